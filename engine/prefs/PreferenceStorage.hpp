@@ -1,0 +1,86 @@
+#pragma once
+// The player's persistent key/value storage: one SQLite database file, written through on every set.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// A persistent map from string keys to one value each: a 32-bit int, a 32-bit float or a string.
+/// Every set and delete is its own committed transaction (WAL journal, synchronous=NORMAL): once a
+/// call returns true the value survives the process being killed, and a power cut may lose only the
+/// last few writes, never the file. Reads of a key stored with another kind give the default.
+/// Main thread only; not copyable.
+class PreferenceStorage {
+ public:
+  /// What Open hands back.
+  struct OpenResult {
+    /// The open storage; null when the open failed.
+    std::unique_ptr<PreferenceStorage> storage;
+    /// Empty when all went well. With a null storage: why the open failed, naming the path. With a
+    /// storage: the stored file was damaged and has been moved aside; names both paths, for the log.
+    std::string message;
+  };
+
+  /// Opens the database at `path`, creating its parent folders and the file when absent. Fails (null
+  /// storage, message) when the folder or file cannot be created or the file is not a database. A file
+  /// that fails the integrity check is renamed to "<path>.corrupt-<unix seconds>" (never deleted) and
+  /// a fresh database takes its place.
+  static OpenResult Open(const std::filesystem::path& path);
+
+  ~PreferenceStorage();
+  PreferenceStorage(const PreferenceStorage&) = delete;
+  PreferenceStorage& operator=(const PreferenceStorage&) = delete;
+
+  /// The database file this storage writes.
+  const std::filesystem::path& Path() const { return path_; }
+
+  /// True when a value of any kind is stored under `key` (keys compare exactly, bytewise).
+  bool HasKey(std::string_view key);
+  /// Removes the value under `key`; false (see LastError) when the write failed.
+  bool DeleteKey(std::string_view key);
+  /// Removes every value; false (see LastError) when the write failed.
+  bool DeleteAll();
+
+  /// Store `value` under `key` as that kind, replacing any value of any kind. False (see LastError)
+  /// when the write failed; the stored value is then unchanged.
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  /// The value stored under `key` as that kind, or `fallback` when absent, of another kind or unreadable.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback);
+  float GetFloat(std::string_view key, float fallback);
+  std::string GetString(std::string_view key, std::string_view fallback);
+
+  /// The last failed call's message (naming the file and SQLite's reason); empty when none failed.
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  enum class Kind : int { Int = 0, Float = 1, String = 2 };
+  enum Statement { kSelect, kHas, kUpsert, kDelete, kDeleteAll, kStatementCount };
+
+  PreferenceStorage(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
+  sqlite3_stmt* Bind(Statement which, std::string_view key);
+  sqlite3_stmt* Find(std::string_view key, Kind kind);
+  bool Store(std::string_view key, Kind kind, sqlite3_stmt* upsert);
+  bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+
+  enum class Outcome { Open, Damaged, Failed };
+  static Outcome Connect(const std::filesystem::path& path, std::unique_ptr<PreferenceStorage>& out,
+                         std::string& message);
+  bool PrepareStatements(std::string& message);
+
+  sqlite3* db_;
+  std::filesystem::path path_;
+  sqlite3_stmt* statements_[kStatementCount] = {};
+  std::string lastError_;
+};
+
+}  // namespace engine
