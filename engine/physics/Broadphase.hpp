@@ -1,0 +1,94 @@
+#pragma once
+// Finds which colliders' world boxes began to overlap since the last update.
+//
+// Sort and sweep along z, the lane axis: the boxes are kept sorted by their lower z bound from one
+// update to the next, so coherent motion costs an insertion sort of a nearly sorted list, and the
+// sweep tests each box only against boxes whose z ranges reach it. Boxes that jump far (spawns,
+// teleports) are sorted on their own and merged in with one pass. Pairs are remembered between
+// updates in a hash set, so only new overlaps are reported. Nothing is allocated in an update unless
+// the number of proxies or pairs grows beyond what was seen before.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Aabb.hpp"
+#include "engine/physics/PairSet.hpp"
+
+namespace engine {
+
+class Broadphase {
+ public:
+  /// Names a proxy; reads as invalid (IsValid false) once the proxy is destroyed. Default: invalid.
+  struct ProxyId {
+    std::uint32_t index = UINT32_MAX;
+    std::uint32_t generation = 0;
+    bool operator==(const ProxyId&) const = default;
+  };
+
+  /// Two proxies whose boxes began to overlap, with the user values they were created with.
+  /// a and b come in no particular order.
+  struct Pair {
+    ProxyId a;
+    ProxyId b;
+    std::uintptr_t userA = 0;
+    std::uintptr_t userB = 0;
+  };
+
+  /// Adds a proxy with world box `box` (must be Valid), an opaque `user` value handed back in pairs,
+  /// and its trigger flag: only pairs with at least one trigger are reported. It takes part from the
+  /// next UpdatePairs on.
+  ProxyId CreateProxy(const Aabb& box, std::uintptr_t user, bool trigger);
+  /// Sets the world box of a live proxy (`box` must be Valid); takes effect at the next UpdatePairs.
+  void MoveProxy(ProxyId id, const Aabb& box);
+  /// Removes a live proxy; its pairs go silently. `id` is invalid from now on; its slot is reused
+  /// only after the next UpdatePairs, so a proxy created in its place is always a new partner.
+  void DestroyProxy(ProxyId id);
+
+  /// True while the proxy named by `id` exists.
+  bool IsValid(ProxyId id) const;
+  /// The box last given to a live proxy.
+  const Aabb& GetAabb(ProxyId id) const;
+  /// Number of live proxies.
+  std::size_t ProxyCount() const { return liveCount_; }
+  /// Number of overlapping pairs (with a trigger) found by the last UpdatePairs.
+  std::size_t PairCount() const { return pairs_[current_].Size(); }
+
+  /// Finds the overlapping pairs of the current boxes and writes to `newPairs` (cleared first) those
+  /// that did not overlap at the previous update, each once. Pairs that still overlap are not
+  /// reported again; a pair that separates and overlaps again is, if an update saw it apart.
+  /// Deterministic: the same calls give the same pairs in the same order.
+  void UpdatePairs(std::vector<Pair>& newPairs);
+
+ private:
+  static constexpr std::uint32_t kAlive = 1;
+  static constexpr std::uint32_t kTrigger = 2;
+
+  struct Proxy {
+    Aabb box;
+    std::uint32_t generation = 0;
+    std::uint32_t flags = 0;
+  };
+  // The sweep reads only these, laid out so that two fit in a cache line.
+  struct Entry {
+    float minZ, maxZ, minX, maxX, minY, maxY;
+    std::uint32_t slot;
+    std::uint32_t trigger;
+  };
+
+  static Entry MakeEntry(const Proxy& p, std::uint32_t slot);
+  void SortEntries();
+  void Sweep(std::vector<Pair>& newPairs);
+  Pair MakePair(std::uint32_t a, std::uint32_t b) const;
+
+  std::vector<Proxy> proxies_;
+  std::vector<std::uintptr_t> users_;
+  std::vector<Entry> sorted_;       // proxies seen by the last update, by minZ
+  std::vector<Entry> stragglers_;   // far movers and new proxies of this update
+  std::vector<std::uint32_t> created_;
+  std::vector<std::uint32_t> retired_;
+  std::vector<std::uint32_t> freeSlots_;
+  PairSet pairs_[2];                // [current_]: pairs of the last update; the other: scratch
+  int current_ = 0;
+  std::size_t liveCount_ = 0;
+};
+
+}  // namespace engine
