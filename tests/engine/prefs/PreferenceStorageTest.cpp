@@ -1,0 +1,318 @@
+#include "engine/prefs/PreferenceStorage.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/Prefs.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStorage;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Every test gets its own folder, removed afterwards; `path` is a database file inside it.
+class PreferenceStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "gatehold-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    folder = pattern;
+    path = folder / "prefs.db";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+
+  std::unique_ptr<PreferenceStorage> OpenClean() {
+    PreferenceStorage::OpenResult opened = PreferenceStorage::Open(path);
+    EXPECT_TRUE(opened.storage) << opened.message;
+    EXPECT_EQ(opened.message, "");
+    return std::move(opened.storage);
+  }
+
+  std::vector<fs::path> MovedAside() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos)
+        found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  fs::path folder;
+  fs::path path;
+};
+
+TEST_F(PreferenceStorageTest, EachKindReadsBackExactly) {
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  const std::int32_t ints[] = {0, -1, 42, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()};
+  const float floats[] = {0.0f, -0.0f, 1.5f, 0.1f, -3.25e-7f, std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()};
+  const std::string strings[] = {"", "plain", "caf\xC3\xA9 \xE2\x82\xAC", std::string("nul\0inside", 10),
+                                 std::string(100000, 'x'), "it's \"quoted\"; DROP TABLE prefs; --"};
+  for (std::size_t i = 0; i < std::size(ints); ++i) {
+    const std::string key = "int" + std::to_string(i);
+    ASSERT_TRUE(storage->SetInt(key, ints[i])) << storage->LastError();
+    EXPECT_EQ(storage->GetInt(key, 7), ints[i]) << key;
+  }
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    const std::string key = "float" + std::to_string(i);
+    ASSERT_TRUE(storage->SetFloat(key, floats[i])) << storage->LastError();
+    const float back = storage->GetFloat(key, 7.0f);
+    // Bit equality also tells -0 from 0.
+    EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << key << ": " << back;
+  }
+  for (std::size_t i = 0; i < std::size(strings); ++i) {
+    const std::string key = "string" + std::to_string(i);
+    ASSERT_TRUE(storage->SetString(key, strings[i])) << storage->LastError();
+    EXPECT_EQ(storage->GetString(key, "fallback"), strings[i]) << key;
+  }
+  ASSERT_TRUE(storage->SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_TRUE(std::isnan(storage->GetFloat("nan", 7.0f)));
+  EXPECT_TRUE(storage->HasKey("nan"));
+}
+
+TEST_F(PreferenceStorageTest, KeysCompareExactly) {
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  const std::string keys[] = {"key", "Key", "KEY", "key ", " key", "", std::string("k\0y", 3), "k", "k%", "k_"};
+  for (std::size_t i = 0; i < std::size(keys); ++i) ASSERT_TRUE(storage->SetInt(keys[i], static_cast<int>(i)));
+  for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(storage->GetInt(keys[i], -1), static_cast<int>(i));
+  EXPECT_FALSE(storage->HasKey("kEy"));
+  EXPECT_FALSE(storage->HasKey(std::string("k\0", 2)));
+}
+
+TEST_F(PreferenceStorageTest, AKeyHoldsOneKindAndOtherKindsReadAsTheFallback) {
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  ASSERT_TRUE(storage->SetInt("k", 5));
+  EXPECT_EQ(storage->GetFloat("k", 2.5f), 2.5f);
+  EXPECT_EQ(storage->GetString("k", "none"), "none");
+
+  ASSERT_TRUE(storage->SetString("k", "5"));
+  EXPECT_EQ(storage->GetInt("k", -1), -1) << "the old int must be replaced, and text is not converted";
+  EXPECT_EQ(storage->GetString("k", "none"), "5");
+
+  ASSERT_TRUE(storage->SetFloat("k", 5.0f));
+  EXPECT_EQ(storage->GetInt("k", -1), -1);
+  EXPECT_EQ(storage->GetString("k", "none"), "none");
+  EXPECT_EQ(storage->GetFloat("k", 0.0f), 5.0f);
+
+  EXPECT_EQ(storage->GetInt("absent", 9), 9);
+  EXPECT_EQ(storage->GetString("absent", "dflt"), "dflt");
+}
+
+TEST_F(PreferenceStorageTest, DeleteKeyAndDeleteAll) {
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  ASSERT_TRUE(storage->SetInt("a", 1));
+  ASSERT_TRUE(storage->SetFloat("b", 2));
+  ASSERT_TRUE(storage->SetString("c", "3"));
+  EXPECT_TRUE(storage->HasKey("a") && storage->HasKey("b") && storage->HasKey("c"));
+
+  EXPECT_TRUE(storage->DeleteKey("b"));
+  EXPECT_FALSE(storage->HasKey("b"));
+  EXPECT_EQ(storage->GetFloat("b", -1), -1);
+  EXPECT_TRUE(storage->HasKey("a"));
+  EXPECT_TRUE(storage->HasKey("c"));
+  EXPECT_TRUE(storage->DeleteKey("never stored"));
+
+  EXPECT_TRUE(storage->DeleteAll());
+  EXPECT_FALSE(storage->HasKey("a"));
+  EXPECT_FALSE(storage->HasKey("c"));
+  ASSERT_TRUE(storage->SetInt("a", 10)) << "the storage stays usable after deleting everything";
+  EXPECT_EQ(storage->GetInt("a", 0), 10);
+  EXPECT_EQ(storage->LastError(), "");
+}
+
+TEST_F(PreferenceStorageTest, ValuesSurviveReopeningAndFoldersAreCreated) {
+  path = folder / "not" / "yet" / "there" / "prefs.db";
+  {
+    auto storage = OpenClean();
+    ASSERT_TRUE(storage);
+    ASSERT_TRUE(storage->SetInt("coins", 1200));
+    ASSERT_TRUE(storage->SetFloat("volume", 0.75f));
+    ASSERT_TRUE(storage->SetString("music", "true"));
+    ASSERT_TRUE(storage->SetInt("gone", 1));
+    ASSERT_TRUE(storage->DeleteKey("gone"));
+  }
+  EXPECT_TRUE(fs::is_regular_file(path));
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  EXPECT_EQ(storage->Path(), path);
+  EXPECT_EQ(storage->GetInt("coins", 0), 1200);
+  EXPECT_EQ(storage->GetFloat("volume", 0), 0.75f);
+  EXPECT_EQ(storage->GetString("music", ""), "true");
+  EXPECT_FALSE(storage->HasKey("gone"));
+}
+
+TEST_F(PreferenceStorageTest, OpenFailuresNameThePathAndTouchNothing) {
+  const fs::path file = folder / "plain-file";
+  WriteFile(file, "I am a text file and I must stay one. " + std::string(4096, 'z'));
+  const fs::path directory = folder / "a-folder";
+  fs::create_directory(directory);
+  struct Case {
+    const char* what;
+    fs::path path;
+  };
+  const Case cases[] = {
+      {"folder under a regular file", file / "sub" / "prefs.db"},
+      {"path is a folder", directory},
+      {"file is not a database", file},
+  };
+  for (const Case& c : cases) {
+    PreferenceStorage::OpenResult opened = PreferenceStorage::Open(c.path);
+    EXPECT_FALSE(opened.storage) << c.what;
+    EXPECT_NE(opened.message.find(c.path.string()), std::string::npos) << c.what << ": " << opened.message;
+  }
+  EXPECT_EQ(ReadFile(file), "I am a text file and I must stay one. " + std::string(4096, 'z'));
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_FALSE(PreferenceStorage::Open("").storage);
+}
+
+// Fills a database with enough rows to span many pages, then overwrites a page in the middle of the
+// file while leaving the header intact, the way a bad sector or a stray write would.
+std::string MakeDamagedDatabase(const fs::path& path, int seed) {
+  {
+    auto storage = PreferenceStorage::Open(path).storage;
+    if (!storage) return {};
+    for (int i = 0; i < 2000; ++i) storage->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+  }
+  std::string bytes = ReadFile(path);
+  const std::size_t page = 4096;
+  if (bytes.size() < 8 * page) return {};
+  for (std::size_t i = 3 * page; i < 5 * page; ++i) bytes[i] = static_cast<char>((i * 131 + seed) & 0xff);
+  WriteFile(path, bytes);
+  return bytes;
+}
+
+TEST_F(PreferenceStorageTest, DamagedFileIsMovedAsideReportedAndReplaced) {
+  const std::string damaged = MakeDamagedDatabase(path, 1);
+  ASSERT_FALSE(damaged.empty());
+
+  PreferenceStorage::OpenResult opened = PreferenceStorage::Open(path);
+  ASSERT_TRUE(opened.storage) << opened.message;
+  EXPECT_NE(opened.message.find(path.string()), std::string::npos) << opened.message;
+  EXPECT_NE(opened.message.find(".corrupt-"), std::string::npos) << opened.message;
+
+  const std::vector<fs::path> aside = MovedAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), damaged) << "the damaged file must be kept byte for byte";
+  EXPECT_NE(opened.message.find(aside[0].string()), std::string::npos) << opened.message;
+
+  EXPECT_FALSE(opened.storage->HasKey("key5"));
+  ASSERT_TRUE(opened.storage->SetInt("fresh", 1));
+  opened.storage.reset();
+  auto again = OpenClean();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetInt("fresh", 0), 1);
+}
+
+TEST_F(PreferenceStorageTest, ASecondDamagedFileNeverOverwritesTheFirstCopy) {
+  std::vector<std::string> damaged;
+  for (int round = 0; round < 2; ++round) {
+    damaged.push_back(MakeDamagedDatabase(path, round));
+    ASSERT_FALSE(damaged.back().empty());
+    PreferenceStorage::OpenResult opened = PreferenceStorage::Open(path);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    ASSERT_NE(opened.message, "");
+    ASSERT_TRUE(opened.storage->DeleteAll());
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& copy : MovedAside()) kept.push_back(ReadFile(copy));
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_TRUE((kept[0] == damaged[0] && kept[1] == damaged[1]) || (kept[0] == damaged[1] && kept[1] == damaged[0]));
+}
+
+// A writer process acknowledges each value on a pipe after its set returned; it is killed at a
+// random-ish moment, several times over the same file. Every acknowledged value must be there
+// afterwards and the file must pass its integrity check.
+TEST_F(PreferenceStorageTest, AcknowledgedValuesSurviveAKillDuringWrites) {
+  const int killAfter[] = {150, 600, 1500};
+  for (int round = 0; round < static_cast<int>(std::size(killAfter)); ++round) {
+    const std::string prefix = "r" + std::to_string(round) + ".";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      auto storage = PreferenceStorage::Open(path).storage;
+      if (!storage) _exit(2);
+      for (std::int32_t i = 0; i < 10'000'000; ++i) {
+        const std::string key = prefix + std::to_string(i);
+        const bool stored = (i % 2 == 0 ? storage->SetInt(key, i * 7 + 1) : storage->SetString(key, "v" + key)) &&
+                            storage->SetInt(prefix + "counter", i);
+        if (!stored) _exit(3);
+        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    std::int32_t last = -1;
+    std::int32_t ack = 0;
+    while (last + 1 < killAfter[round] && read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack))
+      last = ack;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) last = ack;
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer was meant to be killed; exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    ASSERT_GE(last, killAfter[round] - 1);
+
+    auto storage = OpenClean();
+    ASSERT_TRUE(storage);
+    for (std::int32_t i = 0; i <= last; ++i) {
+      const std::string key = prefix + std::to_string(i);
+      if (i % 2 == 0)
+        ASSERT_EQ(storage->GetInt(key, -1), i * 7 + 1) << key;
+      else
+        ASSERT_EQ(storage->GetString(key, ""), "v" + key) << key;
+    }
+    // The set after the last acknowledgement may or may not have landed.
+    const std::int32_t counter = storage->GetInt(prefix + "counter", -1);
+    EXPECT_TRUE(counter == last || counter == last + 1) << counter << " after " << last;
+  }
+}
+
+TEST_F(PreferenceStorageTest, PrefsReturnsTheStorageInUse) {
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  engine::UsePrefs(storage.get());
+  EXPECT_EQ(&engine::Prefs(), storage.get());
+  engine::UsePrefs(nullptr);
+#ifndef NDEBUG
+  EXPECT_DEATH(engine::Prefs(), "no preference storage");
+#endif
+}
+
+}  // namespace
