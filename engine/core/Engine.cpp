@@ -1,0 +1,560 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/NullPlatform.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/SceneLoader.hpp"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+constexpr float kMaxFrameTime = 1.0f / 3.0f;
+constexpr double kTimeEpsilon = 1e-6;  // a wait of k frames' worth of time ends after k frames
+
+std::vector<std::function<void()>>& Resets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current) {
+  current = this;
+  if (options_.platform) {
+    platform_ = options_.platform;
+  } else {
+    ownedPlatform_ = std::make_unique<NullPlatform>();
+    platform_ = ownedPlatform_.get();
+  }
+  auto opened = PreferenceStorage::Open(options_.prefsPath);
+  if (!opened.storage) throw std::runtime_error(opened.message);
+  if (!opened.message.empty()) Log::Error(opened.message);
+  prefs_ = std::move(opened.storage);
+  UsePrefs(prefs_.get());
+  assets_ = std::make_unique<AssetDatabase>(options_.assetRoot);
+  buildList_ = options_.buildList;
+  Random::Seed(options_.seed);
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  active_ = std::make_unique<Scene>("Untitled", -1);
+  for (auto& reset : Resets()) reset();
+}
+
+Engine::~Engine() {
+  for (std::thread& t : readers_) t.join();
+  // Tear everything down with callbacks, so that components can unsubscribe from statics.
+  UnloadScene(*active_);
+  UnloadScene(*persistent_);
+  for (RoutineSlot& s : routines_)
+    if (s.handle) s.handle.destroy();
+  routines_.clear();
+  delayed_.clear();
+  objects_.clear();
+  systemOrder_.clear();
+  systems_.clear();
+  for (auto& reset : Resets()) reset();
+  UsePrefs(nullptr);
+  current = previous_;
+  if (current) UsePrefs(current->prefs_.get());
+}
+
+Engine& Engine::Current() {
+  assert(current && "no Engine is running");
+  return *current;
+}
+bool Engine::HasCurrent() { return current != nullptr; }
+void Engine::OnReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+
+size_t Engine::SystemId(const std::type_info& t) {
+  static std::unordered_map<std::type_index, size_t> ids;
+  auto [it, added] = ids.try_emplace(t, ids.size());
+  return it->second;
+}
+
+// Frame ---------------------------------------------------------------------------------------
+
+void Engine::Tick(float realSeconds) {
+  ++frame_;
+  realtime_ += realSeconds;
+  unscaledDeltaTime_ = std::min(std::max(realSeconds, 0.0f), kMaxFrameTime);
+  deltaTime_ = unscaledDeltaTime_ * timeScale_;
+  gameTime_ += deltaTime_;
+
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Input();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Ui();
+  ProcessSceneLoads();
+  RunStarts();
+  RunUpdates();
+  RunRoutines();
+  RunDelayed();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(deltaTime_);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Physics();
+  FlushDestroyed();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndFrame();
+}
+
+void Engine::RunStarts() {
+  // Components that become ready during this step start next frame.
+  std::vector<Ref<Component>> queue;
+  queue.swap(startQueue_);
+  for (Ref<Component>& ref : queue) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->live_ || c->owner_->pendingDestroy_) continue;
+    c->started_ = true;
+    if (c->callbacks_ & kStart) c->Start();
+  }
+}
+
+void Engine::RunUpdates() {
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
+    if (c && c->live_ && c->started_) c->Update();
+  }
+}
+
+void Engine::RunRoutines() {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].stop || !routines_[i].handle) continue;
+    Routine::Handle h = routines_[i].handle;
+    const auto& p = h.promise();
+    if (frame_ < p.wakeFrame || gameTime_ + kTimeEpsilon < p.wakeTime) continue;
+    runningRoutine_ = routines_[i].id;
+    h.resume();
+    runningRoutine_ = 0;
+    // The list may have grown while the routine ran; find the slot again by index.
+    RoutineSlot& slot = routines_[i];
+    if (!slot.stop && h.promise().error) {
+      try {
+        std::rethrow_exception(h.promise().error);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("routine of ") + slot.owner->owner_->Name() + " failed: " + e.what());
+      }
+      slot.stop = true;
+    }
+    if (slot.stop || h.done()) {
+      slot.stop = true;
+      h.destroy();
+      slot.handle = {};
+    }
+  }
+  std::erase_if(routines_, [](RoutineSlot& s) {
+    if (!s.stop) return false;
+    if (s.handle) s.handle.destroy();
+    return true;
+  });
+}
+
+void Engine::RunDelayed() {
+  for (size_t i = 0; i < delayed_.size(); ++i) {
+    Delayed& d = delayed_[i];
+    if (!d.fn || frame_ < d.frame || gameTime_ + kTimeEpsilon < d.at) continue;
+    auto fn = std::move(d.fn);
+    d.fn = nullptr;
+    if (!d.owned || d.owner) fn();
+  }
+  std::erase_if(delayed_, [](const Delayed& d) { return !d.fn || (d.owned && !d.owner); });
+}
+
+RoutineId Engine::AddRoutine(Component& owner, Routine::Handle h) {
+  if (!h) return 0;
+  if (h.done() || !owner.owner_->activeInHierarchy_) {
+    // Finished before its first wait, or started on an inactive object (which cannot run it).
+    if (h.promise().error) Log::Error("routine of " + owner.owner_->Name() + " failed before its first wait");
+    h.destroy();
+    return 0;
+  }
+  routines_.push_back({&owner, h, nextRoutine_});
+  return nextRoutine_++;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (RoutineSlot& s : routines_)
+    if (s.id == id) Stop(s);
+}
+
+void Engine::StopRoutines(const Component& owner) {
+  for (RoutineSlot& s : routines_)
+    if (s.owner == &owner) Stop(s);
+}
+
+void Engine::Stop(RoutineSlot& s) {
+  s.stop = true;
+  // The running routine stopped itself: it is freed once it has suspended (RunRoutines).
+  if (s.handle && s.id != runningRoutine_) {
+    s.handle.destroy();
+    s.handle = {};
+  }
+}
+
+void Engine::AddDelayed(Component* owner, float seconds, std::function<void()> fn) {
+  delayed_.push_back({Ref<Component>(owner), owner != nullptr, gameTime_ + std::max(seconds, 0.0f), frame_ + 1,
+                      std::move(fn)});
+}
+
+void Engine::CancelDelayed(const Component& owner) {
+  for (Delayed& d : delayed_)
+    if (d.owned && d.owner.Get() == &owner) d.fn = nullptr;
+}
+
+// Objects -------------------------------------------------------------------------------------
+
+GameObject& Engine::CreateUnbuilt(std::string name, Scene& scene, Transform* parent) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name), parent ? *parent->owner_->scene_ : scene));
+  GameObject& o = *obj;
+  objects_.push_back(std::move(obj));
+  o.unbuilt_ = true;
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+  } else {
+    o.scene_->roots_.push_back(&o);
+  }
+  return o;
+}
+
+void Engine::FinishBuild(GameObject& root) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->unbuilt_ = false;
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+  RefreshHierarchy(root);
+}
+
+void Engine::DiscardUnbuilt(GameObject& root) {
+  Detach(root);
+  std::vector<GameObject*> subtree{&root};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(c->owner_);
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) {
+      Unlist(*c);
+      c->life_->alive = false;
+    }
+    o->life_->alive = false;
+  }
+  // Never awoken, so nothing refers to these objects; the update list is compacted at frame end.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  GameObject& o = CreateUnbuilt(std::move(name), *active_, parent);
+  FinishBuild(o);
+  return o;
+}
+
+Component& Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> c, const TypeInfo* type,
+                                   std::uint8_t callbacks) {
+  Component& ref = *c;
+  c->owner_ = &object;
+  c->type_ = type;
+  c->callbacks_ = callbacks;
+  object.components_.push_back(std::move(c));
+  if (callbacks & kUpdate) {
+    ref.updateIndex_ = static_cast<std::int32_t>(updaters_.size());
+    updaters_.push_back(&ref);
+  }
+  SyncComponent(ref);
+  return ref;
+}
+
+void Engine::SyncComponent(Component& c) {
+  GameObject& o = *c.owner_;
+  if (!c.life_->alive) return;
+  if (o.activeInHierarchy_ && !c.awoken_) {
+    c.awoken_ = true;
+    if (c.callbacks_ & kAwake) c.Awake();
+  }
+  const bool want = c.awoken_ && c.enabled_ && o.activeInHierarchy_ && c.life_->alive;
+  if (want == c.live_) return;
+  c.live_ = want;
+  if (want) {
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      startQueue_.emplace_back(&c);
+    }
+    if (c.callbacks_ & kOnEnable) c.OnEnable();
+  } else if (c.callbacks_ & kOnDisable) {
+    c.OnDisable();
+  }
+}
+
+void Engine::RefreshHierarchy(GameObject& o) {
+  const Transform* parent = o.transform_.parent_;
+  // Objects still being built (their root not finished) are never active.
+  const bool parentActive = parent ? parent->owner_->activeInHierarchy_ : true;
+  const bool now = !o.unbuilt_ && o.activeSelf_ && parentActive;
+  if (now != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = now;
+    if (!now)
+      for (auto& c : o.components_) StopRoutines(*c);
+    for (size_t i = 0; i < o.components_.size(); ++i) SyncComponent(*o.components_[i]);
+  }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+    RefreshHierarchy(*o.transform_.children_[i]->owner_);
+}
+
+void Engine::Destroy(GameObject& object, float delaySeconds) {
+  if (delaySeconds > 0) {
+    Ref<GameObject> ref(object);
+    delayed_.push_back({Ref<Component>(), false, gameTime_ + delaySeconds, frame_ + 1, [this, ref] {
+                          if (ref) Destroy(*ref);
+                        }});
+    return;
+  }
+  if (object.pendingDestroy_) return;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->pendingDestroy_ = true;
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+  destroyQueue_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) { destroyComponents_.emplace_back(&component); }
+
+void Engine::Unlist(Component& c) {
+  if (c.updateIndex_ >= 0) updaters_[static_cast<size_t>(c.updateIndex_)] = nullptr;
+  c.updateIndex_ = -1;
+  anyFreed_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  if (object.transform_.parent_) {
+    Log::Warning("DontDestroyOnLoad works on root objects only: " + object.Name());
+    return;
+  }
+  if (object.scene_ == persistent_.get()) return;
+  std::erase(object.scene_->roots_, &object);
+  persistent_->roots_.push_back(&object);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = persistent_.get();
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+}
+
+void Engine::DisableSubtree(GameObject& o) {
+  if (o.activeInHierarchy_) {
+    o.activeInHierarchy_ = false;
+    for (auto& c : o.components_) StopRoutines(*c);
+    for (size_t i = 0; i < o.components_.size(); ++i) SyncComponent(*o.components_[i]);
+  }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i) DisableSubtree(*o.transform_.children_[i]->owner_);
+}
+
+void Engine::DestroySubtreeCallbacks(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    Unlist(c);
+    StopRoutines(c);
+    if (c.awoken_ && (c.callbacks_ & kOnDestroy)) c.OnDestroy();
+    c.life_->alive = false;
+  }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+    DestroySubtreeCallbacks(*o.transform_.children_[i]->owner_);
+  o.life_->alive = false;
+}
+
+void Engine::Detach(GameObject& o) {
+  if (Transform* p = o.transform_.parent_) {
+    std::erase(p->children_, &o.transform_);
+    o.transform_.parent_ = nullptr;
+  } else {
+    std::erase(o.scene_->roots_, &o);
+  }
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (!object.life_->alive) return;
+  DisableSubtree(object);
+  DestroySubtreeCallbacks(object);
+  Detach(object);
+  anyFreed_ = true;
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (!c.life_->alive) return;
+  c.enabled_ = false;
+  SyncComponent(c);
+  Unlist(c);
+  StopRoutines(c);
+  if (c.awoken_ && (c.callbacks_ & kOnDestroy)) c.OnDestroy();
+  c.life_->alive = false;
+  auto& list = c.owner_->components_;
+  std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(destroyComponents_);
+    for (Ref<Component>& c : comps)
+      if (c) DestroyComponentNow(*c);
+    std::vector<GameObject*> queue;
+    queue.swap(destroyQueue_);
+    for (GameObject* o : queue) DestroyNow(*o);
+  }
+  if (anyFreed_) {
+    anyFreed_ = false;
+    std::erase(updaters_, nullptr);
+    for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = static_cast<std::int32_t>(i);
+    // Objects are freed children and parents together; nothing points at them any more.
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
+  }
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  while (!scene.roots_.empty()) {
+    GameObject* root = scene.roots_.back();
+    root->pendingDestroy_ = true;
+    DestroyNow(*root);
+  }
+  FlushDestroyed();
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!includeInactive && !o.activeInHierarchy_) return;
+    fn(o);
+    for (size_t i = 0; i < o.transform_.children_.size(); ++i) walk(*o.transform_.children_[i]->owner_);
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (size_t i = 0; i < s->roots_.size(); ++i) walk(*s->roots_[i]);
+}
+
+GameObject* Engine::Find(std::string_view name) {
+  GameObject* found = nullptr;
+  ForEachObject([&](GameObject& o) {
+    if (!found && o.Name() == name) found = &o;
+  }, false);
+  return found;
+}
+
+// Scenes --------------------------------------------------------------------------------------
+
+int Engine::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("LoadScene: no scene at build index " + std::to_string(buildIndex));
+    return false;
+  }
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  const int i = BuildIndexOf(name);
+  if (i < 0) {
+    Log::Error("LoadScene: no scene named \"" + std::string(name) + "\" in the build list");
+    return false;
+  }
+  return LoadScene(i);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("LoadSceneAsync: no scene at build index " + std::to_string(buildIndex));
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  op->buildIndex_ = buildIndex;
+  const std::string path = assets_->FullPath(buildList_[buildIndex].path);
+  readers_.emplace_back([op, path] {
+    std::ifstream in(path, std::ios::binary);
+    std::string text, error;
+    if (!in) {
+      error = "cannot open scene file " + path;
+    } else {
+      in.seekg(0, std::ios::end);
+      const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 1));
+      in.seekg(0);
+      text.resize(size);
+      size_t done = 0;
+      constexpr size_t kChunk = 64 * 1024;
+      while (in && done < size) {
+        in.read(text.data() + done, static_cast<std::streamsize>(std::min(kChunk, size - done)));
+        done += static_cast<size_t>(in.gcount());
+        op->progress_ = 0.9f * static_cast<float>(done) / static_cast<float>(size);
+      }
+      text.resize(done);
+    }
+    std::lock_guard lock(op->mutex_);
+    op->text_ = std::move(text);
+    op->error_ = std::move(error);
+    op->progress_ = 0.9f;
+    op->read_ = true;
+  });
+  asyncLoads_.push_back(op);
+  return op;
+}
+
+void Engine::ProcessSceneLoads() {
+  for (size_t i = 0; i < asyncLoads_.size();) {
+    auto op = asyncLoads_[i];
+    if (!op->read_ || !op->allowActivation_) {
+      ++i;
+      continue;
+    }
+    asyncLoads_.erase(asyncLoads_.begin() + static_cast<std::ptrdiff_t>(i));
+    std::string text, error;
+    {
+      std::lock_guard lock(op->mutex_);
+      text = std::move(op->text_);
+      error = std::move(op->error_);
+    }
+    if (!error.empty()) {
+      Log::Error(error);
+      op->failed_ = true;
+      continue;
+    }
+    SwitchScene(op->buildIndex_, text);
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    std::string text;
+    try {
+      text = assets_->ReadText(buildList_[index].path);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+      return;
+    }
+    SwitchScene(index, text);
+  }
+}
+
+void Engine::SwitchScene(int buildIndex, const std::string& text) {
+  const SceneEntry& entry = buildList_[buildIndex];
+  auto next = std::make_unique<Scene>(entry.name, buildIndex);
+  // Build first, still inactive: a file with bad data leaves the running scene untouched.
+  SceneLoader::BuildScene(text, entry.path, *next);
+  UnloadScene(*active_);
+  active_ = std::move(next);
+  timeScale_ = 1;  // a scene left while paused must not freeze the next one
+  for (size_t i = 0; i < active_->roots_.size(); ++i) FinishBuild(*active_->roots_[i]);
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/AsyncOperation.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace engine {
+
+class Platform;
+class PreferenceStorage;
+class AssetDatabase;
+
+/// A piece of the engine that runs at fixed steps of every frame (input, UI, animation,
+/// physics, rendering). Created on first use through Engine::System<T>().
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void Input() {}          // step 1: backend events into input state
+  virtual void Ui() {}             // step 2: pointer events on UI controls
+  virtual void Animate(float) {}   // step 7: animators and tweens, with game delta time
+  virtual void Physics() {}        // step 8: trigger overlaps
+  virtual void Render() {}         // step 10
+  virtual void EndFrame() {}       // after rendering: clear per-frame state
+};
+
+/// One entry of the build list.
+struct SceneEntry {
+  std::string name;
+  std::string path;  // asset path of the scene file
+};
+
+struct EngineOptions {
+  /// Folder that asset paths are relative to.
+  std::string assetRoot = GATEHOLD_ASSET_DIR;
+  /// Preference database file; ":memory:" keeps nothing on disk.
+  std::string prefsPath = ":memory:";
+  std::uint32_t seed = 5489u;
+  std::vector<SceneEntry> buildList;
+  Platform* platform = nullptr;  // not owned; a headless platform when null
+};
+
+/// The running world: objects, scenes, time, routines and the frame loop. One Engine is current
+/// at a time (the static facades Time, SceneManager, Application read it); tests make a fresh
+/// one per test.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+  /// Registers a reset for game statics that outlive scenes; run whenever an Engine is made.
+  static void OnReset(std::function<void()> reset);
+
+  /// Runs one frame with `realSeconds` of real time elapsed since the last one.
+  void Tick(float realSeconds);
+
+  // Objects -------------------------------------------------------------------------------
+  /// Creates an active, empty object in the active scene (under `parent` when given).
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// Marks `object` and its subtree for destruction at the end of this frame, or after
+  /// `delaySeconds` of game time. Usable until then; handles read empty after.
+  void Destroy(GameObject& object, float delaySeconds = 0);
+  void Destroy(Component& component);
+  /// Moves a root object (and its subtree) into the persistent scene.
+  void DontDestroyOnLoad(GameObject& object);
+  /// Walks every object of the loaded scenes (active scene first), depth-first.
+  void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive);
+  /// First T on an active object of the loaded scenes, or nullptr.
+  template <class T>
+  T* FindObjectOfType();
+  template <class T>
+  std::vector<T*> FindObjectsOfType();
+  /// First active object named `name` in the loaded scenes, or nullptr.
+  GameObject* Find(std::string_view name);
+  size_t ObjectCount() const { return objects_.size(); }
+
+  // Scenes --------------------------------------------------------------------------------
+  void SetBuildList(std::vector<SceneEntry> list) { buildList_ = std::move(list); }
+  const std::vector<SceneEntry>& BuildList() const { return buildList_; }
+  int BuildIndexOf(std::string_view name) const;
+  /// Switches to the scene at the next frame's scene step; an unknown index logs an error and
+  /// keeps the current scene.
+  bool LoadScene(int buildIndex);
+  bool LoadScene(std::string_view name);
+  /// Reads the scene in the background; see AsyncOperation. Null for an unknown index.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  Scene& ActiveScene() { return *active_; }
+  Scene& PersistentScene() { return *persistent_; }
+
+  // Time ----------------------------------------------------------------------------------
+  float DeltaTime() const { return deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  /// Game time in seconds since start (scaled).
+  double GameTime() const { return gameTime_; }
+  double RealtimeSinceStartup() const { return realtime_; }
+  std::uint64_t FrameCount() const { return frame_; }
+
+  // Services ------------------------------------------------------------------------------
+  template <class S>
+  S& System();
+  template <class S>
+  S* FindSystem() const;
+  Platform& GetPlatform() { return *platform_; }
+  PreferenceStorage& Prefs() { return *prefs_; }
+  AssetDatabase& Assets() { return *assets_; }
+  const EngineOptions& Options() const { return options_; }
+
+  // Used by the component and routine machinery -------------------------------------------
+  void SyncComponent(Component& c);
+  void RefreshHierarchy(GameObject& object);
+  RoutineId AddRoutine(Component& owner, Routine::Handle h);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component& owner);
+  void AddDelayed(Component* owner, float seconds, std::function<void()> fn);
+  void CancelDelayed(const Component& owner);
+  /// Creates an object that stays inactive until FinishBuild (scene and prefab loading).
+  GameObject& CreateUnbuilt(std::string name, Scene& scene, Transform* parent);
+  /// Activates an object built with CreateUnbuilt and its subtree, in depth-first order.
+  void FinishBuild(GameObject& root);
+  /// Frees an unbuilt subtree without callbacks (a load that failed half-way).
+  void DiscardUnbuilt(GameObject& root);
+  Component& AttachComponent(GameObject& object, std::unique_ptr<Component> c, const struct TypeInfo* type,
+                             std::uint8_t callbacks);
+
+ private:
+  struct RoutineSlot {
+    Component* owner;
+    Routine::Handle handle;
+    RoutineId id;
+    bool stop = false;
+  };
+  struct Delayed {
+    Ref<Component> owner;
+    bool owned;
+    double at;
+    std::uint64_t frame;
+    std::function<void()> fn;
+  };
+
+  void Stop(RoutineSlot& slot);
+  void Unlist(Component& c);
+  void SwitchScene(int buildIndex, const std::string& text);
+  void ProcessSceneLoads();
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunDelayed();
+  void FlushDestroyed();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void DisableSubtree(GameObject& object);
+  void DestroySubtreeCallbacks(GameObject& object);
+  void Detach(GameObject& object);
+  void UnloadScene(Scene& scene);
+  size_t SystemId(const std::type_info& t);
+
+  EngineOptions options_;
+  Engine* previous_;
+  std::unique_ptr<Platform> ownedPlatform_;
+  Platform* platform_;
+  std::unique_ptr<PreferenceStorage> prefs_;
+  std::unique_ptr<AssetDatabase> assets_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // by system id
+  std::vector<EngineSystem*> systemOrder_;              // in creation order
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> updaters_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponents_;
+  bool anyFreed_ = false;
+  std::vector<RoutineSlot> routines_;
+  RoutineId nextRoutine_ = 1;
+  RoutineId runningRoutine_ = 0;
+  std::vector<Delayed> delayed_;
+
+  std::vector<SceneEntry> buildList_;
+  std::unique_ptr<Scene> persistent_, active_;
+  int pendingLoad_ = -1;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  std::vector<std::thread> readers_;
+
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  double gameTime_ = 0, realtime_ = 0;
+  std::uint64_t frame_ = 0;
+};
+
+template <class T>
+T* Engine::FindObjectOfType() {
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (GameObject* root : s->Roots())
+      if (T* t = root->GetComponentInChildren<T>(false)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() {
+  std::vector<T*> out;
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (GameObject* root : s->Roots()) root->GetComponentsInChildren<T>(out, false);
+  return out;
+}
+
+template <class S>
+S& Engine::System() {
+  const size_t id = SystemId(typeid(S));
+  if (id >= systems_.size()) systems_.resize(id + 1);
+  if (!systems_[id]) {
+    systems_[id] = std::make_unique<S>();
+    systemOrder_.push_back(systems_[id].get());
+  }
+  return static_cast<S&>(*systems_[id]);
+}
+
+template <class S>
+S* Engine::FindSystem() const {
+  const size_t id = const_cast<Engine*>(this)->SystemId(typeid(S));
+  return id < systems_.size() ? static_cast<S*>(systems_[id].get()) : nullptr;
+}
+
+/// The running engine's clock.
+struct Time {
+  /// Seconds of game time of this frame: min(real frame time, 1/3 s) x time scale.
+  static float DeltaTime() { return Engine::Current().DeltaTime(); }
+  static float UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
+  static float TimeScale() { return Engine::Current().TimeScale(); }
+  /// 0 freezes movement, waits and animations; 1 is normal speed.
+  static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+  static double GameTime() { return Engine::Current().GameTime(); }
+  static double RealtimeSinceStartup() { return Engine::Current().RealtimeSinceStartup(); }
+  static std::uint64_t FrameCount() { return Engine::Current().FrameCount(); }
+};
+
+/// Shorthands for the running engine's object operations.
+inline void Destroy(GameObject& object, float delaySeconds = 0) { Engine::Current().Destroy(object, delaySeconds); }
+inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
+template <class T>
+T* FindObjectOfType() {
+  return Engine::Current().FindObjectOfType<T>();
+}
+
+}  // namespace engine

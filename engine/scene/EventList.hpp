@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+
+namespace engine {
+
+/// A designer-bound list of calls ("OnStart", "OnClick", ...) plus listeners added in code.
+/// Designer entries come first, in file order; code listeners follow in the order added.
+class EventList {
+ public:
+  struct Entry {
+    Ref<GameObject> target;
+    const TypeInfo* type = nullptr;
+    const MethodInfo* method = nullptr;
+    Json argument;
+  };
+
+  /// Calls every entry whose target still exists, then every code listener.
+  void Invoke();
+  Event<>::Token AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
+  void RemoveListener(Event<>::Token token) { listeners_.Remove(token); }
+  void RemoveAllListeners() { listeners_.Clear(); }
+  /// Designer entries plus code listeners.
+  size_t Count() const { return entries.size() + listeners_.Count(); }
+
+  std::vector<Entry> entries;
+
+ private:
+  Event<> listeners_;
+};
+
+/// JSON form: [{"target": "/Path/To/Object", "method": "Component.Method", "argument": 1}, ...]
+template <>
+struct FieldCodec<EventList> {
+  static void Read(EventList& out, const Json& j, LoadContext& ctx, const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/scene/LoadContext.hpp"
+
+namespace engine {
+
+/// An object template read from a prefab file (one root object with its subtree). Shared
+/// through the asset database; checked when loaded, so instantiating it cannot fail.
+class Prefab {
+ public:
+  Prefab(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+  const std::string& Path() const { return path_; }
+  const Json& Root() const { return root_; }
+  /// The root object's name in the file.
+  std::string Name() const { return root_.value("name", std::string("GameObject")); }
+
+ private:
+  std::string path_;
+  Json root_;
+};
+
+/// Creates an instance of `prefab` in the active scene at a world position and rotation,
+/// under `parent` as its last child when given. Awake and OnEnable run before this returns.
+GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+/// Creates an instance with the prefab's own local transform, under `parent` when given.
+GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/scene/LoadContext.hpp"
+
+namespace engine {
+
+/// Turns scene and prefab JSON into objects through the type registry.
+///
+/// Object: {"name", "active", "position": [x,y,z], "rotation": [x,y,z] degrees, "scale",
+///          "components": [{"type": "Name", "enabled": bool, <field>: <value>...}],
+///          "children": [...]}
+/// or a prefab instance: {"prefab": "prefabs/x.json", plus any of "name", "active",
+///          "position", "rotation", "scale", "set": {"Component": {<field>: <value>}},
+///          "components" and "children" added to the instance's root}.
+/// Scene file: {"objects": [object, ...]}.
+class SceneLoader {
+ public:
+  /// Builds the objects of a scene file into `scene`, still inactive (Engine::FinishBuild
+  /// activates them). On bad data nothing stays behind and LoadError names file and JSON path.
+  static void BuildScene(std::string_view text, const std::string& file, Scene& scene);
+  /// Builds one object (and its subtree) inactive under `parent` or as a root of `scene`.
+  static GameObject& BuildObject(const Json& j, const std::string& path, Transform* parent, Scene& scene,
+                                 LoadContext& ctx);
+  /// Parses JSON text; malformed text throws LoadError naming the file and position.
+  static Json Parse(std::string_view text, const std::string& file);
+};
+
+}  // namespace engine

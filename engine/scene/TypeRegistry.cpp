@@ -1,0 +1,102 @@
+#include "engine/scene/TypeRegistry.hpp"
+
+#include "engine/scene/AssetDatabase.hpp"
+
+namespace engine {
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+  for (const MethodInfo& m : methods)
+    if (m.name == n) return &m;
+  return nullptr;
+}
+
+void TypeInfo::ReadFields(void* instance, const Json& object, LoadContext& ctx, const std::string& path,
+                          std::initializer_list<std::string_view> skip) const {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool skipped = false;
+    for (std::string_view s : skip) skipped = skipped || it.key() == s;
+    if (skipped) continue;
+    const FieldInfo* f = FindField(it.key());
+    if (!f) ctx.Fail(path + "/" + it.key(), "unknown field of " + name);
+    f->read(instance, it.value(), ctx, path + "/" + it.key());
+  }
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->type = type;
+  types_.push_back(std::move(info));
+  return *types_.back();
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (const auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  for (const auto& t : types_)
+    if (t->type == type) return t.get();
+  return nullptr;
+}
+
+void TypeRegistry::AddEnum(std::type_index type, std::vector<std::pair<std::string, int>> names) {
+  enums_.emplace_back(type, std::move(names));
+}
+
+const std::vector<std::pair<std::string, int>>* TypeRegistry::FindEnum(std::type_index type) const {
+  for (const auto& e : enums_)
+    if (e.first == type) return &e.second;
+  return nullptr;
+}
+
+std::string JsonKind(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::number_float: return "a number";
+    default: return "an integer";
+  }
+}
+
+void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ctx, const std::string& path) {
+  const bool sized = j.is_array() && (j.size() == n || (alt > 0 && j.size() == alt));
+  if (!sized)
+    ctx.Fail(path, "expected an array of " + std::to_string(n) + (alt ? " or " + std::to_string(alt) : "") +
+                       " numbers, got " + JsonKind(j));
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i]));
+    out[i] = j[i].get<float>();
+  }
+}
+
+std::shared_ptr<void> LoadAssetForField(std::type_index type, const std::string& assetPath, LoadContext& ctx,
+                                        const std::string& jsonPath) {
+  try {
+    auto asset = Engine::Current().Assets().Load(type, assetPath);
+    if (!asset) ctx.Fail(jsonPath, "asset \"" + assetPath + "\" failed to load earlier");
+    return asset;
+  } catch (const LoadError&) {
+    throw;  // already names the bad file and place
+  } catch (const std::exception& e) {
+    ctx.Fail(jsonPath, std::string("cannot load asset \"") + assetPath + "\": " + e.what());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/scene/LoadContext.hpp"
+
+namespace engine {
+
+/// A field that the loader can set from JSON.
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* object, const Json& value, LoadContext& ctx, const std::string& path)> read;
+};
+
+/// A method that designers, animation events and delayed calls can reach by name. `argKind`
+/// is "" for none, else "int", "float", "bool" or "string".
+struct MethodInfo {
+  std::string name;
+  std::string argKind;
+  std::function<void(Component& self, const Json& arg)> call;
+};
+
+/// What the registry knows of a component, record or data asset type.
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  /// Adds a new instance to an object (components only).
+  std::function<Component&(GameObject&)> create;
+  /// Makes a fresh instance (data assets only).
+  std::function<std::shared_ptr<void>()> make;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const MethodInfo* FindMethod(std::string_view n) const;
+  /// Sets the fields named in `object` (an object of field values; keys in `skip` are left out).
+  void ReadFields(void* instance, const Json& object, LoadContext& ctx, const std::string& path,
+                  std::initializer_list<std::string_view> skip = {}) const;
+};
+
+/// Every registered type, by name and by C++ type.
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  TypeInfo& Add(std::string name, std::type_index type);
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  /// Enum names by C++ type.
+  void AddEnum(std::type_index type, std::vector<std::pair<std::string, int>> names);
+  const std::vector<std::pair<std::string, int>>* FindEnum(std::type_index type) const;
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::pair<std::type_index, std::vector<std::pair<std::string, int>>>> enums_;
+};
+
+/// Reads one JSON value into a C++ value; specialised per kind below.
+template <class V, class = void>
+struct FieldCodec {
+  // Records: a JSON object with the fields registered for V.
+  static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    const TypeInfo* t = TypeRegistry::Get().Find(typeid(V));
+    if (!t) ctx.Fail(path, std::string("type ") + typeid(V).name() + " is not registered");
+    if (!j.is_object()) ctx.Fail(path, "expected an object of " + t->name + " fields");
+    t->ReadFields(&out, j, ctx, path);
+  }
+};
+
+std::string JsonKind(const Json& j);
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(bool& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_boolean()) ctx.Fail(path, "expected true or false, got " + JsonKind(j));
+    out = j.get<bool>();
+  }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
+  static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    if constexpr (std::is_integral_v<V>) {
+      if (!j.is_number_integer()) ctx.Fail(path, "expected an integer, got " + JsonKind(j));
+    } else if (!j.is_number()) {
+      ctx.Fail(path, "expected a number, got " + JsonKind(j));
+    }
+    out = j.get<V>();
+  }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(std::string& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_string()) ctx.Fail(path, "expected a string, got " + JsonKind(j));
+    out = j.get<std::string>();
+  }
+};
+
+/// Reads an array of exactly `n` numbers (or `alt` numbers when alt > 0).
+void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ctx, const std::string& path);
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(Vec2& v, const Json& j, LoadContext& c, const std::string& p) { ReadFloats(&v.x, 2, 0, j, c, p); }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(Vec3& v, const Json& j, LoadContext& c, const std::string& p) { ReadFloats(&v.x, 3, 0, j, c, p); }
+};
+/// Colours are [r, g, b, a] (or [r, g, b] with a = 1), each from 0 to 1.
+template <>
+struct FieldCodec<Color> {
+  static void Read(Color& v, const Json& j, LoadContext& c, const std::string& p) {
+    ReadFloats(&v.r, 4, 3, j, c, p);
+    if (j.size() == 3) v.a = 1;
+  }
+};
+/// Rotations are Euler angles in degrees, [x, y, z].
+template <>
+struct FieldCodec<Quat> {
+  static void Read(Quat& q, const Json& j, LoadContext& c, const std::string& p) {
+    Vec3 e;
+    ReadFloats(&e.x, 3, 0, j, c, p);
+    q = QuatFromEuler(e);
+  }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Read(E& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    const auto* names = TypeRegistry::Get().FindEnum(typeid(E));
+    if (!names) ctx.Fail(path, std::string("enum ") + typeid(E).name() + " is not registered");
+    if (!j.is_string()) ctx.Fail(path, "expected an enum name, got " + JsonKind(j));
+    for (const auto& [name, value] : *names)
+      if (name == j.get<std::string>()) {
+        out = static_cast<E>(value);
+        return;
+      }
+    std::string all;
+    for (const auto& n : *names) all += (all.empty() ? "" : ", ") + n.first;
+    ctx.Fail(path, "unknown value \"" + j.get<std::string>() + "\" (one of: " + all + ")");
+  }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static void Read(std::vector<V>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) ctx.Fail(path, "expected an array, got " + JsonKind(j));
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<V>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+  }
+};
+
+/// Finds what a reference names on a resolved object: the object, its transform or a component.
+template <class T>
+T* ReferTo(GameObject& o) {
+  if constexpr (std::is_same_v<T, GameObject>) return &o;
+  else if constexpr (std::is_same_v<T, Transform>) return &o.GetTransform();
+  else return o.GetComponent<T>();
+}
+
+/// Object references: "/Root/Child" from the file's roots, "./Child" or "." from the object
+/// that holds the field, or null. Resolved after the whole file is built.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(Ref<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail(path, "expected an object path, got " + JsonKind(j));
+    GameObject* from = ctx.self;
+    ctx.Defer([&out, &ctx, from, path, target = j.get<std::string>()] {
+      GameObject* o = ctx.Resolve(target, from);
+      if (!o) ctx.Fail(path, "no object at \"" + target + "\"");
+      T* t = ReferTo<T>(*o);
+      if (!t) ctx.Fail(path, "object \"" + target + "\" has no component of the wanted type");
+      out = t;
+    });
+  }
+};
+
+/// Loads the asset at `path` (relative to the asset root) as `type`; throws LoadError.
+std::shared_ptr<void> LoadAssetForField(std::type_index type, const std::string& assetPath, LoadContext& ctx,
+                                        const std::string& jsonPath);
+
+/// Asset references: an asset path such as "prefabs/bullet.json" or "sounds/shoot.wav", or null.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+  static void Read(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) {
+      out = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail(path, "expected an asset path, got " + JsonKind(j));
+    out = std::static_pointer_cast<T>(LoadAssetForField(typeid(T), j.get<std::string>(), ctx, path));
+  }
+};
+
+template <class A>
+constexpr const char* ArgKindOf() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return "bool";
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return "int";
+  else if constexpr (std::is_floating_point_v<D>) return "float";
+  else return "string";
+}
+
+/// Describes type T to the registry; used inside ENGINE_COMPONENT / ENGINE_RECORD blocks.
+template <class T>
+class TypeBuilder {
+ public:
+  template <class V>
+  void Field(const char* name, V T::*member) {
+    info_->fields.push_back({name, [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+                               FieldCodec<V>::Read(static_cast<T*>(o)->*member, j, ctx, path);
+                             }});
+  }
+  void Method(const char* name, void (T::*fn)()) {
+    info_->methods.push_back({name, "", [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+  }
+  template <class A>
+  void Method(const char* name, void (T::*fn)(A)) {
+    info_->methods.push_back({name, ArgKindOf<A>(), [fn](Component& c, const Json& arg) {
+                                using D = std::decay_t<A>;
+                                if constexpr (std::is_enum_v<D>) (static_cast<T&>(c).*fn)(static_cast<D>(arg.get<int>()));
+                                else (static_cast<T&>(c).*fn)(arg.get<D>());
+                              }});
+  }
+  TypeInfo* info_ = nullptr;
+};
+
+template <class Builder, class T>
+bool RegisterComponent(const char* name) {
+  TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
+  info.create = [&info](GameObject& o) -> Component& {
+    return Engine::Current().AttachComponent(o, std::make_unique<T>(), &info, CallbackMaskOf<T>());
+  };
+  Builder b;
+  b.info_ = &info;
+  b.Describe();
+  return true;
+}
+
+template <class Builder, class T>
+bool RegisterRecord(const char* name) {
+  TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
+  info.make = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+  Builder b;
+  b.info_ = &info;
+  b.Describe();
+  return true;
+}
+
+}  // namespace engine
+
+#define ENGINE_TYPE_BLOCK_(T, Registrar)                                                      \
+  struct GhTypeOf_##T : ::engine::TypeBuilder<T> {                                            \
+    void Describe();                                                                          \
+  };                                                                                          \
+  [[maybe_unused]] static const bool gh_registered_##T = ::engine::Registrar<GhTypeOf_##T, T>(#T); \
+  void GhTypeOf_##T::Describe()
+
+/// Registers a component type with its fields and methods: ENGINE_COMPONENT(Foo) { Field(...); }
+#define ENGINE_COMPONENT(T) ENGINE_TYPE_BLOCK_(T, RegisterComponent)
+/// Registers a record (a struct in designer lists) or a data asset type with its fields.
+#define ENGINE_RECORD(T) ENGINE_TYPE_BLOCK_(T, RegisterRecord)
+/// Registers the names of an enum: ENGINE_ENUM(Currencies, {"Money", 0}, {"Diamonds", 1})
+#define ENGINE_ENUM(E, ...)                                                                   \
+  [[maybe_unused]] static const bool gh_enum_##E =                                            \
+      (::engine::TypeRegistry::Get().AddEnum(typeid(E), {__VA_ARGS__}), true)

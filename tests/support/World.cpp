@@ -1,0 +1,73 @@
+#include "tests/support/World.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/scene/SceneLoader.hpp"
+
+namespace test {
+namespace {
+engine::EngineOptions WithPlatform(engine::EngineOptions o, engine::NullPlatform& p) {
+  if (!o.platform) o.platform = &p;
+  return o;
+}
+}  // namespace
+
+World::World(engine::EngineOptions options)
+    : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))), runner_(*engine_) {}
+
+World::~World() = default;
+
+void World::LoadSceneText(std::string_view json, const std::string& name) {
+  engine::Scene& scene = engine_->ActiveScene();
+  const size_t before = scene.Roots().size();
+  engine::SceneLoader::BuildScene(json, name, scene);
+  for (size_t i = before; i < scene.Roots().size(); ++i) engine_->FinishBuild(*scene.Roots()[i]);
+}
+
+void World::LoadSceneFile(const std::string& assetPath) { LoadSceneText(engine_->Assets().ReadText(assetPath), assetPath); }
+
+engine::GameObject& World::InstantiateText(std::string_view json, const std::string& name) {
+  engine::Prefab prefab(name, engine::SceneLoader::Parse(json, name));
+  return engine::Instantiate(prefab);
+}
+
+engine::GameObject* World::Find(std::string_view name) {
+  engine::GameObject* found = nullptr;
+  engine_->ForEachObject([&](engine::GameObject& o) {
+    if (!found && o.Name() == name) found = &o;
+  }, true);
+  return found;
+}
+
+engine::GameObject& World::Get(std::string_view name) {
+  engine::GameObject* o = Find(name);
+  if (!o) Fail("no object named " + std::string(name));
+  return *o;
+}
+
+void World::Fail(const std::string& what) { throw std::runtime_error(what); }
+
+std::string TempPath(const std::string& name) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  for (char& c : test)
+    if (c == '/') c = '_';
+  const auto dir = std::filesystem::temp_directory_path() / ("gatehold-" + std::to_string(getpid())) / test;
+  std::filesystem::create_directories(dir);
+  static const struct Cleanup {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("gatehold-" + std::to_string(getpid()));
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+    }
+  } cleanup;
+  return (dir / name).string();
+}
+
+}  // namespace test

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "backends/headless/HeadlessRunner.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/NullPlatform.hpp"
+
+namespace test {
+
+/// A fresh engine on the headless backend for one test: load scenes or prefabs from text,
+/// step frames, find objects. Preferences live in memory unless a path is given.
+class World {
+ public:
+  explicit World(engine::EngineOptions options = {});
+  ~World();
+
+  engine::Engine& Engine() { return *engine_; }
+  engine::HeadlessRunner& Runner() { return runner_; }
+  engine::NullPlatform& Platform() { return platform_; }
+
+  /// Builds the scene file text into the active scene now (as scene activation would).
+  void LoadSceneText(std::string_view json, const std::string& name = "test-scene.json");
+  /// Loads a scene file from the asset folder into the active scene now.
+  void LoadSceneFile(const std::string& assetPath);
+  /// Instantiates a prefab given as text.
+  engine::GameObject& InstantiateText(std::string_view json, const std::string& name = "test-prefab.json");
+
+  void Step(int frames = 1) { runner_.Step(frames); }
+  void StepSeconds(float seconds) { runner_.StepSeconds(seconds); }
+
+  /// The first object named `name` (inactive included) in the loaded scenes; fails the test
+  /// when absent.
+  engine::GameObject& Get(std::string_view name);
+  engine::GameObject* Find(std::string_view name);
+  template <class T>
+  T& Get(std::string_view objectName) {
+    T* t = Get(objectName).GetComponent<T>();
+    if (!t) Fail("object " + std::string(objectName) + " has no such component");
+    return *t;
+  }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& what);
+  engine::NullPlatform platform_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::HeadlessRunner runner_;
+};
+
+/// A path for a temporary file unique to the running test; removed with its folder at exit.
+std::string TempPath(const std::string& name);
+
+}  // namespace test
