@@ -98,8 +98,8 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside, 
     if (!std::filesystem::exists(companion, ec)) continue;
     std::filesystem::rename(companion, WithSuffix(aside, suffix), ec);
     if (ec) {
-      message = Failure(companion, "cannot be moved aside to " + Quoted(WithSuffix(aside, suffix)),
-                        ec.message());
+      message =
+          Failure(companion, "cannot be moved aside to " + Quoted(WithSuffix(aside, suffix)), ec.message());
       return false;
     }
   }
@@ -140,8 +140,9 @@ PreferenceStorage::OpenResult PreferenceStorage::Open(const std::filesystem::pat
     if (!MoveAside(path, aside, result.message)) return result;
     outcome = Connect(path, result.storage, result.message);
     if (outcome == Outcome::Open) {
-      result.message = Failure(path, "failed its integrity check (" + detail + "); moved it to " +
-                                         Quoted(aside) + " and started a fresh database",
+      result.message = Failure(path,
+                               "failed its integrity check (" + detail + "); moved it to " + Quoted(aside) +
+                                   " and started a fresh database",
                                "");
     } else if (outcome == Outcome::Damaged) {
       result.message = Failure(path, "a fresh database reports damage", result.message);
@@ -202,8 +203,8 @@ PreferenceStorage::Outcome PreferenceStorage::Connect(const std::filesystem::pat
 
 bool PreferenceStorage::PrepareStatements(std::string& message) {
   for (int i = 0; i < kStatementCount; ++i) {
-    const int rc = sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i],
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
     if (rc != SQLITE_OK) {
       message = Failure(path_, "its table of values is not usable", sqlite3_errmsg(db_));
       return false;
@@ -222,8 +223,8 @@ sqlite3_stmt* PreferenceStorage::Bind(Statement which, std::string_view key) {
   if (which != kDeleteAll) {
     const int rc = BindText(stmt, 1, key);
     if (rc != SQLITE_OK) {
-      lastError_ = Failure(path_, "cannot use the key \"" + std::string(key.substr(0, 64)) + "\"",
-                           sqlite3_errstr(rc));
+      lastError_ =
+          Failure(path_, "cannot use the key \"" + std::string(key.substr(0, 64)) + "\"", sqlite3_errstr(rc));
       sqlite3_clear_bindings(stmt);
       return nullptr;
     }
@@ -235,7 +236,8 @@ bool PreferenceStorage::Run(sqlite3_stmt* stmt, std::string_view what, std::stri
   ResetOnExit reset{stmt};
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return true;
-  lastError_ = Failure(path_, std::string(what) + " \"" + std::string(key) + "\" failed", sqlite3_errmsg(db_));
+  lastError_ =
+      Failure(path_, std::string(what) + " \"" + std::string(key) + "\" failed", sqlite3_errmsg(db_));
   return false;
 }
 

@@ -147,7 +147,9 @@ void PrefsStore::SetIntAdd(const std::string& key, int value) {
   SetInt(key, static_cast<int>(sum));
 }
 
-void PrefsStore::SetFloatAdd(const std::string& key, float value) { SetFloat(key, GetFloat(key, 0.0f) + value); }
+void PrefsStore::SetFloatAdd(const std::string& key, float value) {
+  SetFloat(key, GetFloat(key, 0.0f) + value);
+}
 
 void PrefsStore::SetBool(const std::string& key, bool value) { SetString(key, value ? "true" : "false"); }
 bool PrefsStore::GetBool(const std::string& key) {
@@ -225,11 +227,14 @@ std::int64_t PrefsStore::ParseLong(std::string_view text) {
 engine::Vec2 PrefsStore::ParseVector2(std::string_view text) {
   return OrThrow(DecodeVector2(text), text, kVectorKind);
 }
-engine::Color PrefsStore::ParseColor(std::string_view text) { return OrThrow(DecodeColor(text), text, kColorKind); }
+engine::Color PrefsStore::ParseColor(std::string_view text) {
+  return OrThrow(DecodeColor(text), text, kColorKind);
+}
 
 std::string PrefsStore::FormatVector2(float x, float y) { return NumberText(x) + "-" + NumberText(y); }
 std::string PrefsStore::FormatColor(engine::Color value) {
-  return NumberText(value.a) + "-" + NumberText(value.r) + "-" + NumberText(value.g) + "-" + NumberText(value.b);
+  return NumberText(value.a) + "-" + NumberText(value.r) + "-" + NumberText(value.g) + "-" +
+         NumberText(value.b);
 }
 
 }  // namespace game

@@ -1,5 +1,3 @@
-#include "engine/prefs/PreferenceStorage.hpp"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PreferenceStorage.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 namespace {
@@ -73,10 +72,20 @@ TEST_F(PreferenceStorageTest, EachKindReadsBackExactly) {
   ASSERT_TRUE(storage);
   const std::int32_t ints[] = {0, -1, 42, std::numeric_limits<std::int32_t>::min(),
                                std::numeric_limits<std::int32_t>::max()};
-  const float floats[] = {0.0f, -0.0f, 1.5f, 0.1f, -3.25e-7f, std::numeric_limits<float>::max(),
-                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()};
-  const std::string strings[] = {"", "plain", "caf\xC3\xA9 \xE2\x82\xAC", std::string("nul\0inside", 10),
-                                 std::string(100000, 'x'), "it's \"quoted\"; DROP TABLE prefs; --"};
+  const float floats[] = {0.0f,
+                          -0.0f,
+                          1.5f,
+                          0.1f,
+                          -3.25e-7f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::infinity()};
+  const std::string strings[] = {"",
+                                 "plain",
+                                 "caf\xC3\xA9 \xE2\x82\xAC",
+                                 std::string("nul\0inside", 10),
+                                 std::string(100000, 'x'),
+                                 "it's \"quoted\"; DROP TABLE prefs; --"};
   for (std::size_t i = 0; i < std::size(ints); ++i) {
     const std::string key = "int" + std::to_string(i);
     ASSERT_TRUE(storage->SetInt(key, ints[i])) << storage->LastError();
@@ -102,9 +111,12 @@ TEST_F(PreferenceStorageTest, EachKindReadsBackExactly) {
 TEST_F(PreferenceStorageTest, KeysCompareExactly) {
   auto storage = OpenClean();
   ASSERT_TRUE(storage);
-  const std::string keys[] = {"key", "Key", "KEY", "key ", " key", "", std::string("k\0y", 3), "k", "k%", "k_"};
-  for (std::size_t i = 0; i < std::size(keys); ++i) ASSERT_TRUE(storage->SetInt(keys[i], static_cast<int>(i)));
-  for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(storage->GetInt(keys[i], -1), static_cast<int>(i));
+  const std::string keys[] = {"key", "Key", "KEY", "key ", " key", "", std::string("k\0y", 3),
+                              "k",   "k%",  "k_"};
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    ASSERT_TRUE(storage->SetInt(keys[i], static_cast<int>(i)));
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(storage->GetInt(keys[i], -1), static_cast<int>(i));
   EXPECT_FALSE(storage->HasKey("kEy"));
   EXPECT_FALSE(storage->HasKey(std::string("k\0", 2)));
 }
@@ -203,7 +215,8 @@ std::string MakeDamagedDatabase(const fs::path& path, int seed) {
   {
     auto storage = PreferenceStorage::Open(path).storage;
     if (!storage) return {};
-    for (int i = 0; i < 2000; ++i) storage->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < 2000; ++i)
+      storage->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
   }
   std::string bytes = ReadFile(path);
   const std::size_t page = 4096;
@@ -248,7 +261,8 @@ TEST_F(PreferenceStorageTest, ASecondDamagedFileNeverOverwritesTheFirstCopy) {
   std::vector<std::string> kept;
   for (const fs::path& copy : MovedAside()) kept.push_back(ReadFile(copy));
   ASSERT_EQ(kept.size(), 2u);
-  EXPECT_TRUE((kept[0] == damaged[0] && kept[1] == damaged[1]) || (kept[0] == damaged[1] && kept[1] == damaged[0]));
+  EXPECT_TRUE((kept[0] == damaged[0] && kept[1] == damaged[1]) ||
+              (kept[0] == damaged[1] && kept[1] == damaged[0]));
 }
 
 // A writer process acknowledges each value on a pipe after its set returned; it is killed at a
@@ -268,8 +282,9 @@ TEST_F(PreferenceStorageTest, AcknowledgedValuesSurviveAKillDuringWrites) {
       if (!storage) _exit(2);
       for (std::int32_t i = 0; i < 10'000'000; ++i) {
         const std::string key = prefix + std::to_string(i);
-        const bool stored = (i % 2 == 0 ? storage->SetInt(key, i * 7 + 1) : storage->SetString(key, "v" + key)) &&
-                            storage->SetInt(prefix + "counter", i);
+        const bool stored =
+            (i % 2 == 0 ? storage->SetInt(key, i * 7 + 1) : storage->SetString(key, "v" + key)) &&
+            storage->SetInt(prefix + "counter", i);
         if (!stored) _exit(3);
         if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
       }
@@ -286,7 +301,8 @@ TEST_F(PreferenceStorageTest, AcknowledgedValuesSurviveAKillDuringWrites) {
     while (read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) last = ack;
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer was meant to be killed; exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        << "the writer was meant to be killed; exit status "
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     ASSERT_GE(last, killAfter[round] - 1);
 
     auto storage = OpenClean();

@@ -1,5 +1,3 @@
-#include "game/persistence/PrefsStore.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/prefs/Prefs.hpp"
+#include "game/persistence/PrefsStore.hpp"
 
 namespace {
 
@@ -58,10 +57,11 @@ TEST_F(PrefsStoreTest, BooleansAreStoredLowerCaseAndReadInAnyCase) {
     std::optional<bool> value;
   };
   const Row rows[] = {
-      {"true", true},      {"True", true},        {"TRUE", true},    {" \ttRuE\r\n", true}, {"false", false},
-      {"FALSE", false},    {"  False ", false},   {"", std::nullopt}, {"   ", std::nullopt}, {"yes", std::nullopt},
-      {"1", std::nullopt}, {"tru", std::nullopt}, {"truee", std::nullopt}, {"t rue", std::nullopt},
-      {"true false", std::nullopt},
+      {"true", true},          {"True", true},          {"TRUE", true},
+      {" \ttRuE\r\n", true},   {"false", false},        {"FALSE", false},
+      {"  False ", false},     {"", std::nullopt},      {"   ", std::nullopt},
+      {"yes", std::nullopt},   {"1", std::nullopt},     {"tru", std::nullopt},
+      {"truee", std::nullopt}, {"t rue", std::nullopt}, {"true false", std::nullopt},
   };
   for (const Row& row : rows) {
     PrefsStore::SetString("text", row.text);
@@ -144,14 +144,16 @@ TEST_F(PrefsStoreTest, AddToValueStartsFromZeroAndWrapsAround) {
 }
 
 TEST_F(PrefsStoreTest, LongsAreDecimalText) {
-  for (const std::int64_t value : {std::int64_t{-5}, std::int64_t{0}, std::numeric_limits<std::int64_t>::min(),
-                                   std::numeric_limits<std::int64_t>::max()}) {
+  for (const std::int64_t value :
+       {std::int64_t{-5}, std::int64_t{0}, std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::int64_t>::max()}) {
     PrefsStore::SetLong("l", value);
     EXPECT_EQ(PrefsStore::GetString("l"), std::to_string(value));
     EXPECT_EQ(PrefsStore::GetLong("l"), value);
     EXPECT_EQ(PrefsStore::GetLong("l", 1), value);
   }
-  for (const char* bad : {"", "1.5", "9223372036854775808", "-9223372036854775809", "12a", "--5", "0x10", "1 2"}) {
+  for (const char* bad :
+       {"", "1.5", "9223372036854775808", "-9223372036854775809", "12a", "--5", "0x10", "1 2"}) {
     PrefsStore::SetString("l", bad);
     EXPECT_THROW(PrefsStore::GetLong("l", 0), FormatError) << '"' << bad << '"';
   }
