@@ -158,19 +158,18 @@ namespace {
     auto prefab = std::make_shared<Prefab>(assetPath, std::move(root));
     // Cached before the check, so that a prefab may refer to itself.
     db.Put(typeid(Prefab), assetPath, prefab);
+    Scene scratch("prefab check", -1);
+    auto discard = [&] {
+      while (!scratch.Roots().empty()) Engine::Current().DiscardUnbuilt(*scratch.Roots().back());
+    };
     try {
-      Scene scratch("prefab check", -1);
       LoadContext ctx(assetPath);
       GameObject& o = SceneLoader::BuildObject(prefab->Root(), "", nullptr, scratch, ctx);
       ctx.roots = {&o};
-      try {
-        ctx.RunFixups();
-      } catch (...) {
-        Engine::Current().DiscardUnbuilt(o);
-        throw;
-      }
-      Engine::Current().DiscardUnbuilt(o);
+      ctx.RunFixups();
+      discard();
     } catch (...) {
+      discard();
       db.Put(typeid(Prefab), assetPath, nullptr);
       throw;
     }

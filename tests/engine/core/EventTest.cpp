@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Random.hpp"
+
+TEST(Event, InvokesInOrderAndSurvivesChangesDuringInvoke) {
+  engine::Event<int> e;
+  std::vector<std::string> seen;
+  engine::Event<int>::Token second = 0;
+  e.Add([&](int v) {
+    seen.push_back("first " + std::to_string(v));
+    e.Remove(second);                                   // removed before its turn: not called
+    e.Add([&](int w) { seen.push_back("late " + std::to_string(w)); });  // called from next time on
+  });
+  second = e.Add([&](int) { seen.push_back("second"); });
+  e.Invoke(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first 1"}));
+  EXPECT_EQ(e.Count(), 2u);
+  seen.clear();
+  e.Invoke(2);
+  EXPECT_EQ(seen[0], "first 2");
+  EXPECT_EQ(seen[1], "late 2");
+}
+
+TEST(Random, RangesStayInBoundsAndRepeatWithTheSeed) {
+  auto draw = [] {
+    std::vector<float> seq;
+    bool sawMin = false, sawLast = false;
+    for (int i = 0; i < 2000; ++i) {
+      const int v = engine::Random::Range(0, 3);
+      EXPECT_TRUE(v >= 0 && v < 3) << v;
+      sawMin |= v == 0;
+      sawLast |= v == 2;
+      const float f = engine::Random::Range(1.0f, 2.0f);
+      EXPECT_TRUE(f >= 1.0f && f <= 2.0f) << f;
+      seq.push_back(static_cast<float>(v) + f);
+    }
+    EXPECT_TRUE(sawMin && sawLast);
+    return seq;
+  };
+  engine::Random::Seed(42);
+  const auto first = draw();
+  engine::Random::Seed(42);
+  EXPECT_EQ(draw(), first);
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
+}

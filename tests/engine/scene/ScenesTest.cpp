@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "tests/support/World.hpp"
+
+namespace {
+
+// Survives scene changes, once: a later copy removes itself at creation.
+struct Keeper : engine::Component {
+  static inline Keeper* instance = nullptr;
+  static inline int awakes = 0;
+  void Awake() override {
+    ++awakes;
+    if (instance) {
+      engine::Destroy(Owner());
+      return;
+    }
+    instance = this;
+    engine::Engine::Current().DontDestroyOnLoad(Owner());
+  }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+ENGINE_COMPONENT(Keeper) {}
+
+class Scenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Keeper::instance = nullptr;
+    Keeper::awakes = 0;
+    root = std::filesystem::path(test::TempPath("assets"));
+    std::filesystem::create_directories(root);
+    Write("menu.json", R"({"objects": [{"name": "Menu"}, {"name": "Keeper", "components": [{"type": "Keeper"}]}]})");
+    Write("game.json", R"({"objects": [{"name": "Level"}]})");
+    Write("broken.json", R"({"objects": [{"name": "Bad", "components": [{"type": "NoSuchThing"}]}]})");
+    engine::EngineOptions o;
+    o.assetRoot = root.string();
+    o.buildList = {{"Menu", "menu.json"}, {"Game", "game.json"}, {"Broken", "broken.json"}};
+    world = std::make_unique<test::World>(o);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
+  engine::Engine& E() { return world->Engine(); }
+
+  std::filesystem::path root;
+  std::unique_ptr<test::World> world;
+};
+
+TEST_F(Scenes, LoadSwitchesAtTheNextFrameAndPersistentObjectsStayOnce) {
+  ASSERT_TRUE(E().LoadScene(0));
+  EXPECT_EQ(world->Find("Menu"), nullptr);
+  world->Step();
+  EXPECT_EQ(E().ActiveScene().Name(), "Menu");
+  ASSERT_NE(Keeper::instance, nullptr);
+  engine::Ref<engine::GameObject> keeper(Keeper::instance->Owner());
+  E().LoadScene("Game");
+  world->Step();
+  EXPECT_EQ(world->Find("Menu"), nullptr);
+  EXPECT_NE(world->Find("Level"), nullptr);
+  EXPECT_TRUE(keeper);
+  E().LoadScene(0);  // the menu again brings a second keeper, which removes itself
+  world->Step(2);
+  EXPECT_EQ(Keeper::awakes, 2);
+  EXPECT_TRUE(keeper);
+  EXPECT_EQ(E().FindObjectsOfType<Keeper>().size(), 1u);
+}
+
+TEST_F(Scenes, UnknownScenesAreErrorsThatKeepTheCurrentScene) {
+  engine::Log::SetEcho(false);
+  E().LoadScene(1);
+  world->Step();
+  EXPECT_FALSE(E().LoadScene("Nope"));
+  EXPECT_FALSE(E().LoadScene(7));
+  EXPECT_EQ(E().LoadSceneAsync(-1), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("\"Nope\""));
+  EXPECT_TRUE(engine::Log::Contains("build index 7"));
+  world->Step();
+  EXPECT_NE(world->Find("Level"), nullptr);
+  // A scene with bad data is refused before the running one is torn down.
+  E().LoadScene("Broken");
+  EXPECT_THROW(world->Step(), engine::LoadError);
+  EXPECT_NE(world->Find("Level"), nullptr);
+  engine::Log::SetEcho(true);
+}
+
+TEST_F(Scenes, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
+  auto op = E().LoadSceneAsync(1);
+  ASSERT_NE(op, nullptr);
+  op->SetAllowSceneActivation(false);
+  // The file is read on a worker thread: give it real time between frames.
+  ASSERT_TRUE(world->Runner().StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return op->Progress() >= 0.9f;
+  }, 5000));
+  world->Step(5);
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(world->Find("Level"), nullptr);
+  op->SetAllowSceneActivation(true);
+  world->Step();
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+  EXPECT_NE(world->Find("Level"), nullptr);
+}
+
+TEST_F(Scenes, LoadingASceneResetsTheTimeScale) {
+  engine::Time::SetTimeScale(0);
+  E().LoadScene(1);
+  world->Step();
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+}  // namespace
