@@ -1,0 +1,86 @@
+#include "engine/input/Input.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Platform.hpp"
+
+namespace engine {
+
+void InputState::QueuePointerMove(Vec2 p) { queue_.push_back({Queued::Move, p, 0}); }
+void InputState::QueuePointerDown(Vec2 p, int b) { queue_.push_back({Queued::Down, p, b}); }
+void InputState::QueuePointerUp(Vec2 p, int b) { queue_.push_back({Queued::Up, p, b}); }
+void InputState::QueueTouchBegin(int id, Vec2 p) { queue_.push_back({Queued::TouchBegin, p, id}); }
+void InputState::QueueTouchMove(int id, Vec2 p) { queue_.push_back({Queued::TouchMove, p, id}); }
+void InputState::QueueTouchEnd(int id, Vec2 p, bool canceled) {
+  queue_.push_back({canceled ? Queued::TouchCancel : Queued::TouchEnd, p, id});
+}
+void InputState::QueueKeyDown(Key k) { queue_.push_back({Queued::KeyDown, {}, static_cast<int>(k)}); }
+void InputState::QueueKeyUp(Key k) { queue_.push_back({Queued::KeyUp, {}, static_cast<int>(k)}); }
+
+Touch* InputState::FindTouch(int id) {
+  for (Touch& t : touches_)
+    if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+  return nullptr;
+}
+
+void InputState::Input() {
+  // Fingers lifted last frame are gone; the others stand still until an event says otherwise.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+  for (const Queued& q : queue_) {
+    switch (q.kind) {
+      case Queued::Move: mousePosition_ = q.position; break;
+      case Queued::Down: {
+        mousePosition_ = q.position;
+        Button& b = mouse_[Index(q.id)];
+        b.down = !b.held || b.down;
+        b.held = true;
+        break;
+      }
+      case Queued::Up: {
+        mousePosition_ = q.position;
+        Button& b = mouse_[Index(q.id)];
+        b.up = b.held || b.up;
+        b.held = false;
+        break;
+      }
+      case Queued::TouchBegin: touches_.push_back({q.id, q.position, TouchPhase::Began}); break;
+      case Queued::TouchMove:
+        if (Touch* t = FindTouch(q.id)) {
+          t->position = q.position;
+          if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        }
+        break;
+      case Queued::TouchEnd:
+      case Queued::TouchCancel:
+        if (Touch* t = FindTouch(q.id)) {
+          t->position = q.position;
+          t->phase = q.kind == Queued::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
+        }
+        break;
+      case Queued::KeyDown: {
+        Button& k = keys_[static_cast<size_t>(q.id)];
+        k.down = !k.held || k.down;
+        k.held = true;
+        break;
+      }
+      case Queued::KeyUp: {
+        Button& k = keys_[static_cast<size_t>(q.id)];
+        k.up = k.held || k.up;
+        k.held = false;
+        break;
+      }
+    }
+  }
+  queue_.clear();
+}
+
+void InputState::EndFrame() {
+  for (Button& b : mouse_) b.down = b.up = false;
+  for (Button& k : keys_) k.down = k.up = false;
+}
+
+float Screen::Width() { return Engine::Current().GetPlatform().ScreenSize().x; }
+float Screen::Height() { return Engine::Current().GetPlatform().ScreenSize().y; }
+
+}  // namespace engine
