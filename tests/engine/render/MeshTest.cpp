@@ -19,7 +19,7 @@ struct ShapeCase {
   std::string name;
   std::function<Mesh()> make;
   Mesh::Aabb bounds;
-  bool solid;  // closed and convex around the origin; false for the plane
+  bool solid;  // closed and convex around the origin; only the plane is not
   // Volume of the faceted solid; for curved shapes the facets cut inside the ideal shape, so the
   // value is an upper bound and `volumeExact` is false.
   float volume;
@@ -145,17 +145,6 @@ TEST_P(MeshShapes, TrianglesAreFlatAndWoundCounterClockwise) {
   }
 }
 
-TEST_P(MeshShapes, NormalsPointAwayFromTheCentre) {
-  if (!GetParam().solid) {
-    for (const Vec3& n : mesh.normals) EXPECT_GT(glm::dot(n, Vec3(0, 1, 0)), 0.99999f);
-    return;
-  }
-  for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
-    const Vec3 centroid = (P(t, 0) + P(t, 1) + P(t, 2)) / 3.0f;
-    EXPECT_GT(glm::dot(centroid, N(t, 0)), 1e-4f) << "triangle " << t;
-  }
-}
-
 TEST_P(MeshShapes, BoundsMatchTheRequestedSize) {
   const Mesh::Aabb box = mesh.Bounds();
   const Mesh::Aabb& want = GetParam().bounds;
@@ -169,9 +158,18 @@ TEST_P(MeshShapes, BoundsMatchTheRequestedSize) {
   }
 }
 
+// Solids: every shape but the plane.
+class MeshSolids : public MeshShapes {};
+
+TEST_P(MeshSolids, NormalsPointAwayFromTheCentre) {
+  for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+    const Vec3 centroid = (P(t, 0) + P(t, 1) + P(t, 2)) / 3.0f;
+    EXPECT_GT(glm::dot(centroid, N(t, 0)), 1e-4f) << "triangle " << t;
+  }
+}
+
 // Every edge of a closed, consistently wound surface is walked once in each direction.
-TEST_P(MeshShapes, SolidsAreClosedWithConsistentWinding) {
-  if (!GetParam().solid) GTEST_SKIP() << "the plane is an open surface";
+TEST_P(MeshSolids, SurfaceIsClosedWithConsistentWinding) {
   using Key = std::tuple<long, long, long>;
   const auto key = [](Vec3 p) {
     return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
@@ -187,8 +185,7 @@ TEST_P(MeshShapes, SolidsAreClosedWithConsistentWinding) {
 }
 
 // The divergence theorem gives the enclosed volume; it is positive only when the faces wind outwards.
-TEST_P(MeshShapes, EnclosedVolumeMatchesTheShape) {
-  if (!GetParam().solid) GTEST_SKIP() << "the plane encloses nothing";
+TEST_P(MeshSolids, EnclosedVolumeMatchesTheShape) {
   double volume = 0;
   for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
     volume += glm::dot(P(t, 0), glm::cross(P(t, 1), P(t, 2))) / 6.0;
@@ -202,8 +199,21 @@ TEST_P(MeshShapes, EnclosedVolumeMatchesTheShape) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapes, ::testing::ValuesIn(Shapes()),
-                         [](const auto& info) { return info.param.name; });
+std::vector<ShapeCase> Solids() {
+  std::vector<ShapeCase> solids;
+  for (ShapeCase& c : Shapes()) {
+    if (c.solid) solids.push_back(std::move(c));
+  }
+  return solids;
+}
+
+const auto kCaseName = [](const auto& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(Shapes, MeshShapes, ::testing::ValuesIn(Shapes()), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, MeshSolids, ::testing::ValuesIn(Solids()), kCaseName);
+
+TEST(MeshGenerators, PlaneFacesUp) {
+  for (const Vec3& n : Mesh::Plane({4, 6}).normals) EXPECT_GT(glm::dot(n, Vec3(0, 1, 0)), 0.99999f);
+}
 
 TEST(MeshGenerators, FinerSpheresComeCloserToTheRoundVolume) {
   const auto volume = [](const Mesh& m) {
