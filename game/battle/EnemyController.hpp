@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class Animator;
+class AudioClip;
+class Prefab;
+class TextMesh;
+}  // namespace engine
+
+namespace game {
+
+/// An enemy: walks along its own forward axis, shows its health above itself, loses the gun's
+/// damage to each bullet that touches it and, at zero health, dies with a sound and an effect.
+class EnemyController : public engine::Component {
+ public:
+  /// Death notification, with the dying enemy; it still exists while listeners run.
+  engine::Event<EnemyController&> OnDie;
+  float Speed = 2;  // world units per second
+  int Health = 100;
+  engine::Ref<engine::TextMesh> healthText;
+  int DamagePlayer = 10;  // base contact damage; later missions add to it
+  std::shared_ptr<engine::Prefab> DestroyEffect;  // optional
+  std::shared_ptr<engine::AudioClip> DeathSound;  // optional
+  bool Alive = true;
+  engine::Ref<engine::Animator> animator;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  void TakeDamage(int damage);
+  void PlayDestroyEffect();
+  void ShowHealth();
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/scene/ObjectSource.hpp"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class PlayerController;
+
+/// The four buttons of the pause panel.
+struct UIButtonsClass {
+  engine::Ref<engine::Button> PauseButton, Paused_ResumeBtn, Paused_RestartBtn, Paused_MenuBtn;
+};
+
+/// The gameplay scene's manager: switches on the mission's environment, places the chosen
+/// player character at its spawn point, and runs pause, resume, restart and back-to-menu.
+class GamePlayManager : public engine::Component {
+ public:
+  static constexpr const char* PLAYER_INDEX_KEY = "currentPlayer";
+  /// The manager of the loaded gameplay scene.
+  static inline engine::Ref<GamePlayManager> INSTENCE;
+
+  bool ChangePositionInstead = false;  // true: move a character of the scene; false: instantiate
+  std::vector<engine::ObjectSource> PlayerObjects;
+  engine::Ref<engine::GameObject> PauseUI;
+  UIButtonsClass UIButtons;
+  engine::Ref<engine::Transform> MissionsContainer;  // one child per mission, in catalogue order
+  engine::Ref<engine::GameObject> CurrentMissionObject;
+  engine::Ref<PlayerController> CurrentPlayerController;
+  bool IsPaused = false;
+
+  /// Switches on environment `index` and places the player at its "SpawnPoint".
+  void LoadMission(int index);
+  /// The "SpawnPoint" child of the current environment, or nullptr.
+  engine::Transform* GetCurrentSpawnPoint() const;
+  /// Reloads the gameplay scene (through the scene loader when there is one).
+  void RestartLevel();
+  void GoToMenu();
+  void PauseToggle();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  int CurrentPlayerIndex() const;
+  void SpawnPlayer(engine::Transform& spawnPoint);
+};
+
+}  // namespace game

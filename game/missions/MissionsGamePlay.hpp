@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/scene/EventList.hpp"
+#include "game/missions/MissionsCompletionStatus.hpp"
+#include "game/missions/MissionsList.hpp"
+
+namespace engine {
+class Button;
+class Material;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class EnemyController;
+
+/// The mission run controller of the gameplay scene: sets the mission up on its first frame,
+/// spawns its enemies, counts kills, entries and time, and ends the run with the success or
+/// failure sequence.
+class MissionsGamePlay : public engine::Component {
+ public:
+  /// The record being played, shared across scenes; null when none. Points into the catalogue.
+  static inline MissionObject* CurrentMissionObject = nullptr;
+  /// The controller of the loaded gameplay scene.
+  static inline engine::Ref<MissionsGamePlay> INSTENCE;
+  /// Position of the mission to play ("currentMission", 0 when absent).
+  static int CurrentMissionIndex();
+  static void SetCurrentMissionIndex(int index);
+  /// "mm:ss": whole minutes (not capped) and whole seconds, each at least two digits.
+  static std::string Formatedtime(float seconds);
+
+  int spawnCounter = 0;
+  bool waitForCounterToGoBack = false;
+  engine::Ref<engine::Text> KillsText;
+  engine::Ref<engine::Text> EnteriesText;
+  engine::Ref<engine::GameObject> TimerUI;
+  engine::Ref<engine::Text> TimerText;
+  float DelayBeforeFailedUI = 1;  // seconds
+  engine::Ref<engine::GameObject> FailedUI;
+  float DelayBeforePassUI = 1;  // seconds
+  engine::Ref<engine::GameObject> PassUI;
+  engine::Ref<engine::Text> PassUI_KillsText, PassUI_TimeText, PassUI_RewardText;
+  engine::Ref<engine::Button> Failed_MenuBtn, Failed_ResetBtn, Pass_MenuBtn, Pass_ResetBtn, Pass_NextBtn;
+  std::shared_ptr<engine::Material> skyboxMaterial;
+  MissionObject* CurrentMission = nullptr;
+  int KillsCount = 0;
+  int EnteriesCount = 0;
+  float playTime = 0;  // seconds
+  int Reward = 0;
+  bool ActivateTestMission = false;
+  std::shared_ptr<MissionsList> missionsList;
+  int missionIndex = 0;
+  engine::EventList OnPlayerDie, OnPass, OnFail;
+  bool MissionCompleted = false;
+  bool MissionStarted = false;
+  MissionsCompletionStatus completionStatus = MissionsCompletionStatus::Waiting;
+  int currentSpawnPointIndex = 0;
+  std::vector<engine::Ref<engine::Transform>> SpawnPoints;
+  std::vector<engine::Ref<engine::GameObject>> SpawnedEnemies;
+  std::vector<engine::Ref<EnemyController>> EnteredEnemies;
+  bool PlayerDied = false;
+
+  void OnKill(EnemyController& enemy);
+  void OnEnemyEnteredTheState(EnemyController& enemy);
+  void PlayerDie();
+  /// Lets the timer run; the scene binds it to the moment play begins.
+  void StartMission();
+  void OnTime();
+  void DeleteAllSpawnedEnemies();
+  void MissionAccomplished();
+  void RestartMission();
+  void CancelMission();
+  void PlayAgain(bool downTheIndex);
+  void NextMission();
+  void UnlockNext();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine SpawnEnemiesWithDelay();
+  engine::Routine Pass();
+  engine::Routine Failed();
+  void UpdateUI();
+  void UIButtonsFunctions();
+  void ApplyLighting(bool day);
+};
+
+}  // namespace game

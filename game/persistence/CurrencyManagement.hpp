@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "game/persistence/Currencies.hpp"
+
+namespace game {
+
+/// A designer's starting balance for one currency.
+struct CurrencyDefaultValue {
+  std::string id;  // label in the designer's list, "Money[500]"; never read by the game
+  Currencies Currency = Currencies::Money;
+  int DefaultAmount = 0;
+};
+
+/// Coin and diamond balances in the preference store. The static operations are the whole
+/// currency API; a component in a scene seeds the starting balances once, at creation.
+class CurrencyManagement : public engine::Component {
+ public:
+  std::vector<CurrencyDefaultValue> DefaultValues;
+
+  /// Raised once after every Set or Add (also by a successful Deduct); lives across scenes.
+  static engine::Event<>& OnCurrencyChange();
+
+  /// The balance's preference key: the lower-cased currency name through the 32-bit string
+  /// hash below, in signed decimal ("1601797866" for Money, "597646743" for Diamonds).
+  static std::string COINS_PREFS_KEY(Currencies currency);
+  /// The 32-bit hash of a text's UTF-16 code units that the balance keys are built from.
+  static int StringHash(const std::u16string& text);
+  static void SetDefault(Currencies currency, int defaultValue);
+  static void Set(Currencies currency, int newValue);
+  static void Add(Currencies currency, int value);
+  static int Get(Currencies currency);
+  static int Get(Currencies currency, int defaultValue);
+  static bool IsEnough(Currencies currency, int requiredCoins);
+  /// Pays `coinsToDeduct` when the balance covers it; otherwise changes nothing.
+  static void Deduct(Currencies currency, int coinsToDeduct);
+  static const char* Name(Currencies currency);
+
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/shell/OnStartEvent.hpp"
+
+#include "engine/core/Random.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+
+namespace game {
+
+ENGINE_COMPONENT(OnStartEvent) {
+  Field("RandomDelay", &OnStartEvent::RandomDelay);
+  Field("Delay", &OnStartEvent::Delay);
+  Field("Delays", &OnStartEvent::Delays);
+  Field("OnStart", &OnStartEvent::OnStart);
+}
+
+void OnStartEvent::Start() { StartRoutine(Run()); }
+
+engine::Routine OnStartEvent::Run() {
+  float delay = Delay;
+  if (RandomDelay && !Delays.empty())
+    delay = Delays[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Delays.size())))];
+  co_await engine::WaitSeconds(delay);
+  OnStart.Invoke();
+}
+
+}  // namespace game
