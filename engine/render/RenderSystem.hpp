@@ -1,0 +1,68 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/MeshCache.hpp"
+
+namespace engine {
+
+class Renderer;
+class MeshRenderer;
+class Camera;
+class SceneLighting;
+class LensFlare;
+class TextMesh;
+
+/// The engine's view of what can be drawn: the enabled render components (each registers in
+/// OnEnable and leaves in OnDisable, so every listed one is live and active in hierarchy), the
+/// mesh cache, and the backend's renderer, called at the render step. Without a renderer (the
+/// headless backend) nothing is drawn.
+class RenderSystem : public EngineSystem {
+ public:
+  /// Installs the backend's renderer (not owned; it must outlive its installation). Null removes it.
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* GetRenderer() const { return renderer_; }
+  MeshCache& Meshes() { return meshes_; }
+
+  /// In no particular order.
+  const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
+  /// In the order they were enabled.
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  const std::vector<SceneLighting*>& Lightings() const { return lightings_; }
+  const std::vector<LensFlare*>& Flares() const { return flares_; }
+  const std::vector<TextMesh*>& TextMeshes() const { return textMeshes_; }
+
+  void Render() override;
+
+  // Used by the components' OnEnable / OnDisable.
+  void Add(MeshRenderer& r);
+  void Remove(MeshRenderer& r);
+  void Add(Camera& c) { cameras_.push_back(&c); }
+  void Remove(Camera& c) { Erase(cameras_, &c); }
+  void Add(SceneLighting& l) { lightings_.push_back(&l); }
+  void Remove(SceneLighting& l) { Erase(lightings_, &l); }
+  void Add(LensFlare& f) { flares_.push_back(&f); }
+  void Remove(LensFlare& f) { Erase(flares_, &f); }
+  void Add(TextMesh& t) { textMeshes_.push_back(&t); }
+  void Remove(TextMesh& t) { Erase(textMeshes_, &t); }
+
+ private:
+  template <class T>
+  static void Erase(std::vector<T*>& list, T* item) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (*it == item) {
+        list.erase(it);
+        return;
+      }
+  }
+
+  Renderer* renderer_ = nullptr;
+  MeshCache meshes_;
+  std::vector<MeshRenderer*> meshRenderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<SceneLighting*> lightings_;
+  std::vector<LensFlare*> flares_;
+  std::vector<TextMesh*> textMeshes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+/// Which point of the text block sits at the object's position.
+enum class TextMeshAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+/// A label in the 3D world (enemy health): drawn facing the screen at its object's projected
+/// position, sized like an object at that distance, always on top of the scene (labels never
+/// hide behind the body they belong to).
+class TextMesh : public Component {
+ public:
+  /// UTF-8; "\n" starts a new line.
+  std::string text;
+  Color color;
+  /// One line is characterSize x fontSize / 10 world units tall (1 unit by default).
+  float characterSize = 1;
+  float fontSize = 10;
+  TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
+  bool bold = false;
+
+  /// Height of one line in world units.
+  float LineHeight() const { return characterSize * fontSize * 0.1f; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine
