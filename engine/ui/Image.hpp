@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Rect.hpp"
+#include "engine/ui/Sprite.hpp"
+
+namespace engine {
+
+/// Simple: the whole rect. Filled: only the `fillAmount` part of it (bars, radial timers).
+enum class ImageType { Simple, Filled };
+/// How a filled image grows. Origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+/// Radial360 0 bottom, 1 right, 2 top, 3 left.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+/// A sprite (or, without one, a plain colour) stretched over its object's rect, optionally with
+/// rounded corners. Hit by the pointer by default.
+class Image : public Graphic {
+ public:
+  Image() { raycastTarget = true; }
+
+  /// The picture; null draws a plain rect of the colour.
+  std::shared_ptr<Sprite> sprite;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  /// 0..1 of the rect shown when Filled.
+  float fillAmount = 1;
+  /// Radial fills only: whether the filled part grows clockwise from its origin.
+  bool fillClockwise = true;
+  /// Corner radius in reference units (scaled like the rect); 0 for square corners.
+  float cornerRadius = 0;
+
+  /// For a linear fill (Horizontal, Vertical) or a Simple image: the part of `rect` to draw and
+  /// the matching part of the sprite in texture coordinates (0..1, v = 0 at the bottom).
+  struct LinearPart {
+    Rect rect;
+    Rect uv;
+  };
+  LinearPart LinearFill(const Rect& rect) const;
+  /// For Radial360: the angle in degrees (counter-clockwise from the +x axis) where the fill
+  /// starts, and the signed sweep (negative = clockwise) covered by fillAmount.
+  float RadialStartDegrees() const;
+  float RadialSweepDegrees() const;
+
+  void SetFillAmount(float amount);
+};
+
+}  // namespace engine

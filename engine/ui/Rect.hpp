@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+/// An axis-aligned rectangle in screen pixels, origin at the bottom-left corner, y up.
+struct Rect {
+  float x = 0, y = 0;           // bottom-left corner
+  float width = 0, height = 0;  // never negative for rects the UI computes
+
+  float XMax() const { return x + width; }
+  float YMax() const { return y + height; }
+  Vec2 Min() const { return {x, y}; }
+  Vec2 Max() const { return {x + width, y + height}; }
+  Vec2 Size() const { return {width, height}; }
+  Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  /// Edges included, so a point on the border between two rects hits both (the topmost wins).
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool operator==(const Rect&) const = default;
+};
+
+}  // namespace engine

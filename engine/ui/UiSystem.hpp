@@ -1,0 +1,120 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/ui/PointerEvent.hpp"
+#include "engine/ui/Rect.hpp"
+#include "engine/ui/UiFrame.hpp"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Image;
+class Selectable;
+class Text;
+
+/// One graphic to draw, as the renderer reads it. Pointers are valid during the callback only.
+struct UiDrawable {
+  const Graphic* graphic = nullptr;
+  /// The graphic as an Image or a Text (both null for other kinds of Graphic).
+  const Image* image = nullptr;
+  const Text* text = nullptr;
+  /// The graphic's rect in screen pixels, origin bottom-left.
+  Rect rect;
+  /// Screen pixels per reference unit here (canvas scale x the scales above): font pixels =
+  /// text->fontSize x pixelScale, corner radius pixels = image->cornerRadius x pixelScale.
+  float pixelScale = 1;
+  /// graphic->color x the tint of the control that targets it.
+  Color color;
+  /// The root canvas the graphic belongs to.
+  const Canvas* canvas = nullptr;
+};
+
+/// The UI event system (frame step 2) and the registry of canvases and controls.
+///
+/// Pointer: the mouse (left button) and, on a mobile platform, touch 0, one press at a time.
+/// Each frame it raycasts the pointer: the topmost raycast target is the last enabled Graphic
+/// with raycastTarget whose rect contains the point, in draw order (root canvases by
+/// sortingOrder, then depth-first hierarchy order: children over parents, later siblings over
+/// earlier ones); inactive objects are skipped. On a press, the first object from the hit up
+/// through its ancestors with an enabled PointerDownHandler (every control is one) receives
+/// OnPointerDown and owns the press; on release over an object whose first clicking control up
+/// the chain is that same object, the control gets OnPointerClick, in the same frame. Drags
+/// go to the first DragHandler up the chain from the press hit (see DragHandler); a drag that
+/// starts on another object than the press owner cancels the click. A press and release queued
+/// in the same frame count as one click. Hover (highlight) follows the mouse; on touch it lasts
+/// while the finger is down.
+///
+/// Selection: a press on an interactable control selects it; a press on anything else clears
+/// the selection. Handlers may destroy, deactivate or create objects while they run.
+class UiSystem : public EngineSystem {
+ public:
+  /// The running engine's UI system, created on first use.
+  static UiSystem& Get() { return Engine::Current().System<UiSystem>(); }
+
+  void Ui() override;
+
+  // Drawing -------------------------------------------------------------------------------
+  /// Calls `fn` for every enabled graphic of an active object under an enabled root canvas, in
+  /// draw order (back to front). `fn` must not change the hierarchy.
+  void ForEachDrawable(const std::function<void(const UiDrawable&)>& fn);
+  std::vector<UiDrawable> Drawables();
+  /// The enabled root canvases in draw order.
+  std::vector<Canvas*> RootCanvases() const;
+
+  // Pointer -------------------------------------------------------------------------------
+  /// The topmost raycast target's object at `screen` (pixels), or nullptr.
+  GameObject* Raycast(Vec2 screen);
+  /// Whether the pointer (touch 0 on mobile while a finger is down, else the mouse) is over a
+  /// raycast target now; gameplay input uses it to ignore presses meant for the UI.
+  bool IsPointerOverUi();
+  /// Pixels the pointer must move from its press position before a drag begins.
+  float dragThreshold = 10;
+
+  // Selection -----------------------------------------------------------------------------
+  /// The selected control's object; nullptr when none or after it was destroyed.
+  GameObject* SelectedObject() const { return selected_.Get(); }
+  void SetSelectedObject(GameObject* object) { selected_ = object; }
+
+  // Registration, by the components themselves (OnEnable / OnDisable) ----------------------
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+  void Register(Selectable& selectable);
+  void Unregister(Selectable& selectable);
+
+ private:
+  enum class Source { Mouse, Touch };
+  struct Press {
+    bool active = false;
+    Source source = Source::Mouse;
+    int pointerId = -1;
+    Vec2 pressPosition{0}, lastPosition{0};
+    Ref<GameObject> owner;  // got OnPointerDown; may be clicked
+    Ref<GameObject> drag;   // carries the DragHandler
+    bool dragging = false;
+    bool clickable = true;
+  };
+  using Visit = std::function<void(GameObject&, const UiFrame&, const Canvas&)>;
+
+  void Walk(const Visit& visit);
+  void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit);
+  void ReadMouse();
+  void ReadTouch();
+  void Hover(GameObject* hit);
+  void Down(Vec2 position, Source source, int pointerId);
+  void Move(Vec2 position);
+  void Up(Vec2 position, bool canceled);
+  PointerEvent MakeEvent(Vec2 position, GameObject* hit) const;
+
+  std::vector<Canvas*> canvases_;         // in enabling order; null where unregistered
+  std::vector<Selectable*> selectables_;  // the same
+  std::vector<Ref<Selectable>> hovered_;
+  Ref<GameObject> selected_;
+  Press press_;
+  std::vector<int> fingers_;  // touches present at the end of the last UI step
+};
+
+}  // namespace engine
