@@ -1,9 +1,37 @@
 #include "engine/physics/Broadphase.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstring>
+#include <limits>
 
 namespace engine {
+namespace {
+
+// Four lanes of the target's vector unit (SSE, NEON), through the compiler's vector extension.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+F4 Load(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+I4 Load(const std::uint32_t* p) {
+  I4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// One bit per lane of two all-or-nothing lane masks: the lanes of lo in bits 0-3, of hi in 4-7.
+unsigned Bits(I4 lo, I4 hi) {
+  const I4 m = (lo & I4{1, 2, 4, 8}) | (hi & I4{16, 32, 64, 128});
+  return static_cast<unsigned>(m[0] | m[1] | m[2] | m[3]);
+}
+
+}  // namespace
 
 Broadphase::ProxyId Broadphase::CreateProxy(const Aabb& box, std::uintptr_t user, bool trigger) {
   assert(box.Valid() && "proxy box has NaN or min > max");
@@ -12,7 +40,7 @@ Broadphase::ProxyId Broadphase::CreateProxy(const Aabb& box, std::uintptr_t user
     slot = freeSlots_.back();
     freeSlots_.pop_back();
   } else {
-    assert(proxies_.size() < UINT32_MAX - 1);
+    assert(proxies_.size() < PairCache::kMaxSlots && "too many proxies");
     slot = static_cast<std::uint32_t>(proxies_.size());
     proxies_.emplace_back();
     users_.push_back(0);
@@ -53,86 +81,170 @@ const Aabb& Broadphase::GetAabb(ProxyId id) const {
 
 void Broadphase::UpdatePairs(std::vector<Pair>& newPairs) {
   newPairs.clear();
-  SortEntries();
+  SortKeys();
+  FillColumns();
   Sweep(newPairs);
-  // Only now can the slots of destroyed proxies be handed out again: until this sweep the pair set
-  // still held their pairs, and a new proxy in the same slot would have inherited them.
+  // Only now can the slots of destroyed proxies be handed out again: a proxy created in such a slot
+  // before this update would have met the destroyed one's pairs as seen at the previous update.
   freeSlots_.insert(freeSlots_.end(), retired_.begin(), retired_.end());
   retired_.clear();
 }
 
-Broadphase::Entry Broadphase::MakeEntry(const Proxy& p, std::uint32_t slot) {
-  return {p.box.min.z, p.box.max.z, p.box.min.x, p.box.max.x, p.box.min.y, p.box.max.y, slot,
-          p.flags & kTrigger};
-}
+void Broadphase::SortKeys() {
+  constexpr std::uint32_t kGone = UINT32_MAX;
+  SortKey* keys = keys_.data();
+  const std::size_t n = keys_.size();
+  // Refreshed first, in a loop without branches, so that the reads of scattered proxies overlap.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (r + kAhead < n) __builtin_prefetch(&proxies_[keys[r + kAhead].slot]);
+    const Proxy& p = proxies_[keys[r].slot];
+    keys[r] = {p.box.min.z, (p.flags & kAlive) != 0 ? keys[r].slot : kGone};
+  }
 
-void Broadphase::SortEntries() {
   // Coherent motion moves a box back by a few places; shifting is cheapest for that. A box that
   // would have to travel further (a teleport, a respawn) is set aside and merged in afterwards, so a
   // long jump costs one pass over the list instead of one shift per place.
   constexpr std::size_t kMaxShift = 32;
+  constexpr std::size_t kWindow = 4;
   stragglers_.clear();
-  Entry* s = sorted_.data();
-  const std::size_t n = sorted_.size();
   std::size_t w = 0;
   for (std::size_t r = 0; r < n; ++r) {
-    // Refreshing in place is safe: w never passes r, so nothing unread is overwritten.
-    const std::uint32_t slot = s[r].slot;
-    const Proxy& p = proxies_[slot];
-    if ((p.flags & kAlive) == 0) continue;
-    const Entry e = MakeEntry(p, slot);
+    // w never passes r, so nothing unread is overwritten.
+    const SortKey e = keys[r];
+    if (e.slot == kGone) continue;
+    std::size_t later = kWindow;
+    if (w >= kWindow) {
+      later = 0;
+      for (std::size_t t = 1; t <= kWindow; ++t) later += keys[w - t].minZ > e.minZ;
+    }
+    if (later < kWindow) {
+      // Most keys move by a place or two, in a pattern no branch predictor can learn, so the last
+      // few keys are shifted by index arithmetic instead: key w - t moves up when t <= later.
+      for (std::size_t t = 0; t < kWindow; ++t) keys[w - t] = keys[w - t - (t < later)];
+      keys[w - later] = e;
+      ++w;
+      continue;
+    }
     const std::size_t floor = w > kMaxShift ? w - kMaxShift : 0;
     std::size_t j = w;
-    while (j > floor && s[j - 1].minZ > e.minZ) --j;
-    if (j > 0 && s[j - 1].minZ > e.minZ) {
+    while (j > floor && keys[j - 1].minZ > e.minZ) --j;
+    if (j > 0 && keys[j - 1].minZ > e.minZ) {
       stragglers_.push_back(e);
       continue;
     }
-    std::copy_backward(s + j, s + w, s + w + 1);
-    s[j] = e;
+    std::copy_backward(keys + j, keys + w, keys + w + 1);
+    keys[j] = e;
     ++w;
   }
   for (std::uint32_t slot : created_)
-    if ((proxies_[slot].flags & kAlive) != 0) stragglers_.push_back(MakeEntry(proxies_[slot], slot));
+    if ((proxies_[slot].flags & kAlive) != 0) stragglers_.push_back({proxies_[slot].box.min.z, slot});
   created_.clear();
 
   const std::size_t k = stragglers_.size();
-  sorted_.resize(w + k);
+  keys_.resize(w + k);
   if (k == 0) return;
   std::sort(stragglers_.begin(), stragglers_.end(),
-            [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
-  s = sorted_.data();
+            [](const SortKey& a, const SortKey& b) { return a.minZ < b.minZ; });
+  keys = keys_.data();
   std::size_t i = w;
   std::size_t d = w + k;
   for (std::size_t j = k; j > 0;) {
-    if (i > 0 && s[i - 1].minZ > stragglers_[j - 1].minZ)
-      s[--d] = s[--i];
+    if (i > 0 && keys[i - 1].minZ > stragglers_[j - 1].minZ)
+      keys[--d] = keys[--i];
     else
-      s[--d] = stragglers_[--j];
+      keys[--d] = stragglers_[--j];
+  }
+}
+
+void Broadphase::FillColumns() {
+  const std::size_t n = keys_.size();
+  Columns& c = columns_;
+  for (std::vector<float>* column : {&c.minZ, &c.maxZ, &c.minX, &c.maxX, &c.minY, &c.maxY})
+    column->resize(n + kBlock);
+  c.tag.resize(n + kBlock);
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (r + kAhead < n) __builtin_prefetch(&proxies_[keys_[r + kAhead].slot]);
+    const std::uint32_t slot = keys_[r].slot;
+    const Proxy& p = proxies_[slot];
+    c.minZ[r] = p.box.min.z;
+    c.maxZ[r] = p.box.max.z;
+    c.minX[r] = p.box.min.x;
+    c.maxX[r] = p.box.max.x;
+    c.minY[r] = p.box.min.y;
+    c.maxY[r] = p.box.max.y;
+    c.tag[r] = slot << 2 | p.flags;
+  }
+  // NaN compares false with everything: the padding rows are never hit and end every scan.
+  for (std::size_t r = n; r < n + kBlock; ++r) {
+    c.minZ[r] = std::numeric_limits<float>::quiet_NaN();
+    c.maxZ[r] = c.minX[r] = c.maxX[r] = c.minY[r] = c.maxY[r] = 0;
+    c.tag[r] = 0;
   }
 }
 
 void Broadphase::Sweep(std::vector<Pair>& newPairs) {
-  const PairSet& previous = pairs_[current_];
-  PairSet& current = pairs_[1 - current_];
-  current.Clear(previous.Size());
-  const Entry* s = sorted_.data();
-  const std::size_t n = sorted_.size();
+  const Columns& c = columns_;
+  const float* minZ = c.minZ.data();
+  const float* minX = c.minX.data();
+  const float* maxX = c.maxX.data();
+  const float* minY = c.minY.data();
+  const float* maxY = c.maxY.data();
+  const std::uint32_t* tag = c.tag.data();
+  const std::size_t n = keys_.size();
+  std::size_t found = 0;
+  HitBlock* blocks = blocks_.data();
+  std::size_t room = blocks_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const Entry a = s[i];
-    // Every box after a starts at or above a.minZ; those starting by a.maxZ overlap it along z.
-    for (std::size_t j = i + 1; j < n && s[j].minZ <= a.maxZ; ++j) {
-      const Entry& b = s[j];
-      // One branch for the whole test: most candidates fail it, and on an axis nobody can predict.
-      const bool hit = ((a.trigger | b.trigger) != 0) & (b.minX <= a.maxX) & (a.minX <= b.maxX) &
-                       (b.minY <= a.maxY) & (a.minY <= b.maxY);
-      if (!hit) continue;
-      const std::uint64_t key = PairSet::Key(a.slot, b.slot);
-      current.Insert(key);
-      if (!previous.Contains(key)) newPairs.push_back(MakePair(a.slot, b.slot));
+    // Every row after i starts at or above minZ[i]; those starting by maxZ[i] overlap it along z.
+    // They are tested a block at a time with vector compares, and every block is written down
+    // whether it hit or not: few boxes are in reach, and which of them fail, on which axis, and
+    // whether any hits, no branch predictor can guess.
+    const float reach = c.maxZ[i];
+    const F4 aMaxZ = F4{} + reach, aMinX = F4{} + minX[i], aMaxX = F4{} + maxX[i];
+    const F4 aMinY = F4{} + minY[i], aMaxY = F4{} + maxY[i];
+    const I4 aTrigger = I4{} + static_cast<std::int32_t>(tag[i] & kTrigger);
+    for (std::size_t j = i + 1;; j += kBlock) {
+      I4 hit[2];
+      for (std::size_t v = 0; v < 2; ++v) {
+        const std::size_t b = j + 4 * v;
+        hit[v] = (Load(minZ + b) <= aMaxZ) & (Load(minX + b) <= aMaxX) & (aMinX <= Load(maxX + b)) &
+                 (Load(minY + b) <= aMaxY) & (aMinY <= Load(maxY + b)) &
+                 (((Load(tag + b) | aTrigger) & static_cast<std::int32_t>(kTrigger)) != 0);
+      }
+      if (found == room) {
+        blocks_.resize(std::max<std::size_t>(64, room * 2));
+        blocks = blocks_.data();
+        room = blocks_.size();
+      }
+      const unsigned bits = Bits(hit[0], hit[1]);
+      blocks[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), bits};
+      found += bits != 0;
+      if (!(minZ[j + kBlock - 1] <= reach)) break;
     }
   }
-  current_ = 1 - current_;
+
+  hits_.clear();
+  for (std::size_t f = 0; f < found; ++f) {
+    const HitBlock& block = blocks[f];
+    const std::uint32_t a = tag[block.first] >> 2;
+    for (unsigned bits = block.bits; bits != 0; bits &= bits - 1)
+      hits_.push_back(PairCache::Key(a, tag[block.start + std::countr_zero(bits)] >> 2));
+  }
+
+  // The cache is probed in a pass of its own so that its scattered reads can be fetched ahead.
+  pairs_.BeginUpdate();
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = hits_.size();
+  for (std::size_t h = 0; h < count; ++h) {
+    if (h + kAhead < count) pairs_.Prefetch(hits_[h + kAhead]);
+    const std::uint64_t key = hits_[h];
+    if (pairs_.Touch(key))
+      newPairs.push_back(MakePair(static_cast<std::uint32_t>(key >> 24),
+                                  static_cast<std::uint32_t>(key & (PairCache::kMaxSlots - 1))));
+  }
+  pairCount_ = count;
 }
 
 Broadphase::Pair Broadphase::MakePair(std::uint32_t a, std::uint32_t b) const {

@@ -3,15 +3,16 @@
 //
 // Sort and sweep along z, the lane axis: the boxes are kept sorted by their lower z bound from one
 // update to the next, so coherent motion costs an insertion sort of a nearly sorted list, and the
-// sweep tests each box only against boxes whose z ranges reach it. Boxes that jump far (spawns,
-// teleports) are sorted on their own and merged in with one pass. Pairs are remembered between
-// updates in a hash set, so only new overlaps are reported. Nothing is allocated in an update unless
-// the number of proxies or pairs grows beyond what was seen before.
+// sweep tests each box only against the boxes that start within its z range, a block of them at a
+// time without branches. Boxes that jump far (spawns, teleports) are sorted on their own and merged
+// in with one pass. A pair cache remembers when each pair last overlapped, so only new overlaps are
+// reported. Nothing is allocated in an update unless the number of proxies or pairs grows beyond
+// what was seen before.
 #include <cstdint>
 #include <vector>
 
 #include "engine/physics/Aabb.hpp"
-#include "engine/physics/PairSet.hpp"
+#include "engine/physics/PairCache.hpp"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ class Broadphase {
   /// Number of live proxies.
   std::size_t ProxyCount() const { return liveCount_; }
   /// Number of overlapping pairs (with a trigger) found by the last UpdatePairs.
-  std::size_t PairCount() const { return pairs_[current_].Size(); }
+  std::size_t PairCount() const { return pairCount_; }
 
   /// Finds the overlapping pairs of the current boxes and writes to `newPairs` (cleared first) those
   /// that did not overlap at the previous update, each once. Pairs that still overlap are not
@@ -61,33 +62,52 @@ class Broadphase {
  private:
   static constexpr std::uint32_t kAlive = 1;
   static constexpr std::uint32_t kTrigger = 2;
+  static constexpr std::size_t kBlock = 8;  // boxes per sweep step: two vectors of four
 
   struct Proxy {
     Aabb box;
     std::uint32_t generation = 0;
     std::uint32_t flags = 0;
   };
-  // The sweep reads only these, laid out so that two fit in a cache line.
-  struct Entry {
-    float minZ, maxZ, minX, maxX, minY, maxY;
+
+  // A proxy's place in the sort: the lower z bound it had at the last update.
+  struct SortKey {
+    float minZ;
     std::uint32_t slot;
-    std::uint32_t trigger;
   };
 
-  static Entry MakeEntry(const Proxy& p, std::uint32_t slot);
-  void SortEntries();
+  // The boxes of the last update in sorted order, a column per field so that the sweep loads the
+  // bounds of four boxes at once; tag is slot << 2 | flags. kBlock padding rows follow the last row.
+  struct Columns {
+    std::vector<float> minZ, maxZ, minX, maxX, minY, maxY;
+    std::vector<std::uint32_t> tag;
+  };
+
+  // A step of the sweep with at least one hit: bit k stands for the pair of rows first and
+  // start + k.
+  struct HitBlock {
+    std::uint32_t first;
+    std::uint32_t start;
+    unsigned bits;
+  };
+
+  void SortKeys();
+  void FillColumns();
   void Sweep(std::vector<Pair>& newPairs);
   Pair MakePair(std::uint32_t a, std::uint32_t b) const;
 
   std::vector<Proxy> proxies_;
   std::vector<std::uintptr_t> users_;
-  std::vector<Entry> sorted_;       // proxies seen by the last update, by minZ
-  std::vector<Entry> stragglers_;   // far movers and new proxies of this update
+  std::vector<SortKey> keys_;        // live proxies of the last update, by minZ
+  std::vector<SortKey> stragglers_;  // far movers and new proxies of this update
+  Columns columns_;
   std::vector<std::uint32_t> created_;
   std::vector<std::uint32_t> retired_;
   std::vector<std::uint32_t> freeSlots_;
-  PairSet pairs_[2];                // [current_]: pairs of the last update; the other: scratch
-  int current_ = 0;
+  std::vector<HitBlock> blocks_;     // scratch of the sweep; only its front is meaningful
+  std::vector<std::uint64_t> hits_;  // pair keys found by the sweep
+  PairCache pairs_;
+  std::size_t pairCount_ = 0;
   std::size_t liveCount_ = 0;
 };
 

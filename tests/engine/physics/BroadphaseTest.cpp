@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -276,6 +277,8 @@ struct Scenario {
   float jumpChance;   // chance per frame that a proxy jumps anywhere in the lane
   float grid;         // positions snapped to this step (0: none), so bounds often coincide
 };
+
+void PrintTo(const Scenario& sc, std::ostream* os) { *os << sc.name; }
 
 class BroadphaseRandom : public testing::TestWithParam<Scenario> {};
 
