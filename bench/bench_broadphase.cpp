@@ -124,13 +124,18 @@ template <class Frame>
 void RunFrames(benchmark::State& state, const std::string& key, Frame&& frame) {
   for (int i = 0; i < kWarmupFrames; ++i) frame();
   std::uint64_t newPairs = 0;
-  const std::uint64_t allocsBefore = gAllocations.load();
+  std::uint64_t allocations = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) newPairs += frame();
+  for (auto _ : state) {
+    // Only what the frame itself allocates, not the benchmark library's bookkeeping.
+    const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    newPairs += frame();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+  }
   const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   const double frames = static_cast<double>(state.iterations());
   state.counters["ns/frame"] = ns / frames;
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocsBefore) / frames;
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
   state.counters["new_pairs/frame"] = static_cast<double>(newPairs) / frames;
   Measured()[key] = ns / frames;
 }
@@ -211,12 +216,13 @@ void BM_BulletDbvt(benchmark::State& state) {
                                      btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, &dispatcher));
   }
   RunFrames(state, "bullet/" + std::to_string(count), [&] {
+    // Bullet pairs a moved proxy inside setAabb already, so the count spans the whole frame.
+    const std::uint64_t before = added.added;
     lane.Step();
     for (int i = 0; i < count; ++i) {
       const Aabb& b = lane.Boxes()[i];
       bp.setAabb(proxies[i], bt(b.min), bt(b.max), &dispatcher);
     }
-    const std::uint64_t before = added.added;
     bp.calculateOverlappingPairs(&dispatcher);
     return added.added - before;
   });

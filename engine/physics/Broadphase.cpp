@@ -193,6 +193,9 @@ void Broadphase::Sweep(std::vector<Pair>& newPairs) {
   const float* maxY = c.maxY.data();
   const std::uint32_t* tag = c.tag.data();
   const std::size_t n = keys_.size();
+  // Sized to the proxy count up front: a pair or so per proxy then never grows them in steady state.
+  if (blocks_.size() < n) blocks_.resize(n);
+  hits_.reserve(n);
   std::size_t found = 0;
   HitBlock* blocks = blocks_.data();
   std::size_t room = blocks_.size();
@@ -214,7 +217,7 @@ void Broadphase::Sweep(std::vector<Pair>& newPairs) {
                  (((Load(tag + b) | aTrigger) & static_cast<std::int32_t>(kTrigger)) != 0);
       }
       if (found == room) {
-        blocks_.resize(std::max<std::size_t>(64, room * 2));
+        blocks_.resize(std::max<std::size_t>(64, room * 2));  // a crowd denser than that
         blocks = blocks_.data();
         room = blocks_.size();
       }

@@ -160,6 +160,23 @@ TEST(Broadphase, DestroyedProxyLeavesSilentlyAndItsSlotComesBackAsNewPartner) {
   EXPECT_EQ(bp.ProxyCount(), 0u);
 }
 
+TEST(Broadphase, PairApartForLongIsReportedAgainWhateverTheGap) {
+  // Gaps around the 16-bit wrap of the pair cache's update stamps, where a stale stamp could
+  // pass for the previous update's.
+  for (int gap : {1, 65535, 65536, 65537, 131072}) {
+    SCOPED_TRACE(testing::Message() << "apart for " << gap << " updates");
+    Broadphase bp;
+    bp.CreateProxy(Box({0, 0, 0}, {1, 1, 1}), 1, true);
+    const Id b = bp.CreateProxy(Box({0, 0, 1}, {1, 1, 1}), 2, true);
+    EXPECT_EQ(Update(bp), (Pairs{{1, 2}}));
+    bp.MoveProxy(b, Box({0, 0, 10}, {1, 1, 1}));
+    std::vector<Broadphase::Pair> out;
+    for (int i = 0; i < gap; ++i) bp.UpdatePairs(out);
+    bp.MoveProxy(b, Box({0, 0, 1}, {1, 1, 1}));
+    EXPECT_EQ(Update(bp), (Pairs{{1, 2}}));
+  }
+}
+
 // All-pairs model of the same rules: the answer the broadphase must give.
 class Reference {
  public:

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/Aabb.hpp"
+#include "engine/physics/Broadphase.hpp"
+
+namespace engine {
+
+/// A trigger or solid volume on an object. There are no rigid bodies: colliders only report
+/// overlaps. A pair of colliders of which at least one is a trigger reports OnTriggerEnter to the
+/// components of both objects once each time their shapes begin to overlap.
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  /// Shape centre in the object's own space.
+  Vec3 center{0};
+
+  /// The shape's world box.
+  virtual Aabb WorldBounds() const = 0;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsSystem;
+  Broadphase::ProxyId proxy_;
+  std::uint32_t slot_ = UINT32_MAX;  // place in the physics system's list
+};
+
+/// A sphere of `radius` (scaled by the object's largest scale axis).
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  Aabb WorldBounds() const override;
+  Vec3 WorldCenter() const;
+  float WorldRadius() const;
+};
+
+/// A box of `size` in the object's own axes (rotated and scaled with it).
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1};
+  Aabb WorldBounds() const override;
+  Vec3 WorldCenter() const;
+  /// Half extents along the box's own axes, in world units.
+  Vec3 WorldHalfExtents() const;
+};
+
+/// True when the two shapes share a point (touching counts).
+bool ShapesOverlap(const Collider& a, const Collider& b);
+
+}  // namespace engine
