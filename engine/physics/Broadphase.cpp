@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -54,12 +53,6 @@ Broadphase::ProxyId Broadphase::CreateProxy(const Aabb& box, std::uintptr_t user
   return {slot, p.generation};
 }
 
-void Broadphase::MoveProxy(ProxyId id, const Aabb& box) {
-  assert(IsValid(id) && "moving a destroyed proxy");
-  assert(box.Valid() && "proxy box has NaN or min > max");
-  proxies_[id.index].box = box;
-}
-
 void Broadphase::DestroyProxy(ProxyId id) {
   assert(IsValid(id) && "destroying a destroyed proxy");
   Proxy& p = proxies_[id.index];
@@ -72,11 +65,6 @@ void Broadphase::DestroyProxy(ProxyId id) {
 bool Broadphase::IsValid(ProxyId id) const {
   return id.index < proxies_.size() && proxies_[id.index].generation == id.generation &&
          (proxies_[id.index].flags & kAlive) != 0;
-}
-
-const Aabb& Broadphase::GetAabb(ProxyId id) const {
-  assert(IsValid(id) && "reading a destroyed proxy");
-  return proxies_[id.index].box;
 }
 
 void Broadphase::UpdatePairs(std::vector<Pair>& newPairs) {

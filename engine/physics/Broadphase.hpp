@@ -1,13 +1,15 @@
 #pragma once
 // Finds which colliders' world boxes began to overlap since the last update.
 //
-// Sort and sweep along z, the lane axis: the boxes are kept sorted by their lower z bound from one
-// update to the next, so coherent motion costs an insertion sort of a nearly sorted list, and the
-// sweep tests each box only against the boxes that start within its z range, a block of them at a
-// time without branches. Boxes that jump far (spawns, teleports) are sorted on their own and merged
-// in with one pass. A pair cache remembers when each pair last overlapped, so only new overlaps are
-// reported. Nothing is allocated in an update unless the number of proxies or pairs grows beyond
-// what was seen before.
+// Sort and sweep along z, the lane axis. The proxies stay sorted by their lower z bound from one
+// update to the next, so coherent motion costs an insertion sort of a nearly sorted list; boxes
+// that jump far (spawns, teleports) are sorted on their own and merged in with one pass. The sweep
+// tests each box only against the boxes that start within its z range, eight at a time with vector
+// compares. A pair cache remembers which pairs overlapped at the previous update, so only new
+// overlaps are reported. Cost per update grows with the number of proxies and of boxes within
+// reach of each other, never with all pairs. Nothing is allocated in an update once the proxy and
+// pair counts have been reached before (reuse the same newPairs vector as well).
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -36,10 +38,14 @@ class Broadphase {
 
   /// Adds a proxy with world box `box` (must be Valid), an opaque `user` value handed back in pairs,
   /// and its trigger flag: only pairs with at least one trigger are reported. It takes part from the
-  /// next UpdatePairs on.
+  /// next UpdatePairs on. At most PairCache::kMaxSlots (16M) proxies exist at once.
   ProxyId CreateProxy(const Aabb& box, std::uintptr_t user, bool trigger);
   /// Sets the world box of a live proxy (`box` must be Valid); takes effect at the next UpdatePairs.
-  void MoveProxy(ProxyId id, const Aabb& box);
+  void MoveProxy(ProxyId id, const Aabb& box) {
+    assert(IsValid(id) && "moving a destroyed proxy");
+    assert(box.Valid() && "proxy box has NaN or min > max");
+    proxies_[id.index].box = box;
+  }
   /// Removes a live proxy; its pairs go silently. `id` is invalid from now on; its slot is reused
   /// only after the next UpdatePairs, so a proxy created in its place is always a new partner.
   void DestroyProxy(ProxyId id);
@@ -47,16 +53,19 @@ class Broadphase {
   /// True while the proxy named by `id` exists.
   bool IsValid(ProxyId id) const;
   /// The box last given to a live proxy.
-  const Aabb& GetAabb(ProxyId id) const;
+  const Aabb& GetAabb(ProxyId id) const {
+    assert(IsValid(id) && "reading a destroyed proxy");
+    return proxies_[id.index].box;
+  }
   /// Number of live proxies.
   std::size_t ProxyCount() const { return liveCount_; }
   /// Number of overlapping pairs (with a trigger) found by the last UpdatePairs.
   std::size_t PairCount() const { return pairCount_; }
 
-  /// Finds the overlapping pairs of the current boxes and writes to `newPairs` (cleared first) those
-  /// that did not overlap at the previous update, each once. Pairs that still overlap are not
-  /// reported again; a pair that separates and overlaps again is, if an update saw it apart.
-  /// Deterministic: the same calls give the same pairs in the same order.
+  /// Finds the overlapping pairs of the current boxes (Aabb::Overlaps: touching counts) and writes to
+  /// `newPairs` (cleared first) those that did not overlap at the previous update, each once. Pairs
+  /// that still overlap are not reported again; a pair that separates and overlaps again is, if an
+  /// update saw it apart. Deterministic: the same calls give the same pairs in the same order.
   void UpdatePairs(std::vector<Pair>& newPairs);
 
  private:
