@@ -39,6 +39,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   prefs_ = std::move(opened.storage);
   UsePrefs(prefs_.get());
   assets_ = std::make_unique<AssetDatabase>(options_.assetRoot);
+  for (const std::string& folder : options_.searchFolders) assets_->AddSearchFolder(folder);
   buildList_ = options_.buildList;
   Random::Seed(options_.seed);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);

@@ -41,6 +41,9 @@ struct SceneEntry {
 struct EngineOptions {
   /// Folder that asset paths are relative to.
   std::string assetRoot = GATEHOLD_ASSET_DIR;
+  /// Folders searched after assetRoot, in order; by default the build's generated assets
+  /// (synthesised sounds in <build>/assets/sounds).
+  std::vector<std::string> searchFolders{GATEHOLD_GENERATED_ASSET_DIR};
   /// Preference database file; ":memory:" keeps nothing on disk.
   std::string prefsPath = ":memory:";
   std::uint32_t seed = 5489u;
