@@ -222,8 +222,10 @@ constexpr const char* ArgKindOf() {
 template <class T>
 class TypeBuilder {
  public:
-  template <class V>
-  void Field(const char* name, V T::*member) {
+  /// `member` may belong to a base class of T (fields shared by a family of components).
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  void Field(const char* name, V B::*member) {
     info_->fields.push_back({name, [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
                                FieldCodec<V>::Read(static_cast<T*>(o)->*member, j, ctx, path);
                              }});

@@ -1,0 +1,77 @@
+#include "game/battle/EnemiesSpawner.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "game/battle/EnemyController.hpp"
+#include "game/battle/PlayerController.hpp"
+
+namespace game {
+
+ENGINE_RECORD(LevelDetails) {
+  Field("EnemeiesPrefabs", &LevelDetails::EnemeiesPrefabs);
+  Field("TotalEnemies", &LevelDetails::TotalEnemies);
+}
+
+ENGINE_COMPONENT(EnemiesSpawner) {
+  Field("spawnPoints", &EnemiesSpawner::spawnPoints);
+  Field("levels", &EnemiesSpawner::levels);
+  Field("currentLevel", &EnemiesSpawner::currentLevel);
+  Field("minSpawnTime", &EnemiesSpawner::minSpawnTime);
+}
+
+void EnemiesSpawner::Start() { StartLevel(0); }
+
+void EnemiesSpawner::StartLevel(int index) {
+  SpawnedEnemies.clear();
+  currentLevel = index;
+  if (index < 0 || index >= static_cast<int>(levels.size())) return;
+  enemiesToSpawn = levels[static_cast<size_t>(index)].TotalEnemies;
+  StartRoutine(SpawnEnemies());
+}
+
+engine::Routine EnemiesSpawner::SpawnEnemies() {
+  while (enemiesToSpawn > 0) {
+    SpawnEnemy();
+    --enemiesToSpawn;
+    co_await engine::WaitSeconds(engine::Random::Range(minSpawnTime, 2 * minSpawnTime));
+  }
+}
+
+void EnemiesSpawner::SpawnEnemy() {
+  const int points = static_cast<int>(spawnPoints.size());
+  // The no-repeat rule needs two points: with one it is used every time, with none nothing
+  // comes (redrawing would never end).
+  if (points == 0) return;
+  int drawn = engine::Random::Range(0, points);
+  while (points > 1 && drawn == spawnIndex) drawn = engine::Random::Range(0, points);
+  spawnIndex = drawn;
+
+  const auto& kinds = levels[static_cast<size_t>(currentLevel)].EnemeiesPrefabs;
+  engine::Transform* point = spawnPoints[static_cast<size_t>(drawn)].Get();
+  if (kinds.empty() || !point) return;
+  const auto& kind = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
+  if (!kind) return;
+  engine::GameObject& o = engine::Instantiate(*kind, point->Position(), point->Rotation());
+  EnemyController* enemy = o.GetComponent<EnemyController>();
+  if (!enemy) return;
+  listening_.emplace_back(enemy, enemy->OnDie.Add([this](EnemyController& e) { OnEnemyDie(e); }));
+  SpawnedEnemies.emplace_back(enemy);
+}
+
+void EnemiesSpawner::OnEnemyDie(EnemyController& enemy) {
+  for (auto it = listening_.begin(); it != listening_.end(); ++it)
+    if (it->first.Get() == &enemy) {
+      enemy.OnDie.Remove(it->second);
+      listening_.erase(it);
+      break;
+    }
+  std::erase_if(SpawnedEnemies, [&](const engine::Ref<EnemyController>& e) { return e.Get() == &enemy; });
+  if (!SpawnedEnemies.empty()) return;
+  if (PlayerController* player = engine::FindObjectOfType<PlayerController>()) player->LevelWinEffect();
+}
+
+}  // namespace game

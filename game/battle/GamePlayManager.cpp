@@ -1,0 +1,111 @@
+#include "game/battle/GamePlayManager.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/battle/PlayerController.hpp"
+#include "game/persistence/PrefsStore.hpp"
+#include "game/shell/LevelLoader.hpp"
+
+namespace game {
+
+ENGINE_RECORD(UIButtonsClass) {
+  Field("PauseButton", &UIButtonsClass::PauseButton);
+  Field("Paused_ResumeBtn", &UIButtonsClass::Paused_ResumeBtn);
+  Field("Paused_RestartBtn", &UIButtonsClass::Paused_RestartBtn);
+  Field("Paused_MenuBtn", &UIButtonsClass::Paused_MenuBtn);
+}
+
+ENGINE_COMPONENT(GamePlayManager) {
+  Field("ChangePositionInstead", &GamePlayManager::ChangePositionInstead);
+  Field("PlayerObjects", &GamePlayManager::PlayerObjects);
+  Field("PauseUI", &GamePlayManager::PauseUI);
+  Field("UIButtons", &GamePlayManager::UIButtons);
+  Field("MissionsContainer", &GamePlayManager::MissionsContainer);
+  Method("PauseToggle", &GamePlayManager::PauseToggle);
+  Method("RestartLevel", &GamePlayManager::RestartLevel);
+  Method("GoToMenu", &GamePlayManager::GoToMenu);
+  Method("LoadMission", &GamePlayManager::LoadMission);
+}
+
+namespace {
+[[maybe_unused]] const bool reset = (engine::Engine::OnReset([] { GamePlayManager::INSTENCE = nullptr; }), true);
+}
+
+void GamePlayManager::Awake() {
+  if (!INSTENCE) INSTENCE = this;
+}
+
+void GamePlayManager::Start() {
+  auto wire = [](engine::Ref<engine::Button>& b, std::function<void()> fn) {
+    if (b) b->onClick.AddListener(std::move(fn));
+  };
+  wire(UIButtons.PauseButton, [this] { PauseToggle(); });
+  wire(UIButtons.Paused_ResumeBtn, [this] { PauseToggle(); });
+  wire(UIButtons.Paused_RestartBtn, [this] { RestartLevel(); });
+  wire(UIButtons.Paused_MenuBtn, [this] { GoToMenu(); });
+}
+
+int GamePlayManager::CurrentPlayerIndex() const { return PrefsStore::GetInt(PLAYER_INDEX_KEY, 0); }
+
+engine::Transform* GamePlayManager::GetCurrentSpawnPoint() const {
+  engine::GameObject* env = CurrentMissionObject.Get();
+  return env ? env->GetTransform().Find("SpawnPoint") : nullptr;
+}
+
+void GamePlayManager::LoadMission(int index) {
+  engine::Transform* container = MissionsContainer.Get();
+  if (!container) return;
+  engine::Log::Info("Loading the Mission = " + std::to_string(index));
+  if (index < 0 || index >= static_cast<int>(container->ChildCount())) {
+    engine::Log::Error("GamePlayManager: no environment for mission " + std::to_string(index));
+    return;
+  }
+  engine::GameObject& env = container->Child(static_cast<size_t>(index)).Owner();
+  CurrentMissionObject = env;
+  env.SetActive(true);
+  if (engine::Transform* spawn = GetCurrentSpawnPoint()) SpawnPlayer(*spawn);
+}
+
+void GamePlayManager::SpawnPlayer(engine::Transform& spawnPoint) {
+  const int i = CurrentPlayerIndex();
+  if (i < 0 || i >= static_cast<int>(PlayerObjects.size())) {
+    engine::Log::Error("GamePlayManager: no player character at position " + std::to_string(i));
+    return;
+  }
+  const engine::ObjectSource& source = PlayerObjects[static_cast<size_t>(i)];
+  engine::GameObject* player = nullptr;
+  if (ChangePositionInstead) {
+    player = source.object.Get();
+    if (player) {
+      player->GetTransform().SetPosition(spawnPoint.Position());
+      player->GetTransform().SetRotation(spawnPoint.Rotation());
+    }
+  } else if (source.prefab) {
+    player = &engine::Instantiate(*source.prefab, spawnPoint.Position(), spawnPoint.Rotation());
+  }
+  CurrentPlayerController = player ? player->GetComponent<PlayerController>() : nullptr;
+}
+
+void GamePlayManager::PauseToggle() {
+  IsPaused = !IsPaused;
+  if (engine::GameObject* panel = PauseUI.Get()) panel->SetActive(IsPaused);
+  engine::Time::SetTimeScale(IsPaused ? 0.0f : 1.0f);
+}
+
+void GamePlayManager::RestartLevel() {
+  const int index = engine::Engine::Current().ActiveScene().BuildIndex();
+  if (LevelLoader* loader = LevelLoader::Manager.Get())
+    loader->LoadLevel(index);
+  else
+    engine::Engine::Current().LoadScene(index);
+}
+
+void GamePlayManager::GoToMenu() {
+  if (LevelLoader* loader = LevelLoader::Manager.Get())
+    loader->LoadLevel(0);
+  else
+    engine::Engine::Current().LoadScene(0);
+}
+
+}  // namespace game
