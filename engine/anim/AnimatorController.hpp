@@ -1,0 +1,90 @@
+#pragma once
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.hpp"
+#include "engine/scene/LoadContext.hpp"
+
+namespace engine {
+
+enum class AnimatorParameterType { Float, Bool, Trigger };
+/// If / IfNot test a Bool (If also a Trigger); the others compare a Float with the threshold.
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+/// A named animator input. `defaultValue` (JSON "default") is a number for Float, true/false
+/// for Bool and Trigger, or absent (0 / false).
+struct AnimatorParameter {
+  std::string name;
+  AnimatorParameterType type = AnimatorParameterType::Float;
+  Json defaultValue;
+};
+
+struct AnimatorCondition {
+  std::string parameter;
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  float threshold = 0;
+  int parameterIndex = -1;  // resolved at load
+};
+
+/// A move from state `from` (or from any state, "Any") to state `to`, taken when all conditions
+/// hold and, with `hasExitTime`, once the source state's normalized time has reached `exitTime`
+/// (in every loop for looping clips when exitTime < 1). `duration` seconds of crossfade, 0 = cut.
+struct AnimatorTransition {
+  std::string from;
+  std::string to;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;
+  float duration = 0;
+  int fromIndex = -1;  // resolved at load; -1 = any state
+  int toIndex = -1;
+};
+
+/// A state plays `clip` (null: an empty state, counted as one second long) at `speed`, times
+/// the Float parameter `speedParameter` when one is named.
+struct AnimatorState {
+  std::string name;
+  std::shared_ptr<AnimationClip> clip;
+  float speed = 1;
+  std::string speedParameter;
+  int speedParameterIndex = -1;  // resolved at load
+};
+
+/// One state machine. `weight` from 0 to 1; when not given, 1 for layer 0 and 0 for the others.
+struct AnimatorLayer {
+  std::string name;
+  float weight = std::numeric_limits<float>::quiet_NaN();  // NaN until resolved at load
+  std::string defaultState;
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> transitions;
+  int defaultIndex = 0;  // resolved at load
+};
+
+/// An animator's state machines and parameters, read from JSON:
+/// {"parameters": [{"name": "Attack", "type": "Float"|"Bool"|"Trigger", "default": ...}],
+///  "layers": [{"name", "weight", "defaultState",
+///              "states": [{"name", "clip": "anims/x.json"|null, "speed", "speedParameter"}],
+///              "transitions": [{"from": "Idle"|"Any", "to", "hasExitTime", "exitTime", "duration",
+///                               "conditions": [{"parameter", "mode": "If"|"IfNot"|"Greater"|
+///                                               "Less"|"Equals"|"NotEqual", "threshold"}]}]}]}
+/// Names are checked at load. Shared by every animator that uses it; never changed after load.
+class AnimatorController {
+ public:
+  std::vector<AnimatorParameter> parameters;
+  std::vector<AnimatorLayer> layers;
+
+  /// Index of the parameter named `name`, or -1.
+  int FindParameter(std::string_view name) const;
+
+  bool checkQueued = false;  // load bookkeeping (see CheckAfterFields)
+  /// Checks names and kinds across the file and resolves them to indices; throws LoadError.
+  static void Check(AnimatorController& controller, const LoadContext& ctx);
+};
+
+/// "Any" in a transition's `from`: the transition may leave every state of the layer.
+inline constexpr std::string_view kAnyState = "Any";
+
+}  // namespace engine
