@@ -18,6 +18,7 @@ struct Aabb {
            min.z <= o.max.z && o.min.z <= max.z;
   }
 
+  /// Exact comparison of both corners.
   bool operator==(const Aabb&) const = default;
 };
 

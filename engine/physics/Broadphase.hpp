@@ -18,6 +18,8 @@
 
 namespace engine {
 
+/// Proxies (world boxes with a user value and a trigger flag) and the new overlaps among them; the
+/// collider layer owns one and feeds it every frame. Not thread-safe; copyable.
 class Broadphase {
  public:
   /// Names a proxy; reads as invalid (IsValid false) once the proxy is destroyed. Default: invalid.
