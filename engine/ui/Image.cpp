@@ -13,7 +13,7 @@ ENGINE_COMPONENT(Image) {
   Field("color", static_cast<Color Image::*>(&Image::color));
   Field("raycastTarget", static_cast<bool Image::*>(&Image::raycastTarget));
   Field("sprite", &Image::sprite);
-  Field("type", &Image::type);
+  Field("imageType", &Image::type);  // "type" names the component in scene files
   Field("fillMethod", &Image::fillMethod);
   Field("fillOrigin", &Image::fillOrigin);
   Field("fillAmount", &Image::fillAmount);

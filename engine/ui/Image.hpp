@@ -21,6 +21,7 @@ class Image : public Graphic {
 
   /// The picture; null draws a plain rect of the colour.
   std::shared_ptr<Sprite> sprite;
+  /// "imageType" in scene files, where "type" names the component.
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;

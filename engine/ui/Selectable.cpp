@@ -90,8 +90,9 @@ void Selectable::UiUpdate(float unscaledSeconds) {
   if (elapsed_ < duration_) {
     elapsed_ = std::min(elapsed_ + unscaledSeconds, duration_);
     const float t = elapsed_ / duration_;
-    current_ = {from_.r + (to_.r - from_.r) * t, from_.g + (to_.g - from_.g) * t,
-                from_.b + (to_.b - from_.b) * t, from_.a + (to_.a - from_.a) * t};
+    current_ = t >= 1 ? to_
+                      : Color{from_.r + (to_.r - from_.r) * t, from_.g + (to_.g - from_.g) * t,
+                              from_.b + (to_.b - from_.b) * t, from_.a + (to_.a - from_.a) * t};
   }
   Transition(false);
 }

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/LoadError.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "tests/support/World.hpp"
+
+using engine::Rect;
+using engine::UiDrawable;
+
+namespace {
+
+void ExpectNear(const Rect& a, const Rect& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-3f);
+  EXPECT_NEAR(a.y, b.y, 1e-3f);
+  EXPECT_NEAR(a.width, b.width, 1e-3f);
+  EXPECT_NEAR(a.height, b.height, 1e-3f);
+}
+
+std::vector<std::string> Names(const std::vector<UiDrawable>& all) {
+  std::vector<std::string> names;
+  for (const UiDrawable& d : all) names.push_back(d.graphic->Owner().Name() + (d.text ? ":text" : ""));
+  return names;
+}
+
+TEST(Drawables, WalkRootCanvasesBySortingOrderThenHierarchy) {
+  test::World world;
+  world.LoadSceneText(R"({"objects": [
+    {"name": "Top", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [
+      {"name": "Dialog", "components": [{"type": "Image"}]}]},
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "Image"}, {"type": "Text", "text": "Kills"}], "children": [
+        {"name": "Icon", "components": [{"type": "Image"}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "Image"}]},
+        {"name": "Off", "components": [{"type": "Image"}]}]},
+      {"name": "Bar", "components": [{"type": "Image"}]},
+      {"name": "Nested", "components": [{"type": "Canvas", "sortingOrder": 99}], "children": [
+        {"name": "Inner", "components": [{"type": "Image"}]}]}]}]})");
+  world.Get<engine::Image>("Off").SetEnabled(false);
+  EXPECT_EQ(Names(engine::UiSystem::Get().Drawables()),
+            (std::vector<std::string>{"Panel", "Panel:text", "Icon", "Bar", "Inner", "Dialog"}));
+  std::vector<engine::Canvas*> roots = engine::UiSystem::Get().RootCanvases();
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(&roots[0]->Owner(), &world.Get("Hud"));
+}
+
+TEST(Drawables, CarryScreenRectPixelScaleAndTintedColour) {
+  test::World world;
+  world.Platform().screenSize = {1280, 720};
+  world.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [300, 150]},
+        {"type": "Image", "color": [1, 0.5, 0.2, 1], "cornerRadius": 24, "imageType": "Filled", "fillAmount": 0.5},
+        {"type": "Button", "interactable": false, "colors": {"disabledColor": [0.5, 0.5, 0.5, 0.5]}}],
+       "children": [{"name": "Label", "scale": [2, 2, 1],
+         "components": [{"type": "Text", "text": "Play", "fontSize": 48, "alignment": "MiddleCenter"}]}]}]}]})");
+  const std::vector<UiDrawable> all = engine::UiSystem::Get().Drawables();
+  ASSERT_EQ(all.size(), 2u);
+  const UiDrawable& image = all[0];
+  ASSERT_NE(image.image, nullptr);
+  EXPECT_EQ(image.text, nullptr);
+  ExpectNear(image.rect, {540, 310, 200, 100});
+  EXPECT_NEAR(image.pixelScale, 2 / 3.0f, 1e-6f);
+  EXPECT_NEAR(image.image->cornerRadius * image.pixelScale, 16, 1e-4f);
+  EXPECT_EQ(image.color, (engine::Color{0.5f, 0.25f, 0.1f, 0.5f}))
+      << "the disabled tint, applied at once on enable";
+  const engine::Image::LinearPart part = image.image->LinearFill(image.rect);
+  ExpectNear(part.rect, {540, 310, 100, 100});
+  EXPECT_EQ(part.uv, (Rect{0, 0, 0.5f, 1}));
+  const UiDrawable& label = all[1];
+  ASSERT_NE(label.text, nullptr);
+  EXPECT_EQ(label.text->alignment, engine::TextAlignment::MiddleCenter);
+  EXPECT_NEAR(label.text->fontSize * label.pixelScale, 64, 1e-3f) << "48 units x 2/3 canvas x 2 own scale";
+  EXPECT_EQ(label.color, (engine::Color{0.196f, 0.196f, 0.196f, 1}));
+}
+
+TEST(ImageFill, LinearAndRadialOrigins) {
+  engine::Image image;
+  image.type = engine::ImageType::Filled;
+  image.fillAmount = 0.25f;
+  const Rect r{100, 200, 400, 80};
+  const struct {
+    engine::FillMethod method;
+    int origin;
+    Rect rect, uv;
+  } rows[] = {
+      {engine::FillMethod::Horizontal, 0, {100, 200, 100, 80}, {0, 0, 0.25f, 1}},
+      {engine::FillMethod::Horizontal, 1, {400, 200, 100, 80}, {0.75f, 0, 0.25f, 1}},
+      {engine::FillMethod::Vertical, 0, {100, 200, 400, 20}, {0, 0, 1, 0.25f}},
+      {engine::FillMethod::Vertical, 1, {100, 260, 400, 20}, {0, 0.75f, 1, 0.25f}},
+  };
+  for (const auto& row : rows) {
+    image.fillMethod = row.method;
+    image.fillOrigin = row.origin;
+    EXPECT_EQ(image.LinearFill(r).rect, row.rect) << static_cast<int>(row.method) << "/" << row.origin;
+    EXPECT_EQ(image.LinearFill(r).uv, row.uv) << static_cast<int>(row.method) << "/" << row.origin;
+  }
+  image.type = engine::ImageType::Simple;
+  EXPECT_EQ(image.LinearFill(r).rect, r) << "a simple image shows whole";
+  image.type = engine::ImageType::Filled;
+  image.fillMethod = engine::FillMethod::Radial360;
+  image.fillOrigin = 2;
+  EXPECT_FLOAT_EQ(image.RadialStartDegrees(), 90);
+  EXPECT_FLOAT_EQ(image.RadialSweepDegrees(), -90);
+  image.fillClockwise = false;
+  image.SetFillAmount(3);
+  EXPECT_FLOAT_EQ(image.fillAmount, 1);
+  EXPECT_FLOAT_EQ(image.RadialSweepDegrees(), 360);
+}
+
+class Sprites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::path(test::TempPath("assets"));
+    std::filesystem::create_directories(root / "ui");
+    // 2 x 1 pixels: opaque red, half-transparent blue.
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    ASSERT_NE(stbi_write_png((root / "ui/dot.png").c_str(), 2, 1, 4, pixels, 8), 0);
+    std::ofstream(root / "ui/text.png") << "just text";
+    std::ifstream good(root / "ui/dot.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    std::ofstream(root / "ui/cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    engine::EngineOptions o;
+    o.assetRoot = root.string();
+    world = std::make_unique<test::World>(o);
+  }
+  std::string Scene(const std::string& sprite) {
+    return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pic", "components": [{"type": "Image", "sprite": )" +
+           sprite + "}]}]}]}";
+  }
+  std::filesystem::path root;
+  std::unique_ptr<test::World> world;
+};
+
+TEST_F(Sprites, PngLoadsAsRgbaTopRowFirstAndIsShared) {
+  world->LoadSceneText(Scene("\"ui/dot.png\""));
+  const auto& sprite = world->Get<engine::Image>("Pic").sprite;
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->Width(), 2);
+  EXPECT_EQ(sprite->Height(), 1);
+  EXPECT_EQ(sprite->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  EXPECT_EQ(world->Engine().Assets().Load<engine::Sprite>("ui/dot.png"), sprite);
+  world->LoadSceneText(Scene("null"));
+  EXPECT_EQ(world->Engine().Assets().Load<engine::Sprite>("ui/dot.png"), sprite);
+}
+
+TEST_F(Sprites, BadPicturesAreRefusedNamingFileAndField) {
+  const struct {
+    const char* path;
+    const char* says;
+  } rows[] = {
+      {"ui/text.png", "not a PNG file"}, {"ui/cut.png", "cannot decode PNG"}, {"ui/none.png", "cannot open"}};
+  for (const auto& row : rows) {
+    try {
+      world->LoadSceneText(Scene(std::string("\"") + row.path + "\""), "menu.json");
+      ADD_FAILURE() << row.path << " accepted";
+    } catch (const engine::LoadError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("menu.json: /objects/0/children/0/components/0/sprite"), std::string::npos) << what;
+      EXPECT_NE(what.find(row.path), std::string::npos) << what;
+      EXPECT_NE(what.find(row.says), std::string::npos) << what;
+    }
+  }
+  EXPECT_THROW(engine::Sprite("made", 2, 2, std::vector<std::uint8_t>(15)), std::invalid_argument);
+}
+
+}  // namespace
