@@ -1,0 +1,419 @@
+#include "backends/sdl/GlRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Platform.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SceneLighting.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormal * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uAmbient;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uEye;
+out vec4 oColor;
+void main() {
+  vec3 c = uColor.rgb;
+  if (uUnlit == 0) {
+    float sun = max(dot(normalize(vNormal), uToSun), 0.0);
+    c *= uAmbient + uSunColor * sun;
+  }
+  c += uEmission;
+  if (uFog != 0) {
+    float d = uFogDensity * length(vWorld - uEye);
+    c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
+  }
+  oColor = vec4(c * uColor.a, uColor.a);
+}
+)";
+
+// A triangle covering the screen; each pixel's view direction picks its place in the gradient,
+// so the horizon stays put when the camera pitches.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+uniform float uExposure;
+out vec4 oColor;
+void main() {
+  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(p.xyz / p.w);
+  float t = smoothstep(0.0, 0.65, dir.y);
+  oColor = vec4(mix(uBottom, uTop, t) * uExposure, 1.0);
+}
+)";
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// A sprite's texture, kept in Sprite::rendererData for as long as the sprite lives.
+struct SpriteTextureData {
+  GLuint id = 0;
+  std::weak_ptr<int> owner;
+  ~SpriteTextureData() {
+    if (id && !owner.expired()) glDeleteTextures(1, &id);
+  }
+};
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  Text::SetMeasureFunction(nullptr);
+  for (auto& [id, m] : gpuMeshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlRenderer::Init(bool gles, std::string& error) {
+  if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment, gles, error)) return false;
+  if (!sky_.Build("sky", kSkyVertex, kSkyFragment, gles, error)) return false;
+  if (!quads_.Init(gles, error)) return false;
+  if (!text_.Init(error)) return false;
+  meshLoc_ = {mesh_.Uniform("uViewProj"), mesh_.Uniform("uModel"),    mesh_.Uniform("uNormal"),
+              mesh_.Uniform("uColor"),    mesh_.Uniform("uEmission"), mesh_.Uniform("uUnlit"),
+              mesh_.Uniform("uAmbient"),  mesh_.Uniform("uToSun"),    mesh_.Uniform("uSunColor"),
+              mesh_.Uniform("uFog"),      mesh_.Uniform("uFogColor"), mesh_.Uniform("uFogDensity"),
+              mesh_.Uniform("uEye")};
+  skyLoc_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uTop"), sky_.Uniform("uBottom"),
+             sky_.Uniform("uExposure")};
+  glGenVertexArrays(1, &emptyVao_);
+  Text::SetMeasureFunction(&GlText::MeasureWidth);
+  return true;
+}
+
+const GlRenderer::GpuMesh& GlRenderer::Upload(const CachedMesh& cached) {
+  if (auto it = gpuMeshes_.find(cached.id); it != gpuMeshes_.end()) return it->second;
+  const Mesh& m = cached.mesh;
+  std::vector<float> interleaved;
+  interleaved.reserve(m.positions.size() * 6);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    interleaved.insert(interleaved.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z,
+                                           m.normals[i].x, m.normals[i].y, m.normals[i].z});
+  }
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+               interleaved.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+               m.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  return gpuMeshes_.emplace(cached.id, g).first->second;
+}
+
+void GlRenderer::Draw(Engine& engine) {
+  const Vec2 screen = engine.GetPlatform().ScreenSize();
+  drawCalls_ = 0;
+  if (screen.x < 1 || screen.y < 1) return;
+  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  RenderSystem& rs = engine.System<RenderSystem>();
+  Camera* cam = Camera::Main();
+  SceneLighting* light = SceneLighting::Active();
+
+  const Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
+  glDepthMask(GL_TRUE);
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (cam) {
+    const glm::mat4 view = cam->ViewMatrix();
+    const glm::mat4 proj = cam->ProjectionMatrix(screen.x / screen.y);
+    if (light) DrawSky(*light, proj, view);
+    DrawMeshes(rs, *cam, light, proj * view);
+    quads_.Begin(screen);
+    DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime());
+    DrawTextMeshes(rs, *cam, screen);
+    quads_.Flush();
+  }
+  DrawUi(engine, screen);
+}
+
+void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view) {
+  // Directions only: the view without its translation.
+  const glm::mat4 invViewProj = glm::inverse(proj * glm::mat4(glm::mat3(view)));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_.Use();
+  glUniformMatrix4fv(skyLoc_.invViewProj, 1, GL_FALSE, glm::value_ptr(invViewProj));
+  const Vec3 top = Rgb(light.skyTopColor), bottom = Rgb(light.skyBottomColor);
+  glUniform3f(skyLoc_.top, top.x, top.y, top.z);
+  glUniform3f(skyLoc_.bottom, bottom.x, bottom.y, bottom.z);
+  glUniform1f(skyLoc_.exposure, std::max(light.SkyExposure(), 0.0f));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light,
+                            const glm::mat4& viewProj) {
+  mesh_.Use();
+  glUniformMatrix4fv(meshLoc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  const Vec3 eye = cam.GetTransform().Position();
+  glUniform3f(meshLoc_.eye, eye.x, eye.y, eye.z);
+  // Without scene settings objects show their plain colours: full ambient, no sun, no fog.
+  const Color ambient = light ? light->Ambient() : Color{1, 1, 1, 1};
+  glUniform3f(meshLoc_.ambient, ambient.r, ambient.g, ambient.b);
+  Vec3 toSun{0, 1, 0};
+  Vec3 sun{0, 0, 0};
+  if (light) {
+    if (glm::length(light->sunDirection) > 1e-6f) toSun = -glm::normalize(light->sunDirection);
+    sun = Rgb(light->sunColor) * light->sunIntensity;
+  }
+  glUniform3f(meshLoc_.toSun, toSun.x, toSun.y, toSun.z);
+  glUniform3f(meshLoc_.sunColor, sun.x, sun.y, sun.z);
+  const bool fog = light && light->fog;
+  glUniform1i(meshLoc_.fog, fog ? 1 : 0);
+  if (fog) {
+    glUniform3f(meshLoc_.fogColor, light->fogColor.r, light->fogColor.g, light->fogColor.b);
+    glUniform1f(meshLoc_.fogDensity, light->fogDensity);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+
+  struct Blended {
+    float distance;
+    MeshRenderer* renderer;
+  };
+  std::vector<Blended> blended;
+  const auto draw = [&](MeshRenderer& r, const glm::mat4& model) {
+    const CachedMesh* cached = r.GetMesh();
+    if (!cached) return;
+    const GpuMesh& g = Upload(*cached);
+    const glm::mat3 linear(model);
+    // The view mirrors z, which turns front faces clockwise; a mirroring scale turns them back.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    const Color c = r.DrawColor();
+    Vec3 emission{0};
+    bool unlit = false;
+    if (r.material) {
+      emission = Rgb(r.material->emission) * r.material->emission.a;
+      unlit = r.material->unlit;
+    }
+    glUniformMatrix4fv(meshLoc_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(meshLoc_.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4f(meshLoc_.color, c.r, c.g, c.b, c.a);
+    glUniform3f(meshLoc_.emission, emission.x, emission.y, emission.z);
+    glUniform1i(meshLoc_.unlit, unlit ? 1 : 0);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  };
+
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (MeshRenderer* r : rs.MeshRenderers()) {
+    if (!r->visible) continue;
+    const float alpha = r->DrawColor().a;
+    if (alpha <= 0) continue;
+    const glm::mat4 model = r->GetTransform().LocalToWorld();
+    if (alpha < 1) {
+      blended.push_back({glm::length(Vec3(model[3]) - eye), r});
+      continue;
+    }
+    draw(*r, model);
+  }
+  if (!blended.empty()) {
+    // Far to near, so nearer see-through objects blend over farther ones.
+    std::sort(blended.begin(), blended.end(),
+              [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Blended& b : blended) draw(*b.renderer, b.renderer->GetTransform().LocalToWorld());
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds) {
+  for (LensFlare* f : rs.Flares()) {
+    const Vec3 p = cam.WorldToScreenPoint(f->GetTransform().Position(), screen);
+    const bool inView = p.z > cam.nearClip && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
+    const float step = std::max(f->fadeSpeed, 0.0f) * realSeconds;
+    f->shown = inView ? std::min(1.0f, f->shown + step) : std::max(0.0f, f->shown - step);
+    const float brightness = std::max(f->brightness, 0.0f);
+    if (f->shown <= 0 || brightness <= 0 || p.z <= 0) continue;
+    const float d = LensFlare::kScreenFraction * screen.y * brightness;
+    GlQuadBatch::Quad q;
+    q.rect = {p.x - d * 0.5f, p.y - d * 0.5f, d, d};
+    q.color = f->color;
+    q.color.a *= std::min(brightness, 1.0f) * f->shown;
+    q.mode = GlQuadBatch::Mode::Glow;
+    quads_.SetTexture(0);
+    quads_.Add(q);
+  }
+}
+
+void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, Vec2 screen) {
+  for (TextMesh* t : rs.TextMeshes()) {
+    if (t->text.empty() || t->color.a <= 0) continue;
+    const Vec3 p = cam.WorldToScreenPoint(t->GetTransform().Position(), screen);
+    if (p.z <= cam.nearClip) continue;
+    const FontFace& face = text_.Font(t->bold).Face();
+    const float lineUnit = face.LineHeight(1);
+    if (lineUnit <= 0) continue;
+    const float em = t->LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y) / lineUnit;
+    if (em < 1) continue;
+    const std::vector<std::string> lines = GlText::SplitLines(t->text);
+    const Vec2 size = text_.BlockSize(lines, em, 1, t->bold);
+    const int a = static_cast<int>(t->anchor);
+    const float fx = static_cast<float>(a % 3) * 0.5f;         // Left, Center, Right
+    const float fy = 1.0f - static_cast<float>(a / 3) * 0.5f;  // Upper, Middle, Lower
+    const Rect box{p.x - fx * size.x, p.y - fy * size.y, size.x, size.y};
+    text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t->bold, t->color);
+  }
+}
+
+GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
+  if (auto* t = static_cast<SpriteTextureData*>(sprite.rendererData.get()); t && t->owner.lock() == owner_)
+    return t->id;
+  const int w = sprite.Width(), h = sprite.Height();
+  if (w <= 0 || h <= 0 || sprite.Pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+    return 0;
+  // Bottom row first so that v = 0 is the bottom, as the UI's texture coordinates are; alpha
+  // premultiplied so that filtering never bleeds the colour of transparent texels.
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  const std::uint8_t* src = sprite.Pixels().data();
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+    std::uint8_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    for (int x = 0; x < w * 4; x += 4) {
+      const unsigned a = row[x + 3];
+      out[x] = static_cast<std::uint8_t>((row[x] * a + 127) / 255);
+      out[x + 1] = static_cast<std::uint8_t>((row[x + 1] * a + 127) / 255);
+      out[x + 2] = static_cast<std::uint8_t>((row[x + 2] * a + 127) / 255);
+      out[x + 3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  auto t = std::make_shared<SpriteTextureData>();
+  t->owner = owner_;
+  glGenTextures(1, &t->id);
+  glBindTexture(GL_TEXTURE_2D, t->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  sprite.rendererData = t;
+  return t->id;
+}
+
+void GlRenderer::DrawUi(Engine& engine, Vec2 screen) {
+  UiSystem* ui = engine.FindSystem<UiSystem>();
+  if (!ui) return;
+  quads_.Begin(screen);
+  ui->ForEachDrawable([&](const UiDrawable& d) {
+    if (d.color.a <= 0) return;
+    if (d.image)
+      DrawImage(d);
+    else if (d.text)
+      DrawText(d);
+  });
+  quads_.Flush();
+}
+
+void GlRenderer::DrawImage(const UiDrawable& d) {
+  const Image& image = *d.image;
+  GlQuadBatch::Quad q;
+  q.color = d.color;
+  q.radius = std::max(image.cornerRadius, 0.0f) * d.pixelScale;
+  q.shape = d.rect;
+  if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
+    if (image.fillAmount <= 0) return;
+    q.rect = d.rect;
+    q.mode = GlQuadBatch::Mode::Radial;
+    q.p0 = image.RadialStartDegrees();
+    q.p1 = image.RadialSweepDegrees();
+  } else {
+    const Image::LinearPart part = image.LinearFill(d.rect);
+    if (part.rect.width <= 0 || part.rect.height <= 0) return;
+    q.rect = part.rect;
+    q.uv0 = {part.uv.x, part.uv.y};
+    q.uv1 = {part.uv.XMax(), part.uv.YMax()};
+  }
+  quads_.SetTexture(image.sprite ? SpriteTexture(*image.sprite) : 0);
+  quads_.Add(q);
+}
+
+void GlRenderer::DrawText(const UiDrawable& d) {
+  const Text& t = *d.text;
+  const float em = t.fontSize * d.pixelScale;
+  if (t.text.empty() || em < 1) return;
+  const int a = static_cast<int>(t.alignment);
+  const GlText::Align align{static_cast<float>(a % 3) * 0.5f, 1.0f - static_cast<float>(a / 3) * 0.5f};
+  text_.DrawLines(quads_, t.LayoutLines(d.rect.width, em), d.rect, align, em, t.lineSpacing, t.bold, d.color);
+}
+
+}  // namespace engine

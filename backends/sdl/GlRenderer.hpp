@@ -1,0 +1,77 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/GlProgram.hpp"
+#include "backends/sdl/GlQuadBatch.hpp"
+#include "backends/sdl/GlText.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+class Camera;
+class SceneLighting;
+class RenderSystem;
+class Sprite;
+struct CachedMesh;
+struct UiDrawable;
+
+/// Draws a frame with OpenGL 3.3 core or ES 3.0 into the current context's default framebuffer:
+/// the sky gradient, every visible MeshRenderer seen by the main camera (flat shading, one
+/// sun, ambient light, exp2 fog), lens flares, 3D text labels, then the UI on top. The caller
+/// swaps buffers. Must be created, used and destroyed with its context current.
+class GlRenderer : public Renderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Builds shaders, buffers and font atlases and installs the UI's text measure function;
+  /// false with `error` saying what failed.
+  bool Init(bool gles, std::string& error);
+  void Draw(Engine& engine) override;
+
+  /// Mesh draw calls of the last frame.
+  int LastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+  };
+  const GpuMesh& Upload(const CachedMesh& mesh);
+  void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view);
+  void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj);
+  void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds);
+  void DrawTextMeshes(RenderSystem& rs, const Camera& cam, Vec2 screen);
+  void DrawUi(Engine& engine, Vec2 screen);
+  void DrawImage(const UiDrawable& d);
+  void DrawText(const UiDrawable& d);
+  GLuint SpriteTexture(const Sprite& sprite);
+
+  GlProgram sky_, mesh_;
+  GLuint emptyVao_ = 0;
+  struct {
+    GLint viewProj, model, normal, color, emission, unlit, ambient, toSun, sunColor, fog, fogColor,
+        fogDensity, eye;
+  } meshLoc_{};
+  struct {
+    GLint invViewProj, top, bottom, exposure;
+  } skyLoc_{};
+  GlQuadBatch quads_;
+  GlText text_;
+  std::unordered_map<std::uint64_t, GpuMesh> gpuMeshes_;  // by CachedMesh::id
+  int drawCalls_ = 0;
+  // Sprite textures made by this renderer point at this token; one from an earlier renderer
+  // (its context gone) is made again rather than used or deleted.
+  std::shared_ptr<int> owner_ = std::make_shared<int>(0);
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "backends/sdl/GlText.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace engine {
+namespace {
+GlText* measuring = nullptr;
+
+std::string FontPath(const char* file) {
+  const std::string built = std::string(GATEHOLD_FONT_DIR) + "/" + file;
+  if (std::filesystem::exists(built)) return built;
+  return std::string(GATEHOLD_SYSTEM_FONT_DIR) + "/" + file;
+}
+}  // namespace
+
+GlText::~GlText() {
+  if (measuring == this) measuring = nullptr;
+}
+
+bool GlText::Init(std::string& error) {
+  if (!regular_.Load(FontPath("DejaVuSans.ttf"), error)) return false;
+  if (!bold_.Load(FontPath("DejaVuSans-Bold.ttf"), error)) return false;
+  measuring = this;
+  return true;
+}
+
+float GlText::MeasureWidth(std::string_view text, float fontPixels, bool bold) {
+  if (!measuring) return 0.5f * fontPixels * static_cast<float>(text.size());
+  return measuring->Font(bold).Face().Measure(text, fontPixels);
+}
+
+std::vector<std::string> GlText::SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    lines.emplace_back(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+Vec2 GlText::BlockSize(const std::vector<std::string>& lines, float em, float lineSpacing, bool bold) const {
+  const FontFace& face = Font(bold).Face();
+  float width = 0;
+  for (const std::string& l : lines) width = std::max(width, face.Measure(l, em));
+  const float n = static_cast<float>(lines.size());
+  const float height =
+      lines.empty() ? 0 : face.Ascent(em) + face.Descent(em) + (n - 1) * face.LineHeight(em) * lineSpacing;
+  return {width, height};
+}
+
+void GlText::DrawLines(GlQuadBatch& batch, const std::vector<std::string>& lines, const Rect& box,
+                       Align align, float em, float lineSpacing, bool bold, Color color) {
+  if (lines.empty() || em <= 0 || color.a <= 0) return;
+  GlFont& font = Font(bold);
+  const FontFace& face = font.Face();
+  const float blockHeight = BlockSize(lines, em, lineSpacing, bold).y;
+  const float top = box.y + box.height * align.y + blockHeight * (1 - align.y);
+  const float step = face.LineHeight(em) * lineSpacing;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const float width = face.Measure(lines[i], em);
+    // Whole-pixel pen positions keep small text crisp.
+    const Vec2 pen{std::round(box.x + (box.width - width) * align.x),
+                   std::round(top - face.Ascent(em) - static_cast<float>(i) * step)};
+    font.AddLine(batch, lines[i], pen, em, color);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/sdl/GlFont.hpp"
+#include "backends/sdl/GlQuadBatch.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/ui/Rect.hpp"
+
+namespace engine {
+
+/// The game's font (DejaVu Sans, regular and bold) and laying out blocks of lines. The fonts
+/// are read from the build's assets/fonts folder, or from the system's DejaVu folder.
+class GlText {
+ public:
+  /// 0 left / bottom, 0.5 centre, 1 right / top: where the block sits in its box.
+  struct Align {
+    float x = 0, y = 1;
+  };
+
+  GlText() = default;
+  ~GlText();
+  GlText(const GlText&) = delete;
+  GlText& operator=(const GlText&) = delete;
+
+  /// Loads both fonts; false with `error` naming what is missing. Needs a current context.
+  bool Init(std::string& error);
+  GlFont& Font(bool bold) { return bold ? bold_ : regular_; }
+  const GlFont& Font(bool bold) const { return bold ? bold_ : regular_; }
+
+  /// Draws `lines` inside `box` (pixels, y up) at `emPixels`, each line placed by `align.x`, the
+  /// whole block by `align.y`; `lineSpacing` multiplies the font's baseline distance.
+  void DrawLines(GlQuadBatch& batch, const std::vector<std::string>& lines, const Rect& box, Align align,
+                 float emPixels, float lineSpacing, bool bold, Color color);
+  /// Width and height in pixels of `lines` as DrawLines lays them out.
+  Vec2 BlockSize(const std::vector<std::string>& lines, float emPixels, float lineSpacing, bool bold) const;
+
+  /// The measure function the UI calls: the width of one line with the loaded fonts (the UI's
+  /// estimate while none is loaded). Reads the GlText most recently initialised.
+  static float MeasureWidth(std::string_view text, float fontPixels, bool bold);
+  /// Splits at "\n".
+  static std::vector<std::string> SplitLines(std::string_view text);
+
+ private:
+  GlFont regular_, bold_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "backends/sdl/SdlPlatform.hpp"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Warning("cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+
+Vec2 SdlPlatform::ScreenSize() const {
+  if (!window_) return {0, 0};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlPlatform::IsMobile() const {
+  const char* p = SDL_GetPlatform();
+  return std::strcmp(p, "Android") == 0 || std::strcmp(p, "iOS") == 0;
+}
+
+std::string SdlPlatform::DataFolder() const {
+  if (dataFolder_.empty()) {
+    if (char* path = SDL_GetPrefPath("Gatehold", "Gatehold")) {
+      dataFolder_ = path;
+      SDL_free(path);
+    } else {
+      Log::Warning(std::string("no per-user data folder (") + SDL_GetError() +
+                   "); saving in the working folder");
+      dataFolder_ = "./";
+    }
+  }
+  return dataFolder_;
+}
+
+}  // namespace engine

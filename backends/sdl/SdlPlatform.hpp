@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Platform.hpp"
+
+struct SDL_Window;
+
+namespace engine {
+
+/// The platform of a windowed run on SDL2. Needs SDL's video subsystem for ScreenSize (the
+/// window's drawable size in pixels, 0 x 0 before SetWindow); the rest works without a window.
+class SdlPlatform : public Platform {
+ public:
+  /// The window whose drawable size is the screen (not owned; null before one is open).
+  void SetWindow(SDL_Window* window) { window_ = window; }
+
+  bool OpenURL(const std::string& url) override;
+  void Quit() override { quitRequested_ = true; }
+  bool QuitRequested() const override { return quitRequested_; }
+  Vec2 ScreenSize() const override;
+  /// True on Android and iOS builds.
+  bool IsMobile() const override;
+  /// SDL's per-user folder for "Gatehold" (created on first use), ending in a separator; "./"
+  /// when SDL cannot give one.
+  std::string DataFolder() const override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  bool quitRequested_ = false;
+  mutable std::string dataFolder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "backends/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace engine {
+
+bool SdlWindow::Open(const WindowOptions& options) {
+  Close();
+  error_.clear();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("SDL video could not start: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  std::string failures;
+  const int tries = options.samples > 0 ? 2 : 1;
+  for (bool gles : {false, true}) {
+    for (int t = 0; t < tries; ++t) {
+      const int samples = t == 0 ? std::max(options.samples, 0) : 0;
+      if (TryCreate(options, gles, samples)) return true;
+      failures += std::string(failures.empty() ? "" : "; ") + (gles ? "ES 3.0" : "core 3.3") +
+                  (samples ? " with " + std::to_string(samples) + "x MSAA" : "") + ": " + error_;
+    }
+  }
+  error_ = "no OpenGL context (" + failures + ")";
+  Close();
+  return false;
+}
+
+bool SdlWindow::TryCreate(const WindowOptions& options, bool gles, int samples) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+
+  Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  // The pixel format is fixed when an X11 window is made, so each attempt needs its own window.
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+  if (!window_) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  const int needed = gles ? 30 : 33;
+  if (context_ && epoxy_gl_version() >= needed && epoxy_is_desktop_gl() == !gles) {
+    gles_ = gles;
+    description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return true;
+  }
+  error_ = context_ ? "version " + std::to_string(epoxy_gl_version()) + " is too old" : SDL_GetError();
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
+}
+
+void SdlWindow::Close() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoStarted_ = false;
+}
+
+Vec2 SdlWindow::DrawableSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindow::WindowSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlWindow::SetSwapInterval(int interval) { return window_ && SDL_GL_SetSwapInterval(interval) == 0; }
+
+void SdlWindow::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.hpp"
+
+struct SDL_Window;
+
+namespace engine {
+
+/// How the game's window opens.
+struct WindowOptions {
+  std::string title = "Gatehold";
+  /// Size in window points (pixels on screens without scaling).
+  int width = 1280;
+  int height = 720;
+  bool resizable = true;
+  /// Not shown on screen (windowed tests); drawing and reading pixels still work.
+  bool hidden = false;
+  /// Multisample anti-aliasing samples; 0 turns it off. Dropped when the driver refuses it.
+  int samples = 4;
+};
+
+/// An SDL window with an OpenGL context current on the calling thread: 3.3 core, or OpenGL ES
+/// 3.0 where core fails. High-DPI aware: the drawable may be larger than the window.
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow() { Close(); }
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Starts SDL video and opens the window and context; false with Error() saying why.
+  bool Open(const WindowOptions& options);
+  /// Destroys context and window and stops SDL video; safe to call twice.
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+  const std::string& Error() const { return error_; }
+
+  SDL_Window* Handle() const { return window_; }
+  /// True when the context is OpenGL ES rather than desktop core.
+  bool IsGles() const { return gles_; }
+  /// The context's version and renderer, e.g. "3.3 (Core Profile) Mesa 22.3.6 / llvmpipe".
+  const std::string& Description() const { return description_; }
+  /// Size in pixels of what GL draws into.
+  Vec2 DrawableSize() const;
+  /// Size in window points, the unit of mouse events.
+  Vec2 WindowSize() const;
+  /// 1 waits for the display's refresh, 0 does not; false when the driver refuses.
+  bool SetSwapInterval(int interval);
+  void Swap();
+
+ private:
+  bool TryCreate(const WindowOptions& options, bool gles, int samples);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  bool videoStarted_ = false;
+  std::string error_, description_;
+};
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/sdl/SdlApp.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/Text.hpp"
+#include "tests/support/World.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// One window for the whole suite; each test gets a fresh engine drawing into it.
+class GlWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // X11 is what xvfb offers; a developer's own choice of driver stays.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    app = std::make_unique<SdlApp>();
+    WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.resizable = false;
+    if (!app->Open(o)) {
+      skipReason =
+          "no window with OpenGL 3.3 / ES 3.0 can be opened here (run under xvfb-run): " + app->Error();
+      app.reset();
+    }
+  }
+  static void TearDownTestSuite() { app.reset(); }
+
+  void SetUp() override {
+    if (!app) GTEST_SKIP() << skipReason;
+    EngineOptions o;
+    o.platform = &app->Platform();
+    world = std::make_unique<test::World>(o);
+    app->Attach(world->Engine());
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+  }
+
+  // Steps the engine (which draws) and reads what was drawn, before any swap.
+  void Frame(int frames = 1) {
+    world->Step(frames);
+    const Vec2 size = app->Window().DrawableSize();
+    width = static_cast<int>(size.x);
+    height = static_cast<int>(size.y);
+    pixels = GlScreenshot::ReadPixels(width, height);
+  }
+  // x, y in pixels from the bottom-left, like the engine's screen positions.
+  Rgb At(int x, int y) const {
+    const size_t i =
+        (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  // Fraction of the screen's width or height, so the checks hold on high-DPI drawables too.
+  Rgb AtFraction(float fx, float fy) const {
+    return At(static_cast<int>(fx * static_cast<float>(width)),
+              static_cast<int>(fy * static_cast<float>(height)));
+  }
+
+  static std::unique_ptr<SdlApp> app;
+  static std::string skipReason;
+  std::unique_ptr<test::World> world;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+std::unique_ptr<SdlApp> GlWindow::app;
+std::string GlWindow::skipReason;
+
+#define EXPECT_RGB_NEAR(actual, er, eg, eb, tolerance)                                \
+  do {                                                                                \
+    const Rgb a_ = (actual);                                                          \
+    EXPECT_NEAR(a_.r, er, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
+    EXPECT_NEAR(a_.g, eg, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
+    EXPECT_NEAR(a_.b, eb, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
+  } while (0)
+
+// A red box of 2 m ahead of the camera, a small green box to the right, on a plain blue sky.
+// The sun shines along +z, straight onto the faces that look at the camera: a box drawn with
+// the wrong faces culled shows its unlit far side.
+const char* kBoxScene = R"({"objects": [
+  {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+    "skyBottomColor": [0, 0, 1], "ambientColor": [1, 1, 1], "ambientIntensity": 0.2,
+    "sunDirection": [0, 0, 1], "sunColor": [1, 1, 1], "sunIntensity": 0.8}]},
+  {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Box", "components": [{"type": "MeshRenderer", "shape": "Box", "size": [2, 2, 2], "color": [1, 0, 0]}]},
+  {"name": "Right", "position": [3.5, 0, 0], "components": [{"type": "MeshRenderer", "size": [1, 1, 1],
+    "color": [0, 1, 0]}]}]})";
+
+TEST_F(GlWindow, RedBoxOnBlueSkyWithPlusXOnTheRight) {
+  world->LoadSceneText(kBoxScene);
+  world->Step();
+  const std::string path = test::TempPath("box.png");
+  ASSERT_TRUE(app->Screenshot(world->Engine(), path));
+  int w = 0, h = 0, n = 0;
+  stbi_uc* png = stbi_load(path.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(png, nullptr) << path;
+  const Vec2 size = app->Window().DrawableSize();
+  EXPECT_EQ(w, static_cast<int>(size.x));
+  EXPECT_EQ(h, static_cast<int>(size.y));
+  const auto png_at = [&](int x, int yFromTop) {
+    const stbi_uc* p =
+        png + (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  EXPECT_RGB_NEAR(png_at(w / 2, h / 2), 255, 0, 0, 8);
+  EXPECT_RGB_NEAR(png_at(2, 2), 0, 0, 255, 8);
+  EXPECT_RGB_NEAR(png_at(w - 3, h - 3), 0, 0, 255, 8);
+  stbi_image_free(png);
+
+  // The green box at +x: on the right of the centre at its projected place, not on the left.
+  Frame();
+  const Vec3 right = Camera::Main()->WorldToScreenPoint(
+      {3.5f, 0, -0.5f}, {static_cast<float>(width), static_cast<float>(height)});
+  EXPECT_GT(right.x, width * 0.75f);
+  EXPECT_RGB_NEAR(At(static_cast<int>(right.x), static_cast<int>(right.y)), 0, 255, 0, 8);
+  EXPECT_RGB_NEAR(At(width - 1 - static_cast<int>(right.x), static_cast<int>(right.y)), 0, 0, 255, 8);
+  EXPECT_GT(app->Renderer()->LastDrawCalls(), 1);
+}
+
+struct LookCase {
+  std::string name;
+  std::string lighting;  // fields of the SceneLighting
+  std::string material;  // the box's material fields, or empty
+  Rgb centre, corner;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class GlLook : public GlWindow, public ::testing::WithParamInterface<LookCase> {};
+
+// The box in front of a plain sky, with the scene settings of each row.
+TEST_P(GlLook, SceneSettingsShowOnScreen) {
+  const LookCase& c = GetParam();
+  std::string scene = R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "sunDirection": [0, 0, 1], "sunColor": [1, 1, 1], )" +
+                      c.lighting + R"(}]},
+    {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
+    {"name": "Box", "components": [{"type": "MeshRenderer", "size": [2, 2, 2], "color": [1, 0, 0]}]}]})";
+  world->LoadSceneText(scene);
+  if (!c.material.empty()) {
+    auto m = std::make_shared<Material>();
+    MeshRenderer& box = world->Get<MeshRenderer>("Box");
+    if (c.material == "unlit") m->unlit = true;
+    if (c.material == "emissive") m->emission = {0, 0.5f, 0, 1};
+    box.material = m;
+  }
+  Frame();
+  EXPECT_RGB_NEAR(AtFraction(0.5f, 0.5f), c.centre.r, c.centre.g, c.centre.b, 10);
+  EXPECT_RGB_NEAR(AtFraction(0.02f, 0.98f), c.corner.r, c.corner.g, c.corner.b, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GlLook,
+    ::testing::Values(
+        LookCase{"SunOnly", R"("ambientIntensity": 0, "sunIntensity": 1)", "", {255, 0, 0}, {0, 0, 255}},
+        LookCase{"HalfAmbientNoSun",
+                 R"("ambientColor": [1, 1, 1], "ambientIntensity": 0.5, "sunIntensity": 0)",
+                 "",
+                 {128, 0, 0},
+                 {0, 0, 255}},
+        // Thick fog swallows the box 5 m away; the sky is not fogged.
+        LookCase{"Fog",
+                 R"("sunIntensity": 1, "fog": true, "fogColor": [0, 1, 0], "fogDensity": 0.6)",
+                 "",
+                 {0, 255, 0},
+                 {0, 0, 255}},
+        LookCase{"FogOffIgnoresItsColour",
+                 R"("sunIntensity": 1, "fog": false, "fogColor": [0, 1, 0], "fogDensity": 0.6)",
+                 "",
+                 {255, 0, 0},
+                 {0, 0, 255}},
+        LookCase{"SkyExposure", R"("sunIntensity": 1, "skyExposure": 0.5)", "", {255, 0, 0}, {0, 0, 128}},
+        LookCase{"UnlitIgnoresDarkness",
+                 R"("ambientIntensity": 0, "sunIntensity": 0)",
+                 "unlit",
+                 {255, 0, 0},
+                 {0, 0, 255}},
+        LookCase{"EmissionAddsLight",
+                 R"("ambientIntensity": 0, "sunIntensity": 0)",
+                 "emissive",
+                 {0, 128, 0},
+                 {0, 0, 255}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(GlWindow, WithoutLightingTheCameraClearColourShows) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera", "clearColor": [1, 1, 0]}]}]})");
+  Frame();
+  EXPECT_RGB_NEAR(AtFraction(0.5f, 0.5f), 255, 255, 0, 4);
+}
+
+TEST_F(GlWindow, SeeThroughBoxBlendsOverTheSky) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "ambientColor": [1, 1, 1], "ambientIntensity": 1, "sunIntensity": 0}]},
+    {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
+    {"name": "Glass", "components": [{"type": "MeshRenderer", "size": [2, 2, 0.1], "color": [1, 0, 0, 0.5]}]}]})");
+  Frame();
+  EXPECT_RGB_NEAR(AtFraction(0.5f, 0.5f), 128, 0, 128, 10);
+}
+
+TEST_F(GlWindow, HiddenOrDisabledRenderersAreNotDrawn) {
+  world->LoadSceneText(kBoxScene);
+  world->Get<MeshRenderer>("Box").visible = false;
+  world->Get<MeshRenderer>("Right").SetEnabled(false);
+  Frame();
+  EXPECT_RGB_NEAR(AtFraction(0.5f, 0.5f), 0, 0, 255, 8);
+  EXPECT_EQ(app->Renderer()->LastDrawCalls(), 0);
+}
+
+TEST_F(GlWindow, LensFlareGlowsAtItsProjectedPointAndFadesIn) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 0.2],
+      "skyBottomColor": [0, 0, 0.2]}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Lamp", "position": [-2, 1, 10], "components": [{"type": "LensFlare", "brightness": 1,
+      "color": [1, 1, 0], "fadeSpeed": 3}]}]})");
+  const Vec3 p = Camera::Main()->WorldToScreenPoint({-2, 1, 10}, app->Window().DrawableSize());
+  Frame();
+  const int firstRed = At(static_cast<int>(p.x), static_cast<int>(p.y)).r;
+  Frame(30);  // half a second at 3 fades per second: fully in
+  EXPECT_FLOAT_EQ(world->Get<LensFlare>("Lamp").shown, 1.0f);
+  const Rgb centre = At(static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_GT(centre.r, 200);
+  EXPECT_GT(centre.r, firstRed);
+  // Additive over the sky: the sky's blue stays.
+  EXPECT_GE(centre.b, 45);
+  // Far from the glow the sky is untouched.
+  EXPECT_RGB_NEAR(AtFraction(0.95f, 0.05f), 0, 0, 51, 3);
+
+  // Brightness 0 shows nothing.
+  world->Get<LensFlare>("Lamp").brightness = 0;
+  Frame();
+  EXPECT_RGB_NEAR(At(static_cast<int>(p.x), static_cast<int>(p.y)), 0, 0, 51, 3);
+}
+
+// Counts pixels of `box` (pixels, bottom-left origin) close to `colour`.
+int CountNear(const std::vector<std::uint8_t>& px, int width, int height, Rect box, Rgb colour,
+              int tolerance) {
+  int count = 0;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
+         ++x) {
+      const size_t i =
+          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      if (std::abs(px[i] - colour.r) <= tolerance && std::abs(px[i + 1] - colour.g) <= tolerance &&
+          std::abs(px[i + 2] - colour.b) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(GlWindow, TextMeshLabelSitsAboveItsObject) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1]}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Label", "position": [0, 1, 8], "components": [{"type": "TextMesh", "text": "100",
+      "color": [1, 1, 1], "characterSize": 1, "fontSize": 10, "anchor": "LowerCenter"}]}]})");
+  Frame();
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const Vec3 p = Camera::Main()->WorldToScreenPoint({0, 1, 8}, screen);
+  // One line is 1 m tall (characterSize 1 x fontSize 10 / 10) at 8 m.
+  const float line = Camera::Main()->PixelsPerUnitAt(8, screen.y);
+  // White pixels just above the anchor point, none below it or far to the side.
+  EXPECT_GT(
+      CountNear(pixels, width, height, {p.x - 3 * line, p.y, 6 * line, 1.5f * line}, {255, 255, 255}, 40),
+      20);
+  EXPECT_EQ(CountNear(pixels, width, height, {p.x - 3 * line, p.y - 2 * line, 6 * line, 2 * line - 2},
+                      {255, 255, 255}, 40),
+            0);
+  EXPECT_EQ(CountNear(pixels, width, height, {0, 0, p.x - 3 * line, screen.y}, {255, 255, 255}, 40), 0);
+
+  world->Get<TextMesh>("Label").text = "";
+  Frame();
+  EXPECT_EQ(CountNear(pixels, width, height, {0, 0, screen.x, screen.y}, {255, 255, 255}, 40), 0);
+}
+
+// A canvas over the red box: a white rounded panel at the top-left with black text, a
+// half-filled radial image at the top-right and a 2 x 2 sprite at the bottom-left.
+const char* kUiScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "position": [-660, 340, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [480, 240]},
+      {"type": "Image", "color": [1, 1, 1], "cornerRadius": 60}],
+     "children": [{"name": "Label", "components": [
+       {"type": "Text", "text": "GATE", "fontSize": 120, "alignment": "MiddleCenter", "color": [0, 0, 0], "bold": true}]}]},
+    {"name": "Timer", "position": [660, 340, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [240, 240]},
+      {"type": "Image", "color": [0, 1, 0], "imageType": "Filled", "fillMethod": "Radial360",
+       "fillOrigin": 2, "fillAmount": 0.5, "fillClockwise": true}]},
+    {"name": "Picture", "position": [-660, -300, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [300, 300]}, {"type": "Image"}]}]}]})";
+
+TEST_F(GlWindow, UiDrawsOverTheScene) {
+  world->LoadSceneText(kBoxScene);
+  world->LoadSceneText(kUiScene);
+  // Top-left red, top-right green, bottom-left blue, bottom-right white; rows top first.
+  world->Get<Image>("Picture").sprite = std::make_shared<Sprite>(
+      "quad", 2, 2,
+      std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  Frame();
+  // Canvas scale: the 1920 x 1080 reference fitted to the drawable.
+  const float s = static_cast<float>(height) / 1080;
+  const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2;
+  const auto at = [&](float refX, float refY) {
+    return At(static_cast<int>(cx + refX * s), static_cast<int>(cy + refY * s));
+  };
+  // The box stays visible between the widgets.
+  EXPECT_RGB_NEAR(at(0, 0), 255, 0, 0, 8);
+
+  // Panel from (-900, 220) to (-420, 460): white inside, sky at its very corner (rounded off).
+  EXPECT_RGB_NEAR(at(-880, 250), 255, 255, 255, 6);
+  EXPECT_RGB_NEAR(at(-897, 457), 0, 0, 255, 12);
+  // The label: black glyph pixels in the middle of the panel, and white gaps between them.
+  const Rect label{cx + (-900 + 40) * s, cy + 260 * s, 400 * s, 160 * s};
+  const int black = CountNear(pixels, width, height, label, {0, 0, 0}, 60);
+  const int area = static_cast<int>(label.width * label.height);
+  EXPECT_GT(black, area / 20);
+  EXPECT_LT(black, area * 3 / 4);
+
+  // The radial timer starts at the top and runs clockwise for half a turn: the right half.
+  EXPECT_RGB_NEAR(at(660 + 60, 340), 0, 255, 0, 8);
+  EXPECT_RGB_NEAR(at(660 - 60, 340), 0, 0, 255, 8);
+
+  // The sprite's quadrants keep their places (the picture is not flipped).
+  EXPECT_RGB_NEAR(at(-660 - 75, -300 + 75), 255, 0, 0, 8);
+  EXPECT_RGB_NEAR(at(-660 + 75, -300 + 75), 0, 255, 0, 8);
+  EXPECT_RGB_NEAR(at(-660 - 75, -300 - 75), 0, 0, 255, 8);
+  EXPECT_RGB_NEAR(at(-660 + 75, -300 - 75), 255, 255, 255, 8);
+}
+
+TEST_F(GlWindow, TextIsMeasuredWithTheRealFont) {
+  // The renderer installs its measure function: proportional widths, not a per-character guess.
+  const float narrow = Text::MeasureWidth("iiii", 40, false);
+  const float wide = Text::MeasureWidth("WWWW", 40, false);
+  EXPECT_GT(wide, narrow * 2);
+  EXPECT_GT(Text::MeasureWidth("WWWW", 40, true), 0);
+  EXPECT_NEAR(Text::MeasureWidth("WWWW", 80, false), 2 * wide, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine
