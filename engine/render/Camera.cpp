@@ -1,7 +1,6 @@
 #include "engine/render/Camera.hpp"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -37,7 +36,8 @@ bool Camera::HasValidClip() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-  if (!HasValidClip()) return glm::perspective(glm::radians(60.0f), aspect > 0 ? aspect : 1.0f, 0.3f, 1000.0f);
+  if (!HasValidClip())
+    return glm::perspective(glm::radians(60.0f), aspect > 0 ? aspect : 1.0f, 0.3f, 1000.0f);
   return glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
 }
 

@@ -10,8 +10,10 @@ ENGINE_RECORD(Material) {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-  if (auto it = floats.find(name); it != floats.end()) it->second = value;
-  else floats.emplace(std::string(name), value);
+  if (auto it = floats.find(name); it != floats.end())
+    it->second = value;
+  else
+    floats.emplace(std::string(name), value);
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {
@@ -19,9 +21,9 @@ float Material::GetFloat(std::string_view name, float fallback) const {
   return it == floats.end() ? fallback : it->second;
 }
 
-void FieldCodec<std::map<std::string, float, std::less<>>>::Read(std::map<std::string, float, std::less<>>& out,
-                                                                 const Json& j, LoadContext& ctx,
-                                                                 const std::string& path) {
+void FieldCodec<std::map<std::string, float, std::less<>>>::Read(
+    std::map<std::string, float, std::less<>>& out, const Json& j, LoadContext& ctx,
+    const std::string& path) {
   if (!j.is_object()) ctx.Fail(path, "expected an object of named numbers, got " + JsonKind(j));
   out.clear();
   for (const auto& [name, value] : j.items()) {

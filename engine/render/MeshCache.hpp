@@ -45,7 +45,8 @@ class MeshCache {
 
  private:
   // Keyed by the bits of the sizes: exact, and NaN cannot break the ordering.
-  std::map<std::tuple<int, std::uint32_t, std::uint32_t, std::uint32_t>, std::shared_ptr<const CachedMesh>> entries_;
+  std::map<std::tuple<int, std::uint32_t, std::uint32_t, std::uint32_t>, std::shared_ptr<const CachedMesh>>
+      entries_;
 };
 
 }  // namespace engine

@@ -38,7 +38,7 @@ class MeshRenderer : public Component {
   friend class RenderSystem;
   std::shared_ptr<const CachedMesh> mesh_;
   const Material* instanced_ = nullptr;  // the copy InstanceMaterial made, while still in use
-  std::int32_t listSlot_ = -1;  // index in RenderSystem::MeshRenderers()
+  std::int32_t listSlot_ = -1;           // index in RenderSystem::MeshRenderers()
 };
 
 }  // namespace engine

@@ -30,7 +30,8 @@ float SceneLighting::SkyExposure() const {
 }
 
 Color SceneLighting::Ambient() const {
-  return {ambientColor.r * ambientIntensity, ambientColor.g * ambientIntensity, ambientColor.b * ambientIntensity, 1};
+  return {ambientColor.r * ambientIntensity, ambientColor.g * ambientIntensity,
+          ambientColor.b * ambientIntensity, 1};
 }
 
 void SceneLighting::OnEnable() { Engine::Current().System<RenderSystem>().Add(*this); }

@@ -8,9 +8,15 @@ namespace engine {
 
 /// Which point of the text block sits at the object's position.
 enum class TextMeshAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 /// A label in the 3D world (enemy health): drawn facing the screen at its object's projected

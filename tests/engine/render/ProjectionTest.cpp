@@ -42,8 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectionCase{"AheadIsTheCentre", {0, 1, -10}, {0, 0, 0}, {0, 1, 0}, {640, 360, 10}},
         ProjectionCase{"TopEdge", {0, 0, 0}, {0, 0, 0}, {0, 10 * kTan30, 10}, {640, 720, 10}},
         ProjectionCase{"PlusXIsRight", {0, 0, 0}, {0, 0, 0}, {10 * kTan30 * 16 / 9, 0, 10}, {1280, 360, 10}},
-        ProjectionCase{"MinusXIsLeftAndBelow", {0, 0, 0}, {0, 0, 0},
-                       {-5 * kTan30 * 16 / 9, -5 * kTan30, 10}, {320, 180, 10}},
+        ProjectionCase{"MinusXIsLeftAndBelow",
+                       {0, 0, 0},
+                       {0, 0, 0},
+                       {-5 * kTan30 * 16 / 9, -5 * kTan30, 10},
+                       {320, 180, 10}},
         // Turned right by 90 degrees the camera looks along +x, with -z to its right.
         ProjectionCase{"YawedRight", {0, 0, 0}, {0, 90, 0}, {4, 0, -4 * kTan30 * 16 / 9}, {1280, 360, 4}},
         // Pitched down by 30 degrees, a point on the ground straight ahead at the optical axis.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/scene/AssetDatabase.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/Material.hpp"
@@ -18,6 +17,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "tests/support/World.hpp"
 
@@ -162,15 +162,18 @@ TEST_P(RenderDataErrors, NameFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderDataErrors,
     ::testing::Values(
-        BadRenderData{R"({"objects": [{"components": [{"type": "MeshRenderer", "shape": "Torus"}]}]})",
-                      "/objects/0/components/0/shape: unknown value \"Torus\" (one of: Box, Sphere, Cylinder, "
-                      "Capsule, Plane, Cone)"},
+        BadRenderData{
+            R"({"objects": [{"components": [{"type": "MeshRenderer", "shape": "Torus"}]}]})",
+            "/objects/0/components/0/shape: unknown value \"Torus\" (one of: Box, Sphere, Cylinder, "
+            "Capsule, Plane, Cone)"},
         BadRenderData{R"({"objects": [{"components": [{"type": "MeshRenderer", "size": [1, 1]}]}]})",
                       "/objects/0/components/0/size: expected an array of 3 numbers"},
-        BadRenderData{R"({"objects": [{"components": [{"type": "MeshRenderer", "material": "materials/bad.json"}]}]})",
-                      "materials/bad.json: /floats/_Exposure: expected a number, got a string"},
-        BadRenderData{R"({"objects": [{"components": [{"type": "MeshRenderer", "material": "materials/none.json"}]}]})",
-                      "/objects/0/components/0/material: cannot load asset \"materials/none.json\""},
+        BadRenderData{
+            R"({"objects": [{"components": [{"type": "MeshRenderer", "material": "materials/bad.json"}]}]})",
+            "materials/bad.json: /floats/_Exposure: expected a number, got a string"},
+        BadRenderData{
+            R"({"objects": [{"components": [{"type": "MeshRenderer", "material": "materials/none.json"}]}]})",
+            "/objects/0/components/0/material: cannot load asset \"materials/none.json\""},
         BadRenderData{R"({"objects": [{"components": [{"type": "TextMesh", "anchor": "Middle"}]}]})",
                       "/objects/0/components/0/anchor: unknown value \"Middle\""},
         BadRenderData{R"({"objects": [{"components": [{"type": "Camera", "near": 0.1}]}]})",
@@ -224,7 +227,9 @@ TEST_F(RenderData, RefusedSizeDrawsNothingAndLogsOnceNamingTheObject) {
   EXPECT_EQ(world->Get<MeshRenderer>("Flat").GetMesh(), nullptr);
   EXPECT_EQ(world->Get<MeshRenderer>("Flat too").GetMesh(), nullptr);
   const auto& lines = Log::Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }), 1);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }),
+      1);
   EXPECT_TRUE(Log::Contains("MeshRenderer on \"Flat\": Cylinder size"));
   EXPECT_TRUE(Log::Contains("height"));
   Log::Clear();
