@@ -136,6 +136,17 @@ TEST_F(Buttons, TintFadesOverUnscaledTimeWhileThePauseStopsGameTime) {
   EXPECT_NEAR(image.tint.a, 2, 1e-4f);
 }
 
+TEST_F(Buttons, TargetGraphicMayBeAnotherImage) {
+  Button& button = world.Get<Button>("A");
+  button.colors.fadeDuration = 0;
+  button.interactable = false;
+  world.Step();
+  button.targetGraphic = &world.Get<engine::Image>("Icon");
+  world.Step();
+  EXPECT_EQ(world.Get<engine::Image>("Icon").tint, button.colors.disabledColor);
+  EXPECT_EQ(world.Get<engine::Image>("A").tint, Color{}) << "the former target is left untinted";
+}
+
 TEST_F(Buttons, HoverHighlightsOnTheDesktop) {
   Button& button = world.Get<Button>("B");
   button.colors.highlightedColor = {0.8f, 0.9f, 1, 1};
