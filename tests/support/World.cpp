@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -49,6 +51,12 @@ engine::GameObject& World::Get(std::string_view name) {
   engine::GameObject* o = Find(name);
   if (!o) Fail("no object named " + std::string(name));
   return *o;
+}
+
+int World::PlayCount(std::string_view clip) {
+  int n = 0;
+  for (const auto& p : engine_->System<engine::AudioSystem>().Recorder().plays) n += p.clip == clip;
+  return n;
 }
 
 void World::Fail(const std::string& what) { throw std::runtime_error(what); }

@@ -34,6 +34,9 @@ class World {
   /// when absent.
   engine::GameObject& Get(std::string_view name);
   engine::GameObject* Find(std::string_view name);
+  /// How many times the clip named `clip` ("success" for sounds/success.wav) has been played.
+  int PlayCount(std::string_view clip);
+
   template <class T>
   T& Get(std::string_view objectName) {
     T* t = Get(objectName).GetComponent<T>();
