@@ -26,7 +26,7 @@ Shape Shield(float mid, float top, float tip, float halfWidth) {
 void Gatehouse(Canvas& c, float mid, float base, float unit, Color stone, Color roof, Color door) {
   const float u = unit;
   const auto tower = [&](float x) {
-    const float x0 = x - 34 * u, x1 = x + 34 * u, top = base - 210 * u;
+    const float x0 = x - 34 * u, x1 = x + 34 * u, top = base - 186 * u;
     Toy(c, Rect({x0, top}, {x1, base}), stone, 4 * u);
     c.Fill(Rect({x1 - 20 * u, top}, {x1, base}), Tone(stone, -0.15f), 1, 0.6f);
     c.Fill(RoundRect({x - 7 * u, top + 40 * u}, {x + 7 * u, top + 76 * u}, 7 * u), door);
@@ -34,7 +34,7 @@ void Gatehouse(Canvas& c, float mid, float base, float unit, Color stone, Color 
     c.Fill(cone.Grown(4 * u), Ink());
     c.Fill(cone & Rect({0, 0}, {x, base}), roof);
     c.Fill(cone & Rect({x, 0}, {x + 100 * u, base}), Tone(roof, -0.2f));
-    Flag(c, {x, top - 92 * u - 48 * u}, 26 * u, Hex(0xFFD23F));
+    Flag(c, {x, top - 92 * u - 40 * u}, 22 * u, Hex(0xFFD23F));
   };
   Toy(c,
       Rect({mid - 120 * u, base - 150 * u}, {mid + 120 * u, base}) |

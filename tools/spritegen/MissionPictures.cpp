@@ -262,14 +262,16 @@ void VolcanoScene(Canvas& c) {
   c.Fill(Polygon({{20, 164}, {104, 62}, {152, 62}, {236, 164}}), rock);
   c.Fill(Polygon({{128, 62}, {152, 62}, {236, 164}, {128, 164}}), Tone(rock, -0.25f));
   c.Fill(Polygon({{104, 62}, {152, 62}, {146, 70}, {110, 70}}), Hex(0xFF8A2A));
+  // Lava runs down the cone in two glowing streams; smoke rises from the crater.
   const Color lava = Hex(0xFF6A1A);
-  c.Fill(
-      Polygon({{116, 68}, {124, 68}, {112, 104}, {120, 130}, {108, 164}, {100, 164}, {110, 130}, {104, 104}}),
-      lava);
-  c.Fill(Polygon({{138, 68}, {146, 68}, {160, 112}, {150, 140}, {146, 140}, {152, 112}}), lava);
+  const Shape streams = Capsule({116, 68}, {110, 96}, 3.5f) | Capsule({110, 96}, {118, 124}, 3) |
+                        Capsule({118, 124}, {104, 162}, 2.5f) | Capsule({142, 68}, {154, 100}, 3) |
+                        Capsule({154, 100}, {148, 134}, 2.5f);
+  c.Fill(streams.Grown(3), lava, 8, 0.6f);
+  c.Fill(streams, Hex(0xFFB347));
   for (auto [at, r] :
-       {std::pair{Vec2(120, 44), 14.0f}, std::pair{Vec2(140, 30), 18.0f}, std::pair{Vec2(116, 14), 16.0f}})
-    c.Fill(Circle(at, r), Color{0.25f, 0.18f, 0.22f, 0.8f});
+       {std::pair{Vec2(122, 46), 12.0f}, std::pair{Vec2(138, 32), 16.0f}, std::pair{Vec2(120, 16), 14.0f}})
+    c.Fill(Circle(at, r), Color{0.3f, 0.22f, 0.27f, 0.75f}, 4);
   c.Fill(Rect({0, 160}, {kSize, kSize}), Hex(0x2A1F26));
   Lane(c, {128, 164}, 10, 60, Hex(0x6E4A3A));
   c.Fill(Capsule({128, 180}, {120, 200}, 1.5f) | Capsule({120, 200}, {134, 228}, 1.5f) |
