@@ -30,7 +30,8 @@ void CheckedField(TypeInfo& info, const char* name, V Tween::*member, bool (*ok)
 }  // namespace
 
 ENGINE_COMPONENT(Tween) {
-  Field("type", &Tween::type);
+  // "type" names the component in scene files.
+  Field("tweenType", &Tween::type);
   Field("endValue", &Tween::endValue);
   Field("relative", &Tween::relative);
   Field("from", &Tween::from);

@@ -23,6 +23,7 @@ enum class LoopType { Restart, Yoyo };
 /// the AnimationSystem while enabled, in game time unless `unscaledTime`.
 class Tween : public Component {
  public:
+  /// "tweenType" in scene files, where "type" names the component.
   TweenType type = TweenType::Move;
   Vec3 endValue{0};
   /// endValue is an offset added to the start value.

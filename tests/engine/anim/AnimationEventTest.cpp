@@ -184,11 +184,15 @@ TEST_P(SelfStop, AnEventThatStopsItsOwnAnimatorIsSafe) {
   world->Runner().SetFrameSeconds(1.0f / 3);
   world->Step();
   ASSERT_EQ(static_cast<bool>(heroRef), GetParam().objectRemains);
-  if (heroRef) EXPECT_EQ(heroRef->shots, GetParam().shotsInThatFrame);
+  if (heroRef) {
+    EXPECT_EQ(heroRef->shots, GetParam().shotsInThatFrame);
+  }
   EventProbe& other = Probe("Other");
   EXPECT_EQ(other.shots, 7);
   world->Step(3);
-  if (heroRef) EXPECT_EQ(heroRef->shots, GetParam().shotsInThatFrame) << "the stopped animator went on";
+  if (heroRef) {
+    EXPECT_EQ(heroRef->shots, GetParam().shotsInThatFrame) << "the stopped animator went on";
+  }
   EXPECT_EQ(other.shots, 7 + 20);
   EXPECT_EQ(world->Engine().System<engine::AnimationSystem>().AnimatorCount(), 1u);
 }

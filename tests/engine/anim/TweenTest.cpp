@@ -57,7 +57,7 @@ class Tweens : public animtest::AnimWorld {
   int Completed(const std::string& name = "Box") { return Probe(name).shots; }
 };
 
-constexpr const char* kMove = R"("type": "Move", "endValue": [10, 0, 0], "duration": 1)";
+constexpr const char* kMove = R"("tweenType": "Move", "endValue": [10, 0, 0], "duration": 1)";
 
 TEST_F(Tweens, MovesToTheEndValueAndCallsOnCompleteOnce) {
   Tween& t = Box(kMove);
@@ -107,7 +107,9 @@ TEST_P(Loops, FollowTheLoopTypeAndCount) {
   Seconds(12 - now);
   EXPECT_EQ(t.IsComplete(), GetParam().completes);
   EXPECT_EQ(Completed(), GetParam().completes ? 1 : 0);
-  if (GetParam().completes) EXPECT_EQ(X(), GetParam().last);
+  if (GetParam().completes) {
+    EXPECT_EQ(X(), GetParam().last);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Ends,
                                            EndsCase{R"(, "relative": true, "from": true)", 11, 6, 1}));
 
 TEST_F(Tweens, RestartKeepsTheCapturedStartWhileRecreateCapturesTheCurrentValue) {
-  Tween& t = Box(R"("type": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "delay": 0.25)");
+  Tween& t = Box(R"("tweenType": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "delay": 0.25)");
   Seconds(1.25f);
   ASSERT_EQ(X(), 10);
   ASSERT_EQ(Completed(), 1);
@@ -165,7 +167,7 @@ TEST_F(Tweens, RestartKeepsTheCapturedStartWhileRecreateCapturesTheCurrentValue)
 }
 
 TEST_F(Tweens, WithoutAutoPlayTheStartIsCapturedAtThePlayAndRecreateDoesNotPlay) {
-  Tween& t = Box(R"("type": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "autoPlay": false)");
+  Tween& t = Box(R"("tweenType": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "autoPlay": false)");
   Seconds(1);
   EXPECT_FALSE(t.IsPlaying());
   T("Box").SetLocalPosition({5, 0, 0});  // the character moved before its victory pose
@@ -202,8 +204,8 @@ TEST_F(Tweens, PauseHoldsAndPlayResumesOrStartsOverAfterCompleting) {
 }
 
 TEST_F(Tweens, RotateAndScaleUseTheSameCurve) {
-  Box(R"("type": "Rotate", "endValue": [0, 90, 0], "duration": 1)", 0, "Spinner");
-  Box(R"("type": "Scale", "endValue": [2, 3, 1], "duration": 1, "ease": "OutQuad")", 0, "Grower");
+  Box(R"("tweenType": "Rotate", "endValue": [0, 90, 0], "duration": 1)", 0, "Spinner");
+  Box(R"("tweenType": "Scale", "endValue": [2, 3, 1], "duration": 1, "ease": "OutQuad")", 0, "Grower");
   Seconds(0.5f);
   EXPECT_NEAR(T("Spinner").LocalEulerAngles().y, 45, 1e-2f);
   EXPECT_NEAR(glm::distance(T("Grower").LocalScale(), Vec3(1.75f, 2.5f, 1)), 0, 1e-3f);
@@ -227,7 +229,7 @@ TEST_F(Tweens, TimeScaleZeroFreezesGameTimeTweensButNotUnscaledOnes) {
 }
 
 TEST_F(Tweens, ZeroDurationJumpsToTheEndAndCompletesOnce) {
-  Tween& t = Box(R"("type": "Move", "endValue": [10, 0, 0], "duration": 0, "loops": -1)");
+  Tween& t = Box(R"("tweenType": "Move", "endValue": [10, 0, 0], "duration": 0, "loops": -1)");
   world->Step();
   EXPECT_EQ(X(), 10);
   EXPECT_TRUE(t.IsComplete());
