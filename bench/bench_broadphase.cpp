@@ -4,11 +4,13 @@
 // Each benchmark iteration is one frame at 60 Hz: every collider moves, the structure is updated and
 // the new overlapping pairs are found. The lane keeps about 5 colliders per metre of its 10 m width,
 // so it grows with the count; what leaves an end comes back at the other, keeping the population
-// steady. Counters: ns/frame, heap allocations per frame (after a warm-up), new and standing pairs;
-// peer ratios appear when the peer ran earlier in the same run.
+// steady. Counters: ns/frame, heap allocations per frame (after a warm-up), new and standing pairs,
+// and ratios of best per-frame times within this run: x_ours (peer time / ours at the same count)
+// and vs_linear_1k (our time per collider relative to 1k colliders; 1.0 is linear growth).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -112,7 +114,8 @@ class Lane {
   std::vector<Aabb> boxes_;
 };
 
-// Per-frame times of this run by "method/count", for the ratio counters.
+// The best per-frame time of this run so far by "method/count" (repetitions keep the fastest: this
+// machine's noise only ever adds time), for the ratio counters.
 std::map<std::string, double>& Measured() {
   static std::map<std::string, double> measured;
   return measured;
@@ -141,7 +144,8 @@ void RunFrames(benchmark::State& state, const std::string& key, Frame&& frame) {
   state.counters["ns/frame"] = ns / frames;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
   state.counters["new_pairs/frame"] = static_cast<double>(newPairs) / frames;
-  Measured()[key] = ns / frames;
+  auto [it, first] = Measured().try_emplace(key, ns / frames);
+  if (!first) it->second = std::min(it->second, ns / frames);
 }
 
 void BM_Broadphase(benchmark::State& state) {
