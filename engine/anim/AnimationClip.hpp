@@ -12,7 +12,9 @@ enum class AnimatedProperty { Position, Rotation, Scale };
 
 /// One key of a curve: the value at `time` seconds into the clip.
 struct AnimationKey {
+  /// Seconds from the clip's start.
   float time = 0;
+  /// A position, a scale, or Euler angles in degrees.
   Vec3 value{0};
 };
 
@@ -35,6 +37,7 @@ struct AnimationCurve {
 /// every component of the animated object that has it, with `argument` (null, a number or a
 /// string).
 struct AnimationEvent {
+  /// Seconds from the clip's start, within its length.
   float time = 0;
   std::string method;
   Json argument;
@@ -59,7 +62,8 @@ class AnimationClip {
   /// the end.
   double LocalTime(double stateTime) const;
 
-  bool checkQueued = false;  // load bookkeeping (see CheckAfterFields)
+  /// Load bookkeeping (see CheckAfterFields).
+  bool checkQueued = false;
   /// Checks the rules across fields and prepares the rotation keys; throws LoadError via ctx.
   static void Check(AnimationClip& clip, const LoadContext& ctx);
 };

@@ -13,6 +13,7 @@ class Tween;
 /// animation event may deactivate its object) is skipped, one that joins starts next frame.
 class AnimationSystem : public EngineSystem {
  public:
+  /// Called from the components' OnEnable / OnDisable; the system never owns them.
   void Add(Animator& a);
   void Remove(Animator& a);
   void Add(Tween& t);
@@ -21,6 +22,7 @@ class AnimationSystem : public EngineSystem {
   /// tweens that follow game time).
   void Animate(float deltaTime) override;
 
+  /// Enabled animators and tweens.
   size_t AnimatorCount() const { return animators_.size() - freedAnimators_; }
   size_t TweenCount() const { return tweens_.size() - freedTweens_; }
 

@@ -26,9 +26,12 @@ float StateSeconds(const AnimatorState& s) {
 
 const char* KindName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "Float";
-    case AnimatorParameterType::Bool: return "Bool";
-    default: return "Trigger";
+    case AnimatorParameterType::Float:
+      return "Float";
+    case AnimatorParameterType::Bool:
+      return "Bool";
+    default:
+      return "Trigger";
   }
 }
 
@@ -80,9 +83,12 @@ void Animator::Build() {
   // The new controller's rest pose is the pose before the old one animated it.
   for (const Channel& c : channels_)
     if (Transform* t = c.target.Get()) {
-      if (c.property == AnimatedProperty::Position) t->SetLocalPosition(c.restVector);
-      else if (c.property == AnimatedProperty::Scale) t->SetLocalScale(c.restVector);
-      else t->SetLocalRotation(c.restRotation);
+      if (c.property == AnimatedProperty::Position)
+        t->SetLocalPosition(c.restVector);
+      else if (c.property == AnimatedProperty::Scale)
+        t->SetLocalScale(c.restVector);
+      else
+        t->SetLocalRotation(c.restRotation);
     }
   channels_.clear();
   curveChannels_.clear();
@@ -98,7 +104,8 @@ void Animator::Build() {
     const AnimatorLayer& layer = built_->layers[l];
     const int last = static_cast<int>(layer.states.size()) - 1;
     layers_[l].state = std::clamp(layer.defaultIndex, 0, std::max(last, 0));
-    layers_[l].weight = std::isnan(layer.weight) ? (l == 0 ? 1.0f : 0.0f) : std::clamp(layer.weight, 0.0f, 1.0f);
+    layers_[l].weight =
+        std::isnan(layer.weight) ? (l == 0 ? 1.0f : 0.0f) : std::clamp(layer.weight, 0.0f, 1.0f);
   }
 }
 
@@ -124,7 +131,8 @@ void Animator::Bind() {
                                          "\" for state \"" + states[s].name + "\"");
         } else {
           for (size_t c = 0; c < channels_.size() && index < 0; ++c)
-            if (channels_[c].target.Get() == t && channels_[c].property == curve.property) index = static_cast<int>(c);
+            if (channels_[c].target.Get() == t && channels_[c].property == curve.property)
+              index = static_cast<int>(c);
           if (index < 0) {
             Channel ch;
             ch.target = t;
@@ -177,7 +185,8 @@ float Animator::GetFloat(std::string_view name) {
   return i < 0 ? 0.0f : values_[static_cast<size_t>(i)];
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+  if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0)
+    values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 bool Animator::GetBool(std::string_view name) {
   const int i = Parameter(name, AnimatorParameterType::Bool);
@@ -191,7 +200,8 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 Animator::Layer* Animator::LayerAt(int layer, const char* use) {
-  if (Ready() && layer >= 0 && static_cast<size_t>(layer) < layers_.size()) return &layers_[static_cast<size_t>(layer)];
+  if (Ready() && layer >= 0 && static_cast<size_t>(layer) < layers_.size())
+    return &layers_[static_cast<size_t>(layer)];
   Warn("layer:" + std::to_string(layer),
        "Animator on " + Owner().Name() + ": no layer " + std::to_string(layer) + " (" + use + ")");
   return nullptr;
@@ -267,12 +277,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const float v = values_[static_cast<size_t>(c.parameterIndex)];
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = v != 0; break;
-      case AnimatorConditionMode::IfNot: ok = v == 0; break;
-      case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-      case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+      case AnimatorConditionMode::If:
+        ok = v != 0;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -349,7 +371,8 @@ bool Animator::Send(const AnimationEvent& event) {
     if (!ArgumentFits(*m, event.argument)) {
       Warn("arg:" + type->name + "." + event.method,
            "Animator on " + Owner().Name() + ": " + type->name + "." + event.method + " takes " +
-               (m->argKind.empty() ? "no argument" : "a " + m->argKind) + ", the event gives a " + ArgKind(event.argument));
+               (m->argKind.empty() ? "no argument" : "a " + m->argKind) + ", the event gives a " +
+               ArgKind(event.argument));
       continue;
     }
     calls.emplace_back(c.get(), m);
@@ -381,7 +404,8 @@ void Animator::SampleInto(size_t layer, int state, double time, float weight, st
     const float total = c.layerWeight + weight;
     const float k = total > 0 ? weight / total : 1.0f;
     if (curve.property == AnimatedProperty::Rotation)
-      c.layerRotation = k >= 1 ? curve.SampleRotation(t) : glm::slerp(c.layerRotation, curve.SampleRotation(t), k);
+      c.layerRotation =
+          k >= 1 ? curve.SampleRotation(t) : glm::slerp(c.layerRotation, curve.SampleRotation(t), k);
     else
       c.layerVector = glm::mix(c.layerVector, curve.SampleVector(t), k);
     c.layerWeight = total;
@@ -403,16 +427,21 @@ void Animator::WritePose() {
     for (Channel& c : channels_) {
       if (c.stamp != stamp) continue;
       const float k = std::min(c.layerWeight, 1.0f) * run.weight;
-      if (c.property == AnimatedProperty::Rotation) c.rotation = glm::slerp(c.rotation, c.layerRotation, k);
-      else c.vector = glm::mix(c.vector, c.layerVector, k);
+      if (c.property == AnimatedProperty::Rotation)
+        c.rotation = glm::slerp(c.rotation, c.layerRotation, k);
+      else
+        c.vector = glm::mix(c.vector, c.layerVector, k);
     }
   }
   for (const Channel& c : channels_) {
     Transform* t = c.target.Get();
     if (!t) continue;
-    if (c.property == AnimatedProperty::Position) t->SetLocalPosition(c.vector);
-    else if (c.property == AnimatedProperty::Scale) t->SetLocalScale(c.vector);
-    else t->SetLocalRotation(glm::normalize(c.rotation));
+    if (c.property == AnimatedProperty::Position)
+      t->SetLocalPosition(c.vector);
+    else if (c.property == AnimatedProperty::Scale)
+      t->SetLocalScale(c.vector);
+    else
+      t->SetLocalRotation(glm::normalize(c.rotation));
   }
 }
 

@@ -13,8 +13,6 @@
 
 namespace engine {
 
-struct MethodInfo;
-
 /// Plays a controller's state machines on its object and the children its clips name.
 /// Advanced by the AnimationSystem at the animation step (game time x `speed`), while enabled.
 /// Every frame each transform property that the controller's clips animate starts from the
@@ -28,16 +26,23 @@ class Animator : public Component {
   /// Playback speed factor; below 0 counts as 0.
   float speed = 1;
 
+  /// Read at this frame's animation step; unknown names warn once.
   void SetFloat(std::string_view name, float value);
+  /// 0 for an unknown name.
   float GetFloat(std::string_view name);
+  /// Read at this frame's animation step; unknown names warn once.
   void SetBool(std::string_view name, bool value);
+  /// false for an unknown name.
   bool GetBool(std::string_view name);
   /// Stays set until a transition that tests it is taken.
   void SetTrigger(std::string_view name);
+  /// Clears a trigger that no transition has consumed yet.
   void ResetTrigger(std::string_view name);
   /// Clamped to [0, 1]; events of a layer fire only while its weight is above 0.
   void SetLayerWeight(int layer, float weight);
+  /// 0 for a layer the controller does not have.
   float GetLayerWeight(int layer);
+  /// The playback speed factor (`speed`).
   float Speed() const { return speed; }
   void SetSpeed(float s) { speed = s; }
 
@@ -45,6 +50,7 @@ class Animator : public Component {
   const std::string& CurrentStateName(int layer = 0);
   /// The state being faded in on `layer`, or "".
   const std::string& NextStateName(int layer = 0);
+  /// A crossfade is running on `layer`; it cannot be interrupted.
   bool IsInTransition(int layer = 0);
   /// Seconds of the current state's clip played, over its length (1 s for empty states); the
   /// whole part counts finished loops.
@@ -53,6 +59,7 @@ class Animator : public Component {
   /// One animation step of `deltaTime` game seconds (called by the AnimationSystem).
   void Advance(float deltaTime);
 
+  /// Joins / leaves the AnimationSystem.
   void OnEnable() override;
   void OnDisable() override;
 
@@ -105,7 +112,7 @@ class Animator : public Component {
   std::vector<std::vector<std::vector<int>>> curveChannels_;
   std::vector<std::string> warned_;
   std::uint32_t passes_ = 0;  // layer sampling passes, to tell this pass's samples from older ones
-  int slot_ = -1;  // place in the AnimationSystem's list
+  int slot_ = -1;             // place in the AnimationSystem's list
 };
 
 }  // namespace engine

@@ -64,9 +64,12 @@ int AnimatorController::FindParameter(std::string_view name) const {
 namespace {
 const char* TypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "Float";
-    case AnimatorParameterType::Bool: return "Bool";
-    default: return "Trigger";
+    case AnimatorParameterType::Float:
+      return "Float";
+    case AnimatorParameterType::Bool:
+      return "Bool";
+    default:
+      return "Trigger";
   }
 }
 
@@ -86,7 +89,8 @@ void CheckParameters(const AnimatorController& c, const LoadContext& ctx) {
     if (c.FindParameter(p.name) != static_cast<int>(i))
       ctx.Fail(at + "/name", "parameter " + Quoted(p.name) + " is declared twice");
     const Json& d = p.defaultValue;
-    const bool fits = d.is_null() || (p.type == AnimatorParameterType::Float ? d.is_number() : d.is_boolean());
+    const bool fits =
+        d.is_null() || (p.type == AnimatorParameterType::Float ? d.is_number() : d.is_boolean());
     if (!fits)
       ctx.Fail(at + "/default", std::string("a ") + TypeName(p.type) + " parameter takes " +
                                     (p.type == AnimatorParameterType::Float ? "a number" : "true or false") +
@@ -100,14 +104,20 @@ int ParameterOf(const AnimatorController& c, const std::string& name, bool float
   const int i = c.FindParameter(name);
   if (i < 0) ctx.Fail(at, "unknown parameter " + Quoted(name));
   const AnimatorParameterType t = c.parameters[static_cast<size_t>(i)].type;
-  const bool ok = floatOnly ? t == AnimatorParameterType::Float
-                            : t == AnimatorParameterType::Bool || (triggerAllowed && t == AnimatorParameterType::Trigger);
-  if (!ok) ctx.Fail(at, use + " needs " + (floatOnly ? "a Float" : triggerAllowed ? "a Bool or Trigger" : "a Bool") +
-                            " parameter, " + Quoted(name) + " is a " + TypeName(t));
+  const bool ok =
+      floatOnly ? t == AnimatorParameterType::Float
+                : t == AnimatorParameterType::Bool || (triggerAllowed && t == AnimatorParameterType::Trigger);
+  if (!ok)
+    ctx.Fail(at, use + " needs " +
+                     (floatOnly        ? "a Float"
+                      : triggerAllowed ? "a Bool or Trigger"
+                                       : "a Bool") +
+                     " parameter, " + Quoted(name) + " is a " + TypeName(t));
   return i;
 }
 
-void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadContext& ctx, const std::string& at) {
+void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadContext& ctx,
+                const std::string& at) {
   if (layer.states.empty()) ctx.Fail(at + "/states", "a layer needs at least one state");
   for (size_t s = 0; s < layer.states.size(); ++s) {
     AnimatorState& st = layer.states[s];
@@ -116,10 +126,10 @@ void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadCon
     if (st.name == kAnyState) ctx.Fail(sat + "/name", "\"Any\" is reserved for transitions from every state");
     if (FindState(layer, st.name) != static_cast<int>(s))
       ctx.Fail(sat + "/name", "state " + Quoted(st.name) + " is declared twice in the layer");
-    st.speedParameterIndex = st.speedParameter.empty()
-                                 ? -1
-                                 : ParameterOf(c, st.speedParameter, true, false, ctx, sat + "/speedParameter",
-                                               "speedParameter");
+    st.speedParameterIndex =
+        st.speedParameter.empty()
+            ? -1
+            : ParameterOf(c, st.speedParameter, true, false, ctx, sat + "/speedParameter", "speedParameter");
   }
   if (layer.defaultState.empty()) {
     layer.defaultIndex = 0;
@@ -142,9 +152,10 @@ void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadCon
     for (size_t k = 0; k < tr.conditions.size(); ++k) {
       AnimatorCondition& cond = tr.conditions[k];
       const std::string cat = tat + "/conditions/" + std::to_string(k) + "/parameter";
-      const bool boolMode = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
-      const std::string use = boolMode ? (cond.mode == AnimatorConditionMode::If ? "mode If" : "mode IfNot")
-                                       : "a comparison";
+      const bool boolMode =
+          cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
+      const std::string use =
+          boolMode ? (cond.mode == AnimatorConditionMode::If ? "mode If" : "mode IfNot") : "a comparison";
       cond.parameterIndex =
           ParameterOf(c, cond.parameter, !boolMode, cond.mode == AnimatorConditionMode::If, ctx, cat, use);
     }

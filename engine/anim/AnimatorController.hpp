@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// Float holds any number; Bool true/false; Trigger is set until a transition consumes it.
 enum class AnimatorParameterType { Float, Bool, Trigger };
 /// If / IfNot test a Bool (If also a Trigger); the others compare a Float with the threshold.
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -22,11 +23,13 @@ struct AnimatorParameter {
   Json defaultValue;
 };
 
+/// One test of a transition on a parameter; `threshold` is used by the comparing modes only.
 struct AnimatorCondition {
   std::string parameter;
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0;
-  int parameterIndex = -1;  // resolved at load
+  /// Index into the controller's parameters, resolved at load.
+  int parameterIndex = -1;
 };
 
 /// A move from state `from` (or from any state, "Any") to state `to`, taken when all conditions
@@ -39,7 +42,8 @@ struct AnimatorTransition {
   bool hasExitTime = false;
   float exitTime = 1;
   float duration = 0;
-  int fromIndex = -1;  // resolved at load; -1 = any state
+  /// State indices in the layer, resolved at load; fromIndex -1 = any state.
+  int fromIndex = -1;
   int toIndex = -1;
 };
 
@@ -50,7 +54,8 @@ struct AnimatorState {
   std::shared_ptr<AnimationClip> clip;
   float speed = 1;
   std::string speedParameter;
-  int speedParameterIndex = -1;  // resolved at load
+  /// Index into the controller's parameters, or -1; resolved at load.
+  int speedParameterIndex = -1;
 };
 
 /// One state machine. `weight` from 0 to 1; when not given, 1 for layer 0 and 0 for the others.
@@ -60,7 +65,8 @@ struct AnimatorLayer {
   std::string defaultState;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
-  int defaultIndex = 0;  // resolved at load
+  /// Index of `defaultState` (the first state when not given), resolved at load.
+  int defaultIndex = 0;
 };
 
 /// An animator's state machines and parameters, read from JSON:
@@ -79,7 +85,8 @@ class AnimatorController {
   /// Index of the parameter named `name`, or -1.
   int FindParameter(std::string_view name) const;
 
-  bool checkQueued = false;  // load bookkeeping (see CheckAfterFields)
+  /// Load bookkeeping (see CheckAfterFields).
+  bool checkQueued = false;
   /// Checks names and kinds across the file and resolves them to indices; throws LoadError.
   static void Check(AnimatorController& controller, const LoadContext& ctx);
 };

@@ -15,7 +15,8 @@ namespace engine {
 template <class T>
 void CheckAfterFields(TypeInfo& info, void (*check)(T&, const LoadContext&)) {
   for (FieldInfo& f : info.fields) {
-    f.read = [read = std::move(f.read), check](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+    f.read = [read = std::move(f.read), check](void* o, const Json& j, LoadContext& ctx,
+                                               const std::string& path) {
       read(o, j, ctx, path);
       T& self = *static_cast<T*>(o);
       if (self.checkQueued) return;
@@ -30,10 +31,11 @@ void CheckAfterFields(TypeInfo& info, void (*check)(T&, const LoadContext&)) {
 template <class T>
 void JsonField(TypeInfo& info, const char* name, Json T::*member,
                void (*accept)(const Json& j, const LoadContext& ctx, const std::string& path)) {
-  info.fields.push_back({name, [member, accept](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
-                           accept(j, ctx, path);
-                           static_cast<T*>(o)->*member = j;
-                         }});
+  info.fields.push_back(
+      {name, [member, accept](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+         accept(j, ctx, path);
+         static_cast<T*>(o)->*member = j;
+       }});
 }
 
 }  // namespace engine

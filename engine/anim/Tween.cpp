@@ -11,21 +11,22 @@
 namespace engine {
 
 ENGINE_ENUM(TweenType, {"Move", 0}, {"Rotate", 1}, {"Scale", 2});
-ENGINE_ENUM(Ease, {"Linear", 0}, {"InSine", 1}, {"OutSine", 2}, {"InOutSine", 3}, {"InQuad", 4}, {"OutQuad", 5},
-            {"InOutQuad", 6}, {"InCubic", 7}, {"OutCubic", 8}, {"InOutCubic", 9}, {"OutBack", 10}, {"InBack", 11},
-            {"OutBounce", 12}, {"OutElastic", 13});
+ENGINE_ENUM(Ease, {"Linear", 0}, {"InSine", 1}, {"OutSine", 2}, {"InOutSine", 3}, {"InQuad", 4},
+            {"OutQuad", 5}, {"InOutQuad", 6}, {"InCubic", 7}, {"OutCubic", 8}, {"InOutCubic", 9},
+            {"OutBack", 10}, {"InBack", 11}, {"OutBounce", 12}, {"OutElastic", 13});
 ENGINE_ENUM(LoopType, {"Restart", 0}, {"Yoyo", 1});
 
 namespace {
 // A field whose value must satisfy `ok`, refused with `rule` otherwise.
 template <class V>
 void CheckedField(TypeInfo& info, const char* name, V Tween::*member, bool (*ok)(V), const char* rule) {
-  info.fields.push_back({name, [member, ok, rule](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
-                           V v{};
-                           FieldCodec<V>::Read(v, j, ctx, path);
-                           if (!ok(v)) ctx.Fail(path, rule);
-                           static_cast<Tween*>(o)->*member = v;
-                         }});
+  info.fields.push_back(
+      {name, [member, ok, rule](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+         V v{};
+         FieldCodec<V>::Read(v, j, ctx, path);
+         if (!ok(v)) ctx.Fail(path, rule);
+         static_cast<Tween*>(o)->*member = v;
+       }});
 }
 }  // namespace
 
@@ -35,11 +36,14 @@ ENGINE_COMPONENT(Tween) {
   Field("endValue", &Tween::endValue);
   Field("relative", &Tween::relative);
   Field("from", &Tween::from);
-  CheckedField<float>(*info_, "duration", &Tween::duration, [](float v) { return v >= 0; }, "must be 0 or more seconds");
-  CheckedField<float>(*info_, "delay", &Tween::delay, [](float v) { return v >= 0; }, "must be 0 or more seconds");
+  CheckedField<float>(
+      *info_, "duration", &Tween::duration, [](float v) { return v >= 0; }, "must be 0 or more seconds");
+  CheckedField<float>(
+      *info_, "delay", &Tween::delay, [](float v) { return v >= 0; }, "must be 0 or more seconds");
   Field("ease", &Tween::ease);
-  CheckedField<int>(*info_, "loops", &Tween::loops, [](int v) { return v >= 1 || v == -1; },
-                    "must be 1 or more, or -1 for ever");
+  CheckedField<int>(
+      *info_, "loops", &Tween::loops, [](int v) { return v >= 1 || v == -1; },
+      "must be 1 or more, or -1 for ever");
   Field("loopType", &Tween::loopType);
   Field("autoPlay", &Tween::autoPlay);
   Field("unscaledTime", &Tween::unscaledTime);
@@ -56,18 +60,30 @@ float Tween::Evaluate(Ease ease, float t) {
   if (t >= 1) return 1;
   constexpr float kBack = 1.70158f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * pi_v<float> / 2);
-    case Ease::OutSine: return std::sin(t * pi_v<float> / 2);
-    case Ease::InOutSine: return -(std::cos(pi_v<float> * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::OutBack: return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f);
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * pi_v<float> / 2);
+    case Ease::OutSine:
+      return std::sin(t * pi_v<float> / 2);
+    case Ease::InOutSine:
+      return -(std::cos(pi_v<float> * t) - 1) / 2;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::OutBack:
+      return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f);
+    case Ease::InBack:
+      return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBounce: {
       constexpr float n = 7.5625f, d = 2.75f;
       if (t < 1 / d) return n * t * t;
@@ -98,9 +114,12 @@ void Tween::OnDisable() {
 Vec3 Tween::Current() const {
   const Transform& t = GetTransform();
   switch (type) {
-    case TweenType::Move: return t.LocalPosition();
-    case TweenType::Rotate: return t.LocalEulerAngles();
-    default: return t.LocalScale();
+    case TweenType::Move:
+      return t.LocalPosition();
+    case TweenType::Rotate:
+      return t.LocalEulerAngles();
+    default:
+      return t.LocalScale();
   }
 }
 
@@ -117,16 +136,20 @@ void Tween::Rewind() {
 }
 
 void Tween::Play() {
-  if (!created_) Create();
-  else if (complete_) Rewind();
+  if (!created_)
+    Create();
+  else if (complete_)
+    Rewind();
   playing_ = true;
 }
 
 void Tween::Pause() { playing_ = false; }
 
 void Tween::Restart() {
-  if (!created_) Create();
-  else Rewind();
+  if (!created_)
+    Create();
+  else
+    Rewind();
   playing_ = true;
 }
 
@@ -142,9 +165,15 @@ void Tween::Apply(float fraction) {
   const Vec3 v = glm::mix(a, b, Evaluate(ease, fraction));
   Transform& t = GetTransform();
   switch (type) {
-    case TweenType::Move: t.SetLocalPosition(v); break;
-    case TweenType::Rotate: t.SetLocalEulerAngles(v); break;
-    case TweenType::Scale: t.SetLocalScale(v); break;
+    case TweenType::Move:
+      t.SetLocalPosition(v);
+      break;
+    case TweenType::Rotate:
+      t.SetLocalEulerAngles(v);
+      break;
+    case TweenType::Scale:
+      t.SetLocalScale(v);
+      break;
   }
 }
 

@@ -10,8 +10,20 @@ namespace engine {
 enum class TweenType { Move, Rotate, Scale };
 /// Easing curves; every one maps 0 to 0 and 1 to 1 (OutBack, InBack and OutElastic overshoot).
 enum class Ease {
-  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-  OutBack, InBack, OutBounce, OutElastic
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  OutBack,
+  InBack,
+  OutBounce,
+  OutElastic
 };
 /// Restart jumps back to the start at every loop; Yoyo plays every second loop backwards.
 enum class LoopType { Restart, Yoyo };
@@ -25,6 +37,7 @@ class Tween : public Component {
  public:
   /// "tweenType" in scene files, where "type" names the component.
   TweenType type = TweenType::Move;
+  /// Target position, Euler angles (degrees) or scale, per `type`.
   Vec3 endValue{0};
   /// endValue is an offset added to the start value.
   bool relative = false;
@@ -34,9 +47,11 @@ class Tween : public Component {
   float duration = 1;
   /// Seconds before the first loop, 0 or more.
   float delay = 0;
+  /// Applied to every loop (played backwards on Yoyo's returning loops).
   Ease ease = Ease::Linear;
   /// Number of loops, 1 or more, or -1 for ever.
   int loops = 1;
+  /// How a loop after the first begins.
   LoopType loopType = LoopType::Restart;
   /// Create and play when the component is first enabled.
   bool autoPlay = true;
@@ -47,13 +62,16 @@ class Tween : public Component {
 
   /// Plays, or resumes when paused; from the beginning (delay included) after completing.
   void Play();
+  /// Holds the current value until Play() or Restart().
   void Pause();
   /// Back to the first value and plays from the beginning, delay included.
   void Restart();
   /// Forgets the tween and builds it anew from the transform's current value; plays only
   /// with `autoPlay`.
   void Recreate();
+  /// Playing or waiting for its delay; false when paused, complete or never played.
   bool IsPlaying() const { return playing_; }
+  /// The last loop has finished (until the next Play, Restart or Recreate).
   bool IsComplete() const { return complete_; }
 
   /// The eased fraction for `t` from 0 to 1.
@@ -62,6 +80,7 @@ class Tween : public Component {
   /// One step of `deltaTime` seconds (called by the AnimationSystem).
   void Advance(float deltaTime);
 
+  /// Joins / leaves the AnimationSystem; the first enable creates and plays with `autoPlay`.
   void OnEnable() override;
   void OnDisable() override;
 

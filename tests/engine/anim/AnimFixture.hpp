@@ -48,8 +48,8 @@ class AnimWorld : public ::testing::Test {
   /// Loads a scene with one animated object "Hero" (children Arm/Hand) using `controller`.
   engine::Animator& Hero(const std::string& controller, const std::string& extraComponents = "") {
     world->LoadSceneText(R"({"objects": [{"name": "Hero", "components": [
-        {"type": "Animator", "controller": ")" + controller + R"("}, {"type": "EventProbe"})" +
-                         extraComponents + R"(],
+        {"type": "Animator", "controller": ")" +
+                         controller + R"("}, {"type": "EventProbe"})" + extraComponents + R"(],
         "children": [{"name": "Arm", "children": [{"name": "Hand"}]}]}]})");
     return world->Get<engine::Animator>("Hero");
   }
@@ -69,8 +69,8 @@ class AnimWorld : public ::testing::Test {
 inline std::string HoldClip(float length, const std::string& path, const std::string& property,
                             const std::string& value, const std::string& events = "[]", bool loop = true) {
   return R"({"length": )" + std::to_string(length) + R"(, "loop": )" + (loop ? "true" : "false") +
-         R"(, "curves": [{"path": ")" + path + R"(", "property": ")" + property + R"(", "keys": [{"time": 0, "value": )" +
-         value + R"(}]}], "events": )" + events + "}";
+         R"(, "curves": [{"path": ")" + path + R"(", "property": ")" + property +
+         R"(", "keys": [{"time": 0, "value": )" + value + R"(}]}], "events": )" + events + "}";
 }
 
 }  // namespace animtest

@@ -18,7 +18,8 @@ std::string PlayerController(const std::string& attackClip) {
       {"name": "Base", "states": [{"name": "Idle", "clip": "anims/idle.json"}]},
       {"name": "Attack", "defaultState": "Empty",
        "states": [{"name": "Empty", "clip": null},
-                  {"name": "Attack", "clip": ")" + attackClip + R"(", "speedParameter": "AttackSpeed"}],
+                  {"name": "Attack", "clip": ")" +
+         attackClip + R"(", "speedParameter": "AttackSpeed"}],
        "transitions": [
          {"from": "Empty", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "If"}]},
          {"from": "Attack", "to": "Empty", "conditions": [{"parameter": "Attack", "mode": "IfNot"}]}]}]})";
@@ -74,9 +75,11 @@ TEST_P(FireRate, AttackEventsFireOncePerLoopScaledByAttackSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FireRate,
-                         ::testing::Values(RateCase{"anims/attack.json", 1, 2}, RateCase{"anims/attack.json", 2, 4},
+                         ::testing::Values(RateCase{"anims/attack.json", 1, 2},
+                                           RateCase{"anims/attack.json", 2, 4},
                                            RateCase{"anims/attack.json", 2.5f, 5},
-                                           RateCase{"anims/attack.json", 3, 6}, RateCase{"anims/silent.json", 2, 0}));
+                                           RateCase{"anims/attack.json", 3, 6},
+                                           RateCase{"anims/silent.json", 2, 0}));
 
 TEST_F(Events, ABigStepFiresEveryCrossingOfEveryLoopInTimeOrder) {
   Write("anims/tick-only.json", SingleState("anims/tick.json"));
@@ -90,7 +93,9 @@ TEST_F(Events, ABigStepFiresEveryCrossingOfEveryLoopInTimeOrder) {
     EXPECT_EQ(p.total, 3 * 2) << "receiver " << i;
   }
   world->Step();
-  EXPECT_EQ(Probe().said, "abababa" "bababa");
+  EXPECT_EQ(Probe().said,
+            "abababa"
+            "bababa");
   EXPECT_EQ(Probe().total, 7 * 2);
 }
 
@@ -174,10 +179,18 @@ TEST_P(SelfStop, AnEventThatStopsItsOwnAnimatorIsSafe) {
     if (p.shots != 1) return;
     engine::GameObject& o = p.Owner();
     switch (act) {
-      case Act::DestroyObject: engine::Destroy(o); break;
-      case Act::Deactivate: o.SetActive(false); break;
-      case Act::DisableAnimator: o.GetComponent<Animator>()->SetEnabled(false); break;
-      case Act::DestroyAnimator: engine::Destroy(*o.GetComponent<Animator>()); break;
+      case Act::DestroyObject:
+        engine::Destroy(o);
+        break;
+      case Act::Deactivate:
+        o.SetActive(false);
+        break;
+      case Act::DisableAnimator:
+        o.GetComponent<Animator>()->SetEnabled(false);
+        break;
+      case Act::DestroyAnimator:
+        engine::Destroy(*o.GetComponent<Animator>());
+        break;
     }
   };
   engine::Ref<EventProbe> heroRef(hero);

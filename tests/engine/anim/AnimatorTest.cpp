@@ -157,7 +157,8 @@ TEST_F(AnimatorFixture, KeysInterpolateLinearlyAndRotationsTakeTheShortWay) {
        "keys": [{"time": 0.5, "value": [0, 0, 0]}, {"time": 1, "value": [4, 0, 0]}, {"time": 1.5, "value": [4, 8, 0]}]},
       {"path": "Arm", "property": "rotation",
        "keys": [{"time": 0, "value": [0, 350, 0]}, {"time": 1, "value": [0, 10, 0]}]}]})");
-  Write("anims/one.json", R"({"layers": [{"name": "Base", "states": [{"name": "Wave", "clip": "anims/wave.json"}]}]})");
+  Write("anims/one.json",
+        R"({"layers": [{"name": "Base", "states": [{"name": "Wave", "clip": "anims/wave.json"}]}]})");
   Hero("anims/one.json");
   world->Runner().SetFrameSeconds(0.25f);
   struct Row {
@@ -166,9 +167,9 @@ TEST_F(AnimatorFixture, KeysInterpolateLinearlyAndRotationsTakeTheShortWay) {
     float armYaw;
   };
   // Frame k ends at k/4 s; before the first key the first value holds, after the last the last.
-  const Row rows[] = {{1.25f, {0, 0, 0}, -5}, {1.5f, {0, 0, 0}, 0},  {1.75f, {2, 0, 0}, 5},
+  const Row rows[] = {{1.25f, {0, 0, 0}, -5}, {1.5f, {0, 0, 0}, 0},   {1.75f, {2, 0, 0}, 5},
                       {2, {4, 0, 0}, 10},     {2.25f, {4, 4, 0}, 10}, {2.5f, {4, 8, 0}, 10},
-                      {2.75f, {4, 8, 0}, 10}, {3, {4, 8, 0}, 10},    {3, {4, 8, 0}, 10}};
+                      {2.75f, {4, 8, 0}, 10}, {3, {4, 8, 0}, 10},     {3, {4, 8, 0}, 10}};
   for (size_t k = 0; k < std::size(rows); ++k) {
     world->Step();
     EXPECT_NEAR(T("Hero").LocalScale().x, rows[k].scaleX, 1e-4f) << "frame " << k + 1;

@@ -42,8 +42,10 @@ TEST_P(ControllerErrors, NameTheFileAndTheJsonPath) {
   Write("anims/badclip.json", R"({"length": 1, "events": [{"time": 2, "method": "Shoot"}]})");
   Write("anims/unordered.json", R"({"length": 1, "curves": [{"path": "", "property": "scale",
       "keys": [{"time": 0.5, "value": [1, 1, 1]}, {"time": 0.2, "value": [2, 2, 2]}]}]})");
-  Write("anims/nolength.json", R"({"curves": [{"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})");
-  Write("anims/boolarg.json", R"({"length": 1, "events": [{"time": 0, "method": "Shoot", "argument": true}]})");
+  Write("anims/nolength.json",
+        R"({"curves": [{"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})");
+  Write("anims/boolarg.json",
+        R"({"length": 1, "events": [{"time": 0, "method": "Shoot", "argument": true}]})");
   Write("anims/c.json", GetParam().json);
   try {
     world->Engine().Assets().Load<AnimatorController>("anims/c.json");
@@ -56,8 +58,10 @@ TEST_P(ControllerErrors, NameTheFileAndTheJsonPath) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ControllerErrors,
     ::testing::Values(
-        BadCase{WithTransition(R"({"from": "Idle", "to": "Rnu", "conditions": [{"parameter": "Attack", "mode": "If"}]})"),
-                "anims/c.json: /layers/0/transitions/0/to: unknown state \"Rnu\""},
+        BadCase{
+            WithTransition(
+                R"({"from": "Idle", "to": "Rnu", "conditions": [{"parameter": "Attack", "mode": "If"}]})"),
+            "anims/c.json: /layers/0/transitions/0/to: unknown state \"Rnu\""},
         BadCase{WithTransition(R"({"from": "Idel", "to": "Run", "hasExitTime": true})"),
                 "anims/c.json: /layers/0/transitions/0/from: unknown state \"Idel\""},
         BadCase{WithTransition(R"({"from": "Idle", "to": "Any", "hasExitTime": true})"),
@@ -79,11 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{WithTransition(R"({"from": "Idle", "to": "Run", "hasExitTime": true, "duration": -1})"),
                 "/layers/0/transitions/0/duration: a crossfade cannot last less than 0 seconds"},
         BadCase{Controller(kParams, R"({"name": "Run", "speedParameter": "Attack"})", kGo),
-                "/layers/0/states/1/speedParameter: speedParameter needs a Float parameter, \"Attack\" is a Bool"},
+                "/layers/0/states/1/speedParameter: speedParameter needs a Float parameter, \"Attack\" is a "
+                "Bool"},
         BadCase{Controller(kParams, R"({"name": "Run", "speedParameter": "Tempo"})", kGo),
                 "/layers/0/states/1/speedParameter: unknown parameter \"Tempo\""},
-        BadCase{Controller(kParams, R"({"name": "Idle"})", kGo), "/layers/0/states/1/name: state \"Idle\" is declared twice"},
-        BadCase{Controller(kParams, R"({"name": "Any"})", kGo), "/layers/0/states/1/name: \"Any\" is reserved"},
+        BadCase{Controller(kParams, R"({"name": "Idle"})", kGo),
+                "/layers/0/states/1/name: state \"Idle\" is declared twice"},
+        BadCase{Controller(kParams, R"({"name": "Any"})", kGo),
+                "/layers/0/states/1/name: \"Any\" is reserved"},
         BadCase{Controller(kParams, R"({"name": "Run", "clipp": "anims/idle.json"})", kGo),
                 "/layers/0/states/1/clipp: unknown field of AnimatorState"},
         BadCase{Controller(kParams, R"({"name": "Run", "clip": "anims/none.json"})", kGo),
@@ -102,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/parameters/0/default: a Float parameter takes a number, got a boolean"},
         BadCase{Controller(R"({"name": "Speed", "type": "Integer"})", kRun, kGo),
                 "/parameters/0/type: unknown value \"Integer\" (one of: Float, Bool, Trigger)"},
-        BadCase{Controller(kParams, kRun, kGo, R"(, "weight": 1.5)"), "/layers/0/weight: a layer weight lies between 0 and 1"},
+        BadCase{Controller(kParams, kRun, kGo, R"(, "weight": 1.5)"),
+                "/layers/0/weight: a layer weight lies between 0 and 1"},
         BadCase{R"({"parameters": []})", "anims/c.json: /layers: a controller needs at least one layer"},
         BadCase{R"({"layers": [{"name": "Empty"}]})", "/layers/0/states: a layer needs at least one state"}));
 

@@ -34,14 +34,15 @@ TEST_P(Easing, StartsAtZeroEndsAtOneWithoutJumpsAndPassesItsMidpoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Easing,
-    ::testing::Values(EaseCase{Ease::Linear, "Linear", 0.5f}, EaseCase{Ease::InSine, "InSine", 0.292893f},
-                      EaseCase{Ease::OutSine, "OutSine", 0.707107f}, EaseCase{Ease::InOutSine, "InOutSine", 0.5f},
-                      EaseCase{Ease::InQuad, "InQuad", 0.25f}, EaseCase{Ease::OutQuad, "OutQuad", 0.75f},
-                      EaseCase{Ease::InOutQuad, "InOutQuad", 0.5f}, EaseCase{Ease::InCubic, "InCubic", 0.125f},
-                      EaseCase{Ease::OutCubic, "OutCubic", 0.875f}, EaseCase{Ease::InOutCubic, "InOutCubic", 0.5f},
-                      EaseCase{Ease::OutBack, "OutBack", 1.0876975f}, EaseCase{Ease::InBack, "InBack", -0.0876975f},
-                      EaseCase{Ease::OutBounce, "OutBounce", 0.765625f},
-                      EaseCase{Ease::OutElastic, "OutElastic", 1.015625f}),
+    ::testing::Values(
+        EaseCase{Ease::Linear, "Linear", 0.5f}, EaseCase{Ease::InSine, "InSine", 0.292893f},
+        EaseCase{Ease::OutSine, "OutSine", 0.707107f}, EaseCase{Ease::InOutSine, "InOutSine", 0.5f},
+        EaseCase{Ease::InQuad, "InQuad", 0.25f}, EaseCase{Ease::OutQuad, "OutQuad", 0.75f},
+        EaseCase{Ease::InOutQuad, "InOutQuad", 0.5f}, EaseCase{Ease::InCubic, "InCubic", 0.125f},
+        EaseCase{Ease::OutCubic, "OutCubic", 0.875f}, EaseCase{Ease::InOutCubic, "InOutCubic", 0.5f},
+        EaseCase{Ease::OutBack, "OutBack", 1.0876975f}, EaseCase{Ease::InBack, "InBack", -0.0876975f},
+        EaseCase{Ease::OutBounce, "OutBounce", 0.765625f},
+        EaseCase{Ease::OutElastic, "OutElastic", 1.015625f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Tweens : public animtest::AnimWorld {
@@ -114,12 +115,13 @@ TEST_P(Loops, FollowTheLoopTypeAndCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Loops,
-    ::testing::Values(LoopCase{R"("loops": 2)", {{0.25f, 2.5f}, {1.25f, 2.5f}, {1.75f, 7.5f}}, true, 10},
-                      LoopCase{R"("loops": 2, "loopType": "Yoyo")", {{0.25f, 2.5f}, {1.25f, 7.5f}, {1.75f, 2.5f}}, true, 0},
-                      LoopCase{R"("loops": 3, "loopType": "Yoyo")", {{1.25f, 7.5f}, {2.25f, 2.5f}}, true, 10},
-                      LoopCase{R"("loops": 3, "loopType": "Yoyo", "ease": "InQuad")", {{1.5f, 2.5f}}, true, 10},
-                      LoopCase{R"("loops": -1, "loopType": "Yoyo")", {{0.25f, 2.5f}, {5.25f, 7.5f}, {8.5f, 5}}, false, 0},
-                      LoopCase{R"("loops": -1)", {{3.25f, 2.5f}, {10.75f, 7.5f}}, false, 0}));
+    ::testing::Values(
+        LoopCase{R"("loops": 2)", {{0.25f, 2.5f}, {1.25f, 2.5f}, {1.75f, 7.5f}}, true, 10},
+        LoopCase{R"("loops": 2, "loopType": "Yoyo")", {{0.25f, 2.5f}, {1.25f, 7.5f}, {1.75f, 2.5f}}, true, 0},
+        LoopCase{R"("loops": 3, "loopType": "Yoyo")", {{1.25f, 7.5f}, {2.25f, 2.5f}}, true, 10},
+        LoopCase{R"("loops": 3, "loopType": "Yoyo", "ease": "InQuad")", {{1.5f, 2.5f}}, true, 10},
+        LoopCase{R"("loops": -1, "loopType": "Yoyo")", {{0.25f, 2.5f}, {5.25f, 7.5f}, {8.5f, 5}}, false, 0},
+        LoopCase{R"("loops": -1)", {{3.25f, 2.5f}, {10.75f, 7.5f}}, false, 0}));
 
 struct EndsCase {
   const char* fields;
@@ -138,12 +140,14 @@ TEST_P(Ends, RelativeAddsToTheStartAndFromPlaysBackwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Ends,
-                         ::testing::Values(EndsCase{"", 1, 5.5f, 10}, EndsCase{R"(, "relative": true)", 1, 6, 11},
+                         ::testing::Values(EndsCase{"", 1, 5.5f, 10},
+                                           EndsCase{R"(, "relative": true)", 1, 6, 11},
                                            EndsCase{R"(, "from": true)", 10, 5.5f, 1},
                                            EndsCase{R"(, "relative": true, "from": true)", 11, 6, 1}));
 
 TEST_F(Tweens, RestartKeepsTheCapturedStartWhileRecreateCapturesTheCurrentValue) {
-  Tween& t = Box(R"("tweenType": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "delay": 0.25)");
+  Tween& t =
+      Box(R"("tweenType": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "delay": 0.25)");
   Seconds(1.25f);
   ASSERT_EQ(X(), 10);
   ASSERT_EQ(Completed(), 1);
@@ -167,7 +171,8 @@ TEST_F(Tweens, RestartKeepsTheCapturedStartWhileRecreateCapturesTheCurrentValue)
 }
 
 TEST_F(Tweens, WithoutAutoPlayTheStartIsCapturedAtThePlayAndRecreateDoesNotPlay) {
-  Tween& t = Box(R"("tweenType": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "autoPlay": false)");
+  Tween& t = Box(
+      R"("tweenType": "Move", "endValue": [10, 0, 0], "relative": true, "duration": 1, "autoPlay": false)");
   Seconds(1);
   EXPECT_FALSE(t.IsPlaying());
   T("Box").SetLocalPosition({5, 0, 0});  // the character moved before its victory pose
@@ -242,11 +247,12 @@ TEST_F(Tweens, BadFieldsAreRefusedAtLoad) {
     const char* fields;
     const char* message;
   };
-  for (const Row& r : {Row{R"("duration": -1)", "/objects/0/components/0/duration: must be 0 or more seconds"},
-                       Row{R"("delay": -0.5)", "/objects/0/components/0/delay: must be 0 or more seconds"},
-                       Row{R"("loops": 0)", "/objects/0/components/0/loops: must be 1 or more, or -1 for ever"},
-                       Row{R"("ease": "InOutBack")", "/objects/0/components/0/ease: unknown value \"InOutBack\""},
-                       Row{R"("loopType": "PingPong")", "/loopType: unknown value \"PingPong\""}}) {
+  for (const Row& r :
+       {Row{R"("duration": -1)", "/objects/0/components/0/duration: must be 0 or more seconds"},
+        Row{R"("delay": -0.5)", "/objects/0/components/0/delay: must be 0 or more seconds"},
+        Row{R"("loops": 0)", "/objects/0/components/0/loops: must be 1 or more, or -1 for ever"},
+        Row{R"("ease": "InOutBack")", "/objects/0/components/0/ease: unknown value \"InOutBack\""},
+        Row{R"("loopType": "PingPong")", "/loopType: unknown value \"PingPong\""}}) {
     try {
       world->LoadSceneText(std::string(R"({"objects": [{"name": "Bad", "components": [{"type": "Tween", )") +
                            r.fields + "}]}]}");
