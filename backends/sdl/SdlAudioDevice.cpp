@@ -33,7 +33,8 @@ SdlAudioDevice::SdlAudioDevice() {
   }
   ownsSubsystem_ = true;
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kStereo, kBufferFrames) != 0) {
-    Log::Warning(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); the game runs silent");
+    Log::Warning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
+                 "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsSubsystem_ = false;
     return;
@@ -58,22 +59,25 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::vector<std::uint8_t> SdlAudioDevice::Convert(const AudioClip& clip, int frequency, std::uint16_t format,
                                                   int channels) {
   if (clip.FrameCount() == 0) return {};
-  auto fail = [&clip] { throw std::runtime_error(clip.name + ": cannot convert for the sound device: " + SDL_GetError()); };
+  auto fail = [&clip] {
+    throw std::runtime_error(clip.name + ": cannot convert for the sound device: " + SDL_GetError());
+  };
   if (clip.sampleRate <= 0 || clip.channels <= 0 || clip.channels > 8 || frequency <= 0 || channels <= 0 ||
       channels > 8) {
     SDL_SetError("%d Hz x%d to %d Hz x%d", clip.sampleRate, clip.channels, frequency, channels);
     fail();
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate,
-                                               format, static_cast<Uint8>(channels), frequency);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate, format,
+                         static_cast<Uint8>(channels), frequency);
   if (!stream) fail();
   const size_t inFrameBytes = static_cast<size_t>(clip.channels) * sizeof(std::int16_t);
   const size_t outFrameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-  const size_t wanted =
-      static_cast<size_t>((static_cast<std::uint64_t>(clip.FrameCount()) * static_cast<std::uint64_t>(frequency) +
-                           static_cast<std::uint64_t>(clip.sampleRate) / 2) /
-                          static_cast<std::uint64_t>(clip.sampleRate)) *
-      outFrameBytes;
+  const size_t wanted = static_cast<size_t>((static_cast<std::uint64_t>(clip.FrameCount()) *
+                                                 static_cast<std::uint64_t>(frequency) +
+                                             static_cast<std::uint64_t>(clip.sampleRate) / 2) /
+                                            static_cast<std::uint64_t>(clip.sampleRate)) *
+                        outFrameBytes;
   std::vector<std::uint8_t> out;
   out.reserve(wanted);
   auto drain = [&] {
@@ -151,13 +155,15 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const {
   return -1;
 }
 
-VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, std::optional<Vec3>) {
+VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+                             std::optional<Vec3>) {
   if (!open_ || !clip) return kNoVoice;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return kNoVoice;
   const int ch = FreeChannel();
   if (ch < 0) {
-    if (!warnedFull_) Log::Warning("audio: all " + std::to_string(kMaxChannels) + " channels busy; sounds dropped");
+    if (!warnedFull_)
+      Log::Warning("audio: all " + std::to_string(kMaxChannels) + " channels busy; sounds dropped");
     warnedFull_ = true;
     return kNoVoice;
   }

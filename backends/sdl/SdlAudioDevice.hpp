@@ -53,7 +53,8 @@ class SdlAudioDevice : public AudioDevice {
   /// The clip's samples converted to raw PCM of the given SDL format, rate and channel count;
   /// empty for a clip with no frames. Throws std::runtime_error naming the clip when SDL cannot
   /// convert it (for example a rate of 0 or more than two channels).
-  static std::vector<std::uint8_t> Convert(const AudioClip& clip, int frequency, std::uint16_t format, int channels);
+  static std::vector<std::uint8_t> Convert(const AudioClip& clip, int frequency, std::uint16_t format,
+                                           int channels);
 
  private:
   struct Converted {

@@ -22,7 +22,9 @@ ENGINE_COMPONENT(AudioSource) {
 
 // Enabled on an active object but not yet through OnEnable: another component of the same object
 // is reacting to the activation first.
-bool AudioSource::Activating() const { return !IsActiveAndEnabled() && Enabled() && Owner().ActiveInHierarchy(); }
+bool AudioSource::Activating() const {
+  return !IsActiveAndEnabled() && Enabled() && Owner().ActiveInHierarchy();
+}
 
 void AudioSource::OnEnable() {
   AudioSystem::Get().Add(*this);

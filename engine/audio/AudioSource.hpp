@@ -1,12 +1,11 @@
 #pragma once
 #include <memory>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Component.hpp"
 
 namespace engine {
-
-struct AudioClip;
 
 /// Plays a clip on its object. Only a source that is enabled on an active object sounds: its
 /// voice stops when it is disabled, deactivated or destroyed, and with `playOnAwake` it starts

@@ -44,6 +44,7 @@ class AudioSystem : public EngineSystem {
   /// voice frees itself when the clip ends. kNoVoice for a null clip.
   VoiceId PlayOneShot(std::shared_ptr<const AudioClip> clip, Vec3 position, float volume);
 
+  /// The frame's first step: advances the device by the real time since the last frame.
   void Input() override;
 
   // Used by the components' OnEnable / OnDisable.

@@ -21,7 +21,8 @@ namespace {
 using engine::AudioClip;
 using engine::SdlAudioDevice;
 
-std::shared_ptr<AudioClip> Clip(double seconds, int rate = 44100, int channels = 1, std::int16_t value = 1000) {
+std::shared_ptr<AudioClip> Clip(double seconds, int rate = 44100, int channels = 1,
+                                std::int16_t value = 1000) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = "tone";
   clip->sampleRate = rate;

@@ -71,7 +71,8 @@ class ClipLoaderErrors : public ClipLoader, public ::testing::WithParamInterface
 
 TEST_P(ClipLoaderErrors, NameTheSceneTheFieldAndTheFile) {
   const std::string scene = std::string(R"({"objects": [{"name": "a", "components": [{"type": "AudioSource",
-      "clip": ")") + GetParam().asset + "\"}]}]}";
+      "clip": ")") + GetParam().asset +
+                            "\"}]}]}";
   const size_t before = world->Engine().ObjectCount();
   try {
     world->LoadSceneText(scene, "scenes/level.json");

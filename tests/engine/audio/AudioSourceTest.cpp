@@ -93,13 +93,14 @@ TEST_P(AudioSourceEnding, StopsTheVoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AudioSourceEnding,
-    ::testing::Values(Ending{"DisableComponent", [](AudioSource& s, GameObject&) { s.SetEnabled(false); }, true},
-                      Ending{"DeactivateObject", [](AudioSource& s, GameObject&) { s.Owner().SetActive(false); }, true},
-                      Ending{"DeactivateParent", [](AudioSource&, GameObject& p) { p.SetActive(false); }, true},
-                      Ending{"StopCall", [](AudioSource& s, GameObject&) { s.Stop(); }, true},
-                      Ending{"DestroyObject", [](AudioSource& s, GameObject&) { engine::Destroy(s.Owner()); }, false},
-                      Ending{"DestroyParent", [](AudioSource&, GameObject& p) { engine::Destroy(p); }, false},
-                      Ending{"DestroyComponent", [](AudioSource& s, GameObject&) { engine::Destroy(s); }, false}),
+    ::testing::Values(
+        Ending{"DisableComponent", [](AudioSource& s, GameObject&) { s.SetEnabled(false); }, true},
+        Ending{"DeactivateObject", [](AudioSource& s, GameObject&) { s.Owner().SetActive(false); }, true},
+        Ending{"DeactivateParent", [](AudioSource&, GameObject& p) { p.SetActive(false); }, true},
+        Ending{"StopCall", [](AudioSource& s, GameObject&) { s.Stop(); }, true},
+        Ending{"DestroyObject", [](AudioSource& s, GameObject&) { engine::Destroy(s.Owner()); }, false},
+        Ending{"DestroyParent", [](AudioSource&, GameObject& p) { engine::Destroy(p); }, false},
+        Ending{"DestroyComponent", [](AudioSource& s, GameObject&) { engine::Destroy(s); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioSourceTest, PlayRestartsAndPauseHoldsTheVoice) {
@@ -184,8 +185,10 @@ TEST_F(AudioSourceTest, SourceWithoutClipPlaysNothing) {
 struct SourceCommander : engine::Component {
   static inline bool play = false;
   void OnEnable() override {
-    if (play) GetComponent<AudioSource>()->Play();
-    else GetComponent<AudioSource>()->Stop();
+    if (play)
+      GetComponent<AudioSource>()->Play();
+    else
+      GetComponent<AudioSource>()->Stop();
   }
 };
 ENGINE_COMPONENT(SourceCommander) {}
@@ -203,9 +206,10 @@ class AudioSourceCommand : public test::AudioWorld, public ::testing::WithParamI
 TEST_P(AudioSourceCommand, CommandDuringActivationWinsOverPlayOnAwake) {
   Provide(beep);
   SourceCommander::play = GetParam().play;
-  world.LoadSceneText(std::string(R"({"objects": [{"name": "Music", "components": [{"type": "SourceCommander"},
+  world.LoadSceneText(
+      std::string(R"({"objects": [{"name": "Music", "components": [{"type": "SourceCommander"},
       {"type": "AudioSource", "clip": "sounds/beep.wav", "loop": true, "playOnAwake": )") +
-                      (GetParam().playOnAwake ? "true" : "false") + "}]}]}");
+      (GetParam().playOnAwake ? "true" : "false") + "}]}]}");
   AudioSource& s = world.Get<AudioSource>("Music");
   EXPECT_EQ(s.IsPlaying(), GetParam().playing);
   EXPECT_EQ(Recorder().plays.size(), GetParam().playing ? 1u : 0u);

@@ -15,7 +15,8 @@
 namespace test {
 
 /// A mono clip of `seconds` at `rate` Hz (a quiet square wave, so the samples are not all zero).
-inline std::shared_ptr<engine::AudioClip> MakeClip(const std::string& name, double seconds, int rate = 44100) {
+inline std::shared_ptr<engine::AudioClip> MakeClip(const std::string& name, double seconds,
+                                                   int rate = 44100) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = name;
   clip->sampleRate = rate;
