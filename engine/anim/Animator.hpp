@@ -17,7 +17,9 @@ namespace engine {
 /// Advanced by the AnimationSystem at the animation step (game time x `speed`), while enabled.
 /// Every frame each transform property that the controller's clips animate starts from the
 /// value it had when the animator first played; layer 0 sets it and higher layers override by
-/// their weight. Parameters and state survive disabling. Setting a parameter the controller
+/// their weight. During a crossfade both states advance, blend and fire their events; events
+/// call the method of that name on every component of this object that has one. Parameters
+/// and state survive disabling. Setting a parameter the controller
 /// does not declare (or of another kind) logs one warning per name and does nothing.
 class Animator : public Component {
  public:
@@ -56,15 +58,15 @@ class Animator : public Component {
   /// whole part counts finished loops.
   float NormalizedTime(int layer = 0);
 
-  /// One animation step of `deltaTime` game seconds (called by the AnimationSystem).
-  void Advance(float deltaTime);
-
   /// Joins / leaves the AnimationSystem.
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class AnimationSystem;
+
+  /// One animation step of `deltaTime` game seconds.
+  void Advance(float deltaTime);
 
   struct Layer {
     int state = 0;

@@ -124,6 +124,8 @@ void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadCon
     const std::string sat = at + "/states/" + std::to_string(s);
     if (st.name.empty()) ctx.Fail(sat + "/name", "a state needs a name");
     if (st.name == kAnyState) ctx.Fail(sat + "/name", "\"Any\" is reserved for transitions from every state");
+    if (st.speed < 0)
+      ctx.Fail(sat + "/speed", "a state's speed must be 0 or more (clips do not play backwards)");
     if (FindState(layer, st.name) != static_cast<int>(s))
       ctx.Fail(sat + "/name", "state " + Quoted(st.name) + " is declared twice in the layer");
     st.speedParameterIndex =

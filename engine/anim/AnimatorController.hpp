@@ -47,8 +47,8 @@ struct AnimatorTransition {
   int toIndex = -1;
 };
 
-/// A state plays `clip` (null: an empty state, counted as one second long) at `speed`, times
-/// the Float parameter `speedParameter` when one is named.
+/// A state plays `clip` (null: an empty state, counted as one second long) at `speed` (0 or
+/// more), times the Float parameter `speedParameter` when one is named (below 0 counts as 0).
 struct AnimatorState {
   std::string name;
   std::shared_ptr<AnimationClip> clip;

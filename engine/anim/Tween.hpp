@@ -77,15 +77,15 @@ class Tween : public Component {
   /// The eased fraction for `t` from 0 to 1.
   static float Evaluate(Ease ease, float t);
 
-  /// One step of `deltaTime` seconds (called by the AnimationSystem).
-  void Advance(float deltaTime);
-
   /// Joins / leaves the AnimationSystem; the first enable creates and plays with `autoPlay`.
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class AnimationSystem;
+
+  /// One step of `deltaTime` seconds.
+  void Advance(float deltaTime);
   void Create();
   void Rewind();
   Vec3 Current() const;

@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Bool"},
         BadCase{Controller(kParams, R"({"name": "Run", "speedParameter": "Tempo"})", kGo),
                 "/layers/0/states/1/speedParameter: unknown parameter \"Tempo\""},
+        BadCase{Controller(kParams, R"({"name": "Run", "speed": -1})", kGo),
+                "/layers/0/states/1/speed: a state's speed must be 0 or more"},
         BadCase{Controller(kParams, R"({"name": "Idle"})", kGo),
                 "/layers/0/states/1/name: state \"Idle\" is declared twice"},
         BadCase{Controller(kParams, R"({"name": "Any"})", kGo),
