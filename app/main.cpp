@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AutoplayBot.hpp"
+#include "game/bot/AutoplayBot.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -73,7 +73,7 @@ int RunAutoplay(const Options& o) {
   eo.prefsPath = o.prefs.empty() ? (std::filesystem::temp_directory_path() / "gatehold-autoplay.db").string() : o.prefs;
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
-  app::AutoplayBot bot;
+  game::AutoplayBot bot;
   engine.LoadScene("Game");
   const int maxFrames = o.maxSeconds * 60;
   for (int frame = 0; frame < maxFrames; ++frame) {

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.hpp"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioListener;
 }  // namespace engine
 

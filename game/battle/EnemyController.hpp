@@ -7,7 +7,7 @@
 
 namespace engine {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class Prefab;
 class TextMesh;
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class Prefab;
 }  // namespace engine
 

@@ -1,4 +1,4 @@
-#include "app/AutoplayBot.hpp"
+#include "game/bot/AutoplayBot.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
 
-namespace app {
+namespace game {
 
 void AutoplayBot::Drive(engine::Engine& engine) {
   engine::InputState& input = engine.System<engine::InputState>();
@@ -33,4 +33,4 @@ void AutoplayBot::Drive(engine::Engine& engine) {
   input.QueuePointerMove(pointer);
 }
 
-}  // namespace app
+}  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Engine.hpp"
 
-namespace app {
+namespace game {
 
 /// A simple player for demos and smoke runs: holds the fire button the whole time and steers
 /// the character towards the nearest enemy coming down the lane.
@@ -11,4 +11,4 @@ class AutoplayBot {
   void Drive(engine::Engine& engine);
 };
 
-}  // namespace app
+}  // namespace game

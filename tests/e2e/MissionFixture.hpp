@@ -1,0 +1,85 @@
+#pragma once
+// The real gameplay scene on the headless backend, with helpers to play it.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/SceneLighting.hpp"
+#include "engine/scene/AssetDatabase.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/battle/EnemyController.hpp"
+#include "game/battle/GamePlayManager.hpp"
+#include "game/battle/PlayerController.hpp"
+#include "game/bot/AutoplayBot.hpp"
+#include "game/missions/MissionsGamePlay.hpp"
+#include "game/persistence/CurrencyManagement.hpp"
+#include "game/persistence/PrefsStore.hpp"
+#include "tests/support/World.hpp"
+
+namespace e2e {
+
+inline engine::EngineOptions GameOptions() {
+  engine::EngineOptions o;
+  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  return o;
+}
+
+class Mission : public ::testing::Test {
+ protected:
+  Mission() : world(GameOptions()) {}
+
+  /// The catalogue the scene will use (shared, so changes here reach the run).
+  game::MissionsList& Catalogue() {
+    return *world.Engine().Assets().Load<game::MissionsList>("data/missions.json");
+  }
+  /// Opens the gameplay scene at mission `index` and runs its first frame.
+  void Open(int index) {
+    game::MissionsGamePlay::SetCurrentMissionIndex(index);
+    world.Engine().LoadScene("Game");
+    world.Step();
+  }
+  game::MissionsGamePlay& Run() { return *game::MissionsGamePlay::INSTENCE; }
+  game::GamePlayManager& Manager() { return *game::GamePlayManager::INSTENCE; }
+  game::PlayerController& Player() { return *Manager().CurrentPlayerController; }
+  std::string Label(engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
+  bool Shown(engine::Ref<engine::GameObject>& o) { return o && o->ActiveInHierarchy(); }
+
+  /// Steps with the bot playing until `done` or `seconds` of game time.
+  template <class F>
+  bool PlayUntil(F done, float seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      if (done()) return true;
+      bot.Drive(world.Engine());
+      world.Step();
+    }
+    return done();
+  }
+  /// Steps without input.
+  template <class F>
+  bool WaitUntil(F done, float seconds) {
+    return world.Runner().StepUntil(done, static_cast<int>(seconds * 60));
+  }
+  /// A click on the centre of a button's rect, as a player would.
+  void Click(engine::Button& b) {
+    auto* rt = b.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    const auto r = rt->ScreenRect();
+    const engine::Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    if (engine::Input::State().GetMouseButton(0)) {  // let go of whatever the bot held
+      engine::Input::State().QueuePointerUp(c);
+      world.Step();
+    }
+    engine::Input::State().QueuePointerDown(c);
+    world.Step();
+    engine::Input::State().QueuePointerUp(c);
+    world.Step();
+  }
+
+  test::World world;
+  game::AutoplayBot bot;
+};
+
+}  // namespace e2e
