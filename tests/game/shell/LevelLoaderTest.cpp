@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/battle/GamePlayManager.hpp"
+#include "game/shell/LevelLoader.hpp"
+#include "tests/support/World.hpp"
+
+using game::LevelLoader;
+
+namespace {
+
+engine::EngineOptions Options() {
+  engine::EngineOptions o;
+  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  return o;
+}
+
+class Loader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.Engine().LoadScene(0);
+    world.Step();
+    ASSERT_TRUE(LevelLoader::Manager);
+  }
+  LevelLoader& L() { return *LevelLoader::Manager; }
+  bool BodyShown() { return L().loaderBody && L().loaderBody->ActiveSelf(); }
+  // Steps with real time between frames: scene files are read on a worker thread.
+  template <class F>
+  bool StepUntil(F done) {
+    return world.Runner().StepUntil([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return done();
+    }, 5000);
+  }
+  test::World world{Options()};
+};
+
+TEST_F(Loader, ShowsItsScreenAtOnceAndSwitchesAfterReading) {
+  engine::Log::Clear();
+  L().LoadLevel(1);
+  EXPECT_TRUE(BodyShown());
+  EXPECT_TRUE(engine::Log::Contains("Loading Started"));
+  std::vector<float> fills;
+  ASSERT_TRUE(StepUntil([&] {
+    fills.push_back(L().progressImage->fillAmount);
+    return world.Engine().ActiveScene().Name() == "Game";
+  }));
+  EXPECT_FLOAT_EQ(fills.front(), 0);           // nothing read in the request's own frame
+  EXPECT_GE(*std::max_element(fills.begin(), fills.end()), 0.9f);  // the switch follows 0.9
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+  world.Step(2);
+  EXPECT_FALSE(BodyShown());
+  EXPECT_TRUE(game::GamePlayManager::INSTENCE);
+}
+
+TEST_F(Loader, SurvivesSceneChangesOnceAndReloadsByNameOrIndex) {
+  LevelLoader* first = &L();
+  L().LoadLevel("Game");
+  ASSERT_TRUE(StepUntil([&] { return world.Engine().ActiveScene().Name() == "Game"; }));
+  game::GamePlayManager::INSTENCE->RestartLevel();  // through the loader, same build index
+  EXPECT_TRUE(BodyShown());
+  ASSERT_TRUE(StepUntil([&] { return !BodyShown(); }));
+  EXPECT_EQ(world.Engine().ActiveScene().BuildIndex(), 1);
+  game::GamePlayManager::INSTENCE->GoToMenu();
+  ASSERT_TRUE(StepUntil([&] { return world.Engine().ActiveScene().Name() == "Menu"; }));
+  world.Step(2);
+  EXPECT_EQ(&L(), first);
+  EXPECT_EQ(world.Engine().FindObjectsOfType<LevelLoader>().size(), 1u);
+}
+
+TEST_F(Loader, AnUnknownSceneNameKeepsTheCurrentScene) {
+  engine::Log::SetEcho(false);
+  L().LoadLevel("Nowhere");
+  engine::Log::SetEcho(true);
+  EXPECT_TRUE(engine::Log::Contains("\"Nowhere\""));
+  EXPECT_FALSE(BodyShown());
+  world.Step(5);
+  EXPECT_EQ(world.Engine().ActiveScene().Name(), "Menu");
+}
+
+}  // namespace
