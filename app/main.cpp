@@ -14,6 +14,8 @@
 #include "game/missions/MissionsGamePlay.hpp"
 #if GATEHOLD_HAS_SDL
 #include "backends/sdl/SdlApp.hpp"
+#include "backends/sdl/SdlAudioDevice.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #endif
 
 namespace {
@@ -25,6 +27,8 @@ struct Options {
   bool autoplay = false;
   std::string prefs;
   int maxSeconds = 900;  // game time a headless run may take before it gives up
+  std::string screenshot;  // windowed: save the screen here once `seconds` have passed, then quit
+  float seconds = 0;
 };
 
 void Usage() {
@@ -34,7 +38,9 @@ void Usage() {
       "  --headless          run without a window (needs --autoplay)\n"
       "  --autoplay          a built-in bot plays the stored current mission and the outcome is printed\n"
       "  --prefs PATH        the saved-game database (created when absent)\n"
-      "  --max-seconds N     give up a headless run after N seconds of game time (default 900)");
+      "  --max-seconds N     give up a headless run after N seconds of game time (default 900)\n"
+      "  --screenshot PATH S in a window: save a PNG of the screen after S seconds, then quit\n"
+      "                      (with --autoplay the bot plays the stored mission meanwhile)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -48,6 +54,9 @@ bool Parse(int argc, char** argv, Options& o) {
       o.prefs = argv[++i];
     } else if (a == "--max-seconds" && i + 1 < argc) {
       o.maxSeconds = std::atoi(argv[++i]);
+    } else if (a == "--screenshot" && i + 2 < argc) {
+      o.screenshot = argv[++i];
+      o.seconds = static_cast<float>(std::atof(argv[++i]));
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -105,12 +114,24 @@ int RunWindowed(const Options& o) {
   eo.platform = &app.Platform();
   eo.buildList = kBuildList;
   eo.prefsPath = o.prefs.empty() ? app.Platform().DataFolder() + "prefs.db" : o.prefs;
+  engine::SdlAudioDevice audio;  // outlives the engine, which stops its voices first
   engine::Engine engine(eo);
+  if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
-  engine.LoadScene(0);
-  const int rc = app.Run(engine);
+  engine.LoadScene(o.autoplay ? 1 : 0);
+  game::AutoplayBot bot;
+  double elapsed = 0;
+  while (!app.QuitRequested()) {
+    if (o.autoplay) bot.Drive(engine);
+    elapsed += app.RunFrame(engine);
+    if (!o.screenshot.empty() && elapsed >= o.seconds) {
+      const bool saved = app.Screenshot(engine, o.screenshot);
+      app.Detach(engine);
+      return saved ? 0 : 1;
+    }
+  }
   app.Detach(engine);
-  return rc;
+  return 0;
 #else
   (void)o;
   std::fprintf(stderr, "gatehold: built without a window backend; use --headless --autoplay\n");

@@ -555,7 +555,9 @@ void Engine::SwitchScene(int buildIndex, const std::string& text) {
   UnloadScene(*active_);
   active_ = std::move(next);
   timeScale_ = 1;  // a scene left while paused must not freeze the next one
-  for (size_t i = 0; i < active_->roots_.size(); ++i) FinishBuild(*active_->roots_[i]);
+  // A snapshot: activation may move roots to the persistent scene (DontDestroyOnLoad in Awake).
+  const std::vector<GameObject*> roots = active_->roots_;
+  for (GameObject* root : roots) FinishBuild(*root);
 }
 
 }  // namespace engine

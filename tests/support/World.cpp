@@ -29,7 +29,8 @@ void World::LoadSceneText(std::string_view json, const std::string& name) {
   engine::Scene& scene = engine_->ActiveScene();
   const size_t before = scene.Roots().size();
   engine::SceneLoader::BuildScene(json, name, scene);
-  for (size_t i = before; i < scene.Roots().size(); ++i) engine_->FinishBuild(*scene.Roots()[i]);
+  const std::vector<engine::GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before), scene.Roots().end());
+  for (engine::GameObject* root : roots) engine_->FinishBuild(*root);
 }
 
 void World::LoadSceneFile(const std::string& assetPath) { LoadSceneText(engine_->Assets().ReadText(assetPath), assetPath); }

@@ -116,3 +116,20 @@ TEST_F(Scenes, LoadingASceneResetsTheTimeScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenes, ObjectsAfterASurvivorAreActivatedToo) {
+  Write("order.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Keeper"}]}, {"name": "After"}]})");
+  engine::EngineOptions o;
+  o.assetRoot = root.string();
+  o.buildList = {{"Order", "order.json"}};
+  world.reset();
+  world = std::make_unique<test::World>(o);
+  E().LoadScene(0);
+  world->Step();
+  ASSERT_NE(world->Find("After"), nullptr);
+  EXPECT_TRUE(world->Find("After")->ActiveInHierarchy());
+}
+
+}  // namespace
