@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
@@ -19,16 +20,8 @@ std::string Key(std::type_index type, const std::string& path) { return std::str
 
 // Data assets: a JSON object whose keys are the registered fields of the type.
 std::shared_ptr<void> LoadDataAsset(AssetDatabase& db, const TypeInfo& t, const std::string& assetPath) {
-  const std::string text = db.ReadText(assetPath);
-  Json j = Json::parse(text, nullptr, false);
   LoadContext ctx(assetPath);
-  if (j.is_discarded()) {
-    try {
-      (void)Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      ctx.Fail("", std::string("malformed JSON: ") + e.what());
-    }
-  }
+  const Json j = SceneLoader::Parse(db.ReadText(assetPath), assetPath);
   if (!j.is_object()) ctx.Fail("", "expected an object of " + t.name + " fields");
   auto asset = t.make();
   t.ReadFields(asset.get(), j, ctx, "");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "engine/core/Log.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 namespace game {
@@ -119,14 +120,21 @@ std::vector<T> ReadList(const std::string& key, Read read) {
 }  // namespace
 
 bool PrefsStore::HasKey(const std::string& key) { return engine::Prefs().HasKey(key); }
-void PrefsStore::DeleteAll() { engine::Prefs().DeleteAll(); }
-void PrefsStore::DeleteKey(const std::string& key) { engine::Prefs().DeleteKey(key); }
+namespace {
+// The store raises nothing of its own, but a write the disk refused must not pass unseen.
+void Check(bool written) {
+  if (!written) engine::Log::Error(engine::Prefs().LastError());
+}
+}  // namespace
+
+void PrefsStore::DeleteAll() { Check(engine::Prefs().DeleteAll()); }
+void PrefsStore::DeleteKey(const std::string& key) { Check(engine::Prefs().DeleteKey(key)); }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
-  engine::Prefs().SetString(key, value);
+  Check(engine::Prefs().SetString(key, value));
 }
-void PrefsStore::SetInt(const std::string& key, int value) { engine::Prefs().SetInt(key, value); }
-void PrefsStore::SetFloat(const std::string& key, float value) { engine::Prefs().SetFloat(key, value); }
+void PrefsStore::SetInt(const std::string& key, int value) { Check(engine::Prefs().SetInt(key, value)); }
+void PrefsStore::SetFloat(const std::string& key, float value) { Check(engine::Prefs().SetFloat(key, value)); }
 
 std::string PrefsStore::GetString(const std::string& key) { return GetString(key, ""); }
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
