@@ -11,62 +11,20 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.hpp"
 #include "engine/physics/Broadphase.hpp"
 
 namespace {
 
-// Every heap allocation of the process, counted: the replaced global operator new below, and
-// Bullet's own allocator hook.
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedMalloc(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::size_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-void* BulletAlloc(std::size_t size) { return CountedMalloc(size); }
+void* BulletAlloc(std::size_t size) { return bench::CountedMalloc(size); }
 void BulletFree(void* p) { std::free(p); }
-
-}  // namespace
-
-// The replacements pair with malloc and free by design; GCC cannot see that through inlining.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (void* p = CountedMalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  if (void* p = CountedAlignedAlloc(size, static_cast<std::size_t>(align))) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
 
 using engine::Aabb;
 using engine::Vec3;
@@ -135,9 +93,9 @@ void RunFrames(benchmark::State& state, const std::string& key, Frame&& frame) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     // Only what the frame itself allocates, not the benchmark library's bookkeeping.
-    const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = bench::Allocations();
     newPairs += frame();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
   }
   const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   const double frames = static_cast<double>(state.iterations());
