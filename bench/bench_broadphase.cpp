@@ -97,7 +97,8 @@ void RunFrames(benchmark::State& state, const std::string& key, Frame&& frame) {
     newPairs += frame();
     allocations += bench::Allocations() - before;
   }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   const double frames = static_cast<double>(state.iterations());
   state.counters["ns/frame"] = ns / frames;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
@@ -160,7 +161,9 @@ class AddedPairs : public btOverlappingPairCallback {
     ++added;
     return nullptr;
   }
-  void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override { return nullptr; }
+  void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+    return nullptr;
+  }
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
   std::uint64_t added = 0;
 };
@@ -179,7 +182,8 @@ void BM_BulletDbvt(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     const Aabb& b = lane.Boxes()[i];
     proxies.push_back(bp.createProxy(bt(b.min), bt(b.max), BOX_SHAPE_PROXYTYPE, nullptr,
-                                     btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, &dispatcher));
+                                     btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                     &dispatcher));
   }
   RunFrames(state, "bullet/" + std::to_string(count), [&] {
     // Bullet pairs a moved proxy inside setAabb already, so the count spans the whole frame.
@@ -199,8 +203,18 @@ void BM_BulletDbvt(benchmark::State& state) {
 }
 
 // Ours first, so the peers and the larger counts can report ratios to it.
-BENCHMARK(BM_Broadphase)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Broadphase)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllPairs)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BulletDbvt)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletDbvt)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

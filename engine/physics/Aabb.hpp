@@ -14,8 +14,8 @@ struct Aabb {
 
   /// True when the boxes share at least one point: touching faces, edges and corners count as overlap.
   bool Overlaps(const Aabb& o) const {
-    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-           min.z <= o.max.z && o.min.z <= max.z;
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+           o.min.z <= max.z;
   }
 
   /// Exact comparison of both corners.

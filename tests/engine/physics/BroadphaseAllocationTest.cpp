@@ -44,7 +44,9 @@ TEST(BroadphaseAllocation, SteadyStateUpdatesDoNotAllocate) {
   std::vector<Body> bodies;
   auto spawn = [&](int i) {
     const bool walker = i % 2 == 0;
-    Body b{{}, {uniform(-4.5f, 4.5f), 1, uniform(0, kLength)}, walker ? Vec3(0.5f) : Vec3(0.1f),
+    Body b{{},
+           {uniform(-4.5f, 4.5f), 1, uniform(0, kLength)},
+           walker ? Vec3(0.5f) : Vec3(0.1f),
            walker ? -uniform(0.02f, 0.05f) : uniform(0.3f, 0.5f)};
     b.id = bp.CreateProxy({b.pos - b.half, b.pos + b.half}, std::uintptr_t(i), true);
     return b;

@@ -1,5 +1,3 @@
-#include "engine/physics/Broadphase.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/physics/Broadphase.hpp"
 
 namespace engine {
 namespace {
@@ -33,7 +33,8 @@ std::vector<UserPair> Update(Broadphase& bp) {
   std::vector<Broadphase::Pair> out;
   bp.UpdatePairs(out);
   std::vector<UserPair> users;
-  for (const Broadphase::Pair& p : out) users.emplace_back(std::min(p.userA, p.userB), std::max(p.userA, p.userB));
+  for (const Broadphase::Pair& p : out)
+    users.emplace_back(std::min(p.userA, p.userB), std::max(p.userA, p.userB));
   std::sort(users.begin(), users.end());
   EXPECT_EQ(std::adjacent_find(users.begin(), users.end()), users.end()) << "a pair was reported twice";
   return users;
@@ -289,10 +290,10 @@ struct Scenario {
   int count;
   int frames;
   float laneLength;
-  float maxSpeed;     // metres per frame along z
-  float churn;        // chance per frame that a proxy is destroyed and another created
-  float jumpChance;   // chance per frame that a proxy jumps anywhere in the lane
-  float grid;         // positions snapped to this step (0: none), so bounds often coincide
+  float maxSpeed;    // metres per frame along z
+  float churn;       // chance per frame that a proxy is destroyed and another created
+  float jumpChance;  // chance per frame that a proxy jumps anywhere in the lane
+  float grid;        // positions snapped to this step (0: none), so bounds often coincide
 };
 
 void PrintTo(const Scenario& sc, std::ostream* os) { *os << sc.name; }
@@ -349,14 +350,15 @@ TEST_P(BroadphaseRandom, AgreesWithAllPairsEveryFrame) {
   EXPECT_GT(reported, std::size_t(sc.frames)) << "the scenario hardly produced any overlaps";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Motion, BroadphaseRandom,
-    testing::Values(Scenario{"CoherentLane", 1, 400, 400, 80, 0.4f, 0, 0, 0},
-                    Scenario{"SnappedBoundsTie", 2, 300, 300, 40, 0.25f, 0, 0, 0.125f},
-                    Scenario{"ChurnAndJumps", 3, 300, 300, 60, 0.4f, 0.03f, 0.02f, 0},
-                    Scenario{"DensePile", 4, 150, 200, 4, 1.0f, 0.05f, 0.2f, 0.25f},
-                    Scenario{"FastAndSparse", 5, 200, 300, 400, 3.0f, 0.01f, 0.01f, 0}),
-    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Motion, BroadphaseRandom,
+                         testing::Values(Scenario{"CoherentLane", 1, 400, 400, 80, 0.4f, 0, 0, 0},
+                                         Scenario{"SnappedBoundsTie", 2, 300, 300, 40, 0.25f, 0, 0, 0.125f},
+                                         Scenario{"ChurnAndJumps", 3, 300, 300, 60, 0.4f, 0.03f, 0.02f, 0},
+                                         Scenario{"DensePile", 4, 150, 200, 4, 1.0f, 0.05f, 0.2f, 0.25f},
+                                         Scenario{"FastAndSparse", 5, 200, 300, 400, 3.0f, 0.01f, 0.01f, 0}),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine
