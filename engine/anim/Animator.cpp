@@ -24,17 +24,6 @@ float StateSeconds(const AnimatorState& s) {
   return s.clip && s.clip->length > 0 ? s.clip->length : kEmptyStateSeconds;
 }
 
-const char* KindName(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Float:
-      return "Float";
-    case AnimatorParameterType::Bool:
-      return "Bool";
-    default:
-      return "Trigger";
-  }
-}
-
 const TypeInfo* TypeOf(const Component& c) {
   // Components added in code carry no registered name; their C++ type still finds them.
   if (!c.TypeName().empty()) return TypeRegistry::Get().Find(c.TypeName());
@@ -170,8 +159,8 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) {
   }
   const AnimatorParameterType has = built_->parameters[static_cast<size_t>(i)].type;
   if (has != type) {
-    Warn(n, "Animator on " + Owner().Name() + ": parameter \"" + n + "\" is a " + KindName(has) + ", not a " +
-                KindName(type));
+    Warn(n, "Animator on " + Owner().Name() + ": parameter \"" + n + "\" is a " + ParameterTypeName(has) + ", not a " +
+                ParameterTypeName(type));
     return -1;
   }
   return i;

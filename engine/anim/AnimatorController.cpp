@@ -55,14 +55,7 @@ ENGINE_RECORD(AnimatorController) {
   CheckAfterFields<AnimatorController>(*info_, &AnimatorController::Check);
 }
 
-int AnimatorController::FindParameter(std::string_view name) const {
-  for (size_t i = 0; i < parameters.size(); ++i)
-    if (parameters[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
-namespace {
-const char* TypeName(AnimatorParameterType t) {
+const char* ParameterTypeName(AnimatorParameterType t) {
   switch (t) {
     case AnimatorParameterType::Float:
       return "Float";
@@ -72,6 +65,14 @@ const char* TypeName(AnimatorParameterType t) {
       return "Trigger";
   }
 }
+
+int AnimatorController::FindParameter(std::string_view name) const {
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
 
 int FindState(const AnimatorLayer& layer, std::string_view name) {
   for (size_t i = 0; i < layer.states.size(); ++i)
@@ -92,7 +93,7 @@ void CheckParameters(const AnimatorController& c, const LoadContext& ctx) {
     const bool fits =
         d.is_null() || (p.type == AnimatorParameterType::Float ? d.is_number() : d.is_boolean());
     if (!fits)
-      ctx.Fail(at + "/default", std::string("a ") + TypeName(p.type) + " parameter takes " +
+      ctx.Fail(at + "/default", std::string("a ") + ParameterTypeName(p.type) + " parameter takes " +
                                     (p.type == AnimatorParameterType::Float ? "a number" : "true or false") +
                                     ", got " + JsonKind(d));
   }
@@ -112,7 +113,7 @@ int ParameterOf(const AnimatorController& c, const std::string& name, bool float
                      (floatOnly        ? "a Float"
                       : triggerAllowed ? "a Bool or Trigger"
                                        : "a Bool") +
-                     " parameter, " + Quoted(name) + " is a " + TypeName(t));
+                     " parameter, " + Quoted(name) + " is a " + ParameterTypeName(t));
   return i;
 }
 

@@ -12,6 +12,8 @@ namespace engine {
 
 /// Float holds any number; Bool true/false; Trigger is set until a transition consumes it.
 enum class AnimatorParameterType { Float, Bool, Trigger };
+/// "Float", "Bool" or "Trigger", as scene files and messages write them.
+const char* ParameterTypeName(AnimatorParameterType type);
 /// If / IfNot test a Bool (If also a Trigger); the others compare a Float with the threshold.
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
