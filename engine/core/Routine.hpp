@@ -54,6 +54,7 @@ class Routine {
 /// Waits `seconds` of game time (frozen while the time scale is 0); never ends in the frame it
 /// began, so WaitSeconds(0) resumes in the next frame.
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
