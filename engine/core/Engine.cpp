@@ -48,7 +48,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
 }
 
 Engine::~Engine() {
-  for (std::thread& t : readers_) t.join();
+  for (AsyncLoad& load : asyncLoads_) load.reader.join();
   // Tear everything down with callbacks, so that components can unsubscribe from statics.
   UnloadScene(*active_);
   UnloadScene(*persistent_);
@@ -481,7 +481,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex_ = buildIndex;
   const std::string path = assets_->FullPath(buildList_[buildIndex].path);
-  readers_.emplace_back([op, path] {
+  std::thread reader([op, path] {
     std::ifstream in(path, std::ios::binary);
     std::string text, error;
     if (!in) {
@@ -506,17 +506,18 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     op->progress_ = 0.9f;
     op->read_ = true;
   });
-  asyncLoads_.push_back(op);
+  asyncLoads_.push_back({op, std::move(reader)});
   return op;
 }
 
 void Engine::ProcessSceneLoads() {
   for (size_t i = 0; i < asyncLoads_.size();) {
-    auto op = asyncLoads_[i];
+    auto op = asyncLoads_[i].op;
     if (!op->read_ || !op->allowActivation_) {
       ++i;
       continue;
     }
+    asyncLoads_[i].reader.join();
     asyncLoads_.erase(asyncLoads_.begin() + static_cast<std::ptrdiff_t>(i));
     std::string text, error;
     {

@@ -194,8 +194,11 @@ class Engine {
   std::vector<SceneEntry> buildList_;
   std::unique_ptr<Scene> persistent_, active_;
   int pendingLoad_ = -1;
-  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-  std::vector<std::thread> readers_;
+  struct AsyncLoad {
+    std::shared_ptr<AsyncOperation> op;
+    std::thread reader;  // joined once it has read the file
+  };
+  std::vector<AsyncLoad> asyncLoads_;
 
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   double gameTime_ = 0, realtime_ = 0;
