@@ -15,7 +15,9 @@ void AutoplayBot::Drive(engine::Engine& engine) {
   engine::InputState& input = engine.System<engine::InputState>();
   const float centre = engine.GetPlatform().ScreenSize().x * 0.5f;
   game::GamePlayManager* manager = game::GamePlayManager::INSTENCE.Get();
-  game::PlayerController* player = manager ? manager->CurrentPlayerController.Get() : nullptr;
+  // Mission scenes name their player; level scenes just hold one.
+  game::PlayerController* player =
+      manager ? manager->CurrentPlayerController.Get() : engine.FindObjectOfType<game::PlayerController>();
   float steering = 0;
   if (player) {
     const engine::Vec3 me = player->GetTransform().Position();
