@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "game/bot/AutoplayBot.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/NullPlatform.hpp"
 #include "engine/scene/LoadError.hpp"
+#include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #if GATEHOLD_HAS_SDL
 #include "backends/sdl/SdlApp.hpp"
@@ -20,13 +20,14 @@
 
 namespace {
 
-const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"},
+                                                    {"Game", "scenes/game.json"}};
 
 struct Options {
   bool headless = false;
   bool autoplay = false;
   std::string prefs;
-  int maxSeconds = 900;  // game time a headless run may take before it gives up
+  int maxSeconds = 900;    // game time a headless run may take before it gives up
   std::string screenshot;  // windowed: save the screen here once `seconds` have passed, then quit
   float seconds = 0;
 };
@@ -79,7 +80,8 @@ int RunAutoplay(const Options& o) {
   engine::EngineOptions eo;
   eo.platform = &platform;
   eo.buildList = kBuildList;
-  eo.prefsPath = o.prefs.empty() ? (std::filesystem::temp_directory_path() / "gatehold-autoplay.db").string() : o.prefs;
+  eo.prefsPath =
+      o.prefs.empty() ? (std::filesystem::temp_directory_path() / "gatehold-autoplay.db").string() : o.prefs;
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   game::AutoplayBot bot;
@@ -90,8 +92,10 @@ int RunAutoplay(const Options& o) {
     runner.Step();
     game::MissionsGamePlay* run = game::MissionsGamePlay::INSTENCE.Get();
     if (!run) continue;
-    const bool won = run->completionStatus == game::MissionsCompletionStatus::Won && run->PassUI && run->PassUI->ActiveSelf();
-    const bool lost = run->completionStatus == game::MissionsCompletionStatus::Lost && run->FailedUI && run->FailedUI->ActiveSelf();
+    const bool won = run->completionStatus == game::MissionsCompletionStatus::Won && run->PassUI &&
+                     run->PassUI->ActiveSelf();
+    const bool lost = run->completionStatus == game::MissionsCompletionStatus::Lost && run->FailedUI &&
+                      run->FailedUI->ActiveSelf();
     if (won || lost) {
       std::printf("%s mission=%d kills=%d time=%s reward=%d\n", won ? "Won" : "Lost",
                   run->CurrentMission ? run->CurrentMission->index : -1, run->KillsCount,

@@ -1,9 +1,8 @@
 #pragma once
 #include <atomic>
 #include <mutex>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace engine {
 

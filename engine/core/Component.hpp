@@ -16,7 +16,13 @@ class Engine;
 
 /// Which callbacks a component type overrides; only those are dispatched.
 enum CallbackBits : std::uint8_t {
-  kAwake = 1, kOnEnable = 2, kStart = 4, kUpdate = 8, kOnTrigger = 16, kOnDisable = 32, kOnDestroy = 64,
+  kAwake = 1,
+  kOnEnable = 2,
+  kStart = 4,
+  kUpdate = 8,
+  kOnTrigger = 16,
+  kOnDisable = 32,
+  kOnDestroy = 64,
 };
 
 /// Base of every behaviour attached to a game object.

@@ -197,8 +197,8 @@ void Engine::Stop(RoutineSlot& s) {
 }
 
 void Engine::AddDelayed(Component* owner, float seconds, std::function<void()> fn) {
-  delayed_.push_back({Ref<Component>(owner), owner != nullptr, gameTime_ + std::max(seconds, 0.0f), frame_ + 1,
-                      std::move(fn)});
+  delayed_.push_back({Ref<Component>(owner), owner != nullptr, gameTime_ + std::max(seconds, 0.0f),
+                      frame_ + 1, std::move(fn)});
 }
 
 void Engine::CancelDelayed(const Component& owner) {
@@ -209,7 +209,8 @@ void Engine::CancelDelayed(const Component& owner) {
 // Objects -------------------------------------------------------------------------------------
 
 GameObject& Engine::CreateUnbuilt(std::string name, Scene& scene, Transform* parent) {
-  auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name), parent ? *parent->owner_->scene_ : scene));
+  auto obj =
+      std::unique_ptr<GameObject>(new GameObject(std::move(name), parent ? *parent->owner_->scene_ : scene));
   GameObject& o = *obj;
   objects_.push_back(std::move(obj));
   o.unbuilt_ = true;
@@ -356,7 +357,8 @@ void Engine::DisableSubtree(GameObject& o) {
     for (auto& c : o.components_) StopRoutines(*c);
     for (size_t i = 0; i < o.components_.size(); ++i) SyncComponent(*o.components_[i]);
   }
-  for (size_t i = 0; i < o.transform_.children_.size(); ++i) DisableSubtree(*o.transform_.children_[i]->owner_);
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+    DisableSubtree(*o.transform_.children_[i]->owner_);
 }
 
 void Engine::DestroySubtreeCallbacks(GameObject& o) {
@@ -441,9 +443,11 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool incl
 
 GameObject* Engine::Find(std::string_view name) {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& o) {
-    if (!found && o.Name() == name) found = &o;
-  }, false);
+  ForEachObject(
+      [&](GameObject& o) {
+        if (!found && o.Name() == name) found = &o;
+      },
+      false);
   return found;
 }
 

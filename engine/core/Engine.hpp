@@ -24,12 +24,12 @@ class AssetDatabase;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void Input() {}          // step 1: backend events into input state
-  virtual void Ui() {}             // step 2: pointer events on UI controls
-  virtual void Animate(float) {}   // step 7: animators and tweens, with game delta time
-  virtual void Physics() {}        // step 8: trigger overlaps
-  virtual void Render() {}         // step 10
-  virtual void EndFrame() {}       // after rendering: clear per-frame state
+  virtual void Input() {}         // step 1: backend events into input state
+  virtual void Ui() {}            // step 2: pointer events on UI controls
+  virtual void Animate(float) {}  // step 7: animators and tweens, with game delta time
+  virtual void Physics() {}       // step 8: trigger overlaps
+  virtual void Render() {}        // step 10
+  virtual void EndFrame() {}      // after rendering: clear per-frame state
 };
 
 /// One entry of the build list.
@@ -252,7 +252,9 @@ struct Time {
 };
 
 /// Shorthands for the running engine's object operations.
-inline void Destroy(GameObject& object, float delaySeconds = 0) { Engine::Current().Destroy(object, delaySeconds); }
+inline void Destroy(GameObject& object, float delaySeconds = 0) {
+  Engine::Current().Destroy(object, delaySeconds);
+}
 inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
 template <class T>
 T* FindObjectOfType() {

@@ -93,7 +93,8 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  for (Transform* child : transform_.Children()) child->Owner().GetComponentsInChildren<T>(out, includeInactive);
+  for (Transform* child : transform_.Children())
+    child->Owner().GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

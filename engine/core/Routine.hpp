@@ -14,8 +14,8 @@ using RoutineId = std::uint64_t;
 class Routine {
  public:
   struct promise_type {
-    double wakeTime = 0;           // game time at which a WaitSeconds ends
-    std::uint64_t wakeFrame = 0;   // first frame in which the routine may resume
+    double wakeTime = 0;          // game time at which a WaitSeconds ends
+    std::uint64_t wakeFrame = 0;  // first frame in which the routine may resume
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -42,7 +42,8 @@ void Transform::SetRotation(Quat world) {
 Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Transform::Rotate(Vec3 axis, float degrees) {
-  localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+  localRotation_ =
+      glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

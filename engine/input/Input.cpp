@@ -25,11 +25,15 @@ Touch* InputState::FindTouch(int id) {
 
 void InputState::Input() {
   // Fingers lifted last frame are gone; the others stand still until an event says otherwise.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
   for (const Queued& q : queue_) {
     switch (q.kind) {
-      case Queued::Move: mousePosition_ = q.position; break;
+      case Queued::Move:
+        mousePosition_ = q.position;
+        break;
       case Queued::Down: {
         mousePosition_ = q.position;
         Button& b = mouse_[Index(q.id)];
@@ -44,7 +48,9 @@ void InputState::Input() {
         b.held = false;
         break;
       }
-      case Queued::TouchBegin: touches_.push_back({q.id, q.position, TouchPhase::Began}); break;
+      case Queued::TouchBegin:
+        touches_.push_back({q.id, q.position, TouchPhase::Began});
+        break;
       case Queued::TouchMove:
         if (Touch* t = FindTouch(q.id)) {
           t->position = q.position;

@@ -39,7 +39,8 @@ void PhysicsSystem::Physics() {
   }
   broadphase_.UpdatePairs(newPairs_);
   for (const Broadphase::Pair& p : newPairs_)
-    candidates_.push_back({reinterpret_cast<Collider*>(p.userA), reinterpret_cast<Collider*>(p.userB), p.a, p.b});
+    candidates_.push_back(
+        {reinterpret_cast<Collider*>(p.userA), reinterpret_cast<Collider*>(p.userB), p.a, p.b});
 
   enters_.clear();
   for (Candidate& k : candidates_) {

@@ -16,7 +16,9 @@ std::unordered_map<std::type_index, AssetDatabase::Loader>& Loaders() {
   return loaders;
 }
 
-std::string Key(std::type_index type, const std::string& path) { return std::string(type.name()) + '|' + path; }
+std::string Key(std::type_index type, const std::string& path) {
+  return std::string(type.name()) + '|' + path;
+}
 
 // Data assets: a JSON object whose keys are the registered fields of the type.
 std::shared_ptr<void> LoadDataAsset(AssetDatabase& db, const TypeInfo& t, const std::string& assetPath) {
@@ -30,7 +32,9 @@ std::shared_ptr<void> LoadDataAsset(AssetDatabase& db, const TypeInfo& t, const 
 }
 }  // namespace
 
-void AssetDatabase::RegisterLoader(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
+void AssetDatabase::RegisterLoader(std::type_index type, Loader loader) {
+  Loaders()[type] = std::move(loader);
+}
 
 std::shared_ptr<void> AssetDatabase::Load(std::type_index type, const std::string& assetPath) {
   const std::string key = Key(type, assetPath);
@@ -53,7 +57,8 @@ void AssetDatabase::Put(std::type_index type, const std::string& assetPath, std:
 
 std::string AssetDatabase::FullPath(const std::string& assetPath) const {
   const std::filesystem::path rel(assetPath);
-  if (rel.is_absolute()) throw std::runtime_error(assetPath + ": asset paths are relative to the asset folder");
+  if (rel.is_absolute())
+    throw std::runtime_error(assetPath + ": asset paths are relative to the asset folder");
   for (const auto& part : rel)
     if (part == "..") throw std::runtime_error(assetPath + ": asset paths may not leave the asset folder");
   std::string first = (std::filesystem::path(root_) / rel).string();

@@ -29,20 +29,27 @@ void FieldCodec<EventList>::Read(EventList& out, const Json& j, LoadContext& ctx
     for (auto it = e.begin(); it != e.end(); ++it)
       if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
         ctx.Fail(p + "/" + it.key(), "unknown key");
-    if (!e.contains("method") || !e["method"].is_string()) ctx.Fail(p + "/method", "expected \"Component.Method\"");
+    if (!e.contains("method") || !e["method"].is_string())
+      ctx.Fail(p + "/method", "expected \"Component.Method\"");
     const std::string method = e["method"].get<std::string>();
     const size_t dot = method.find('.');
-    const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Get().Find(method.substr(0, dot));
+    const TypeInfo* type =
+        dot == std::string::npos ? nullptr : TypeRegistry::Get().Find(method.substr(0, dot));
     if (!type) ctx.Fail(p + "/method", "unknown component in \"" + method + "\"");
     const MethodInfo* m = type->FindMethod(method.substr(dot + 1));
     if (!m) ctx.Fail(p + "/method", type->name + " has no method \"" + method.substr(dot + 1) + "\"");
     Json arg = e.value("argument", Json());
-    const std::string kind = arg.is_null() ? "" : arg.is_boolean() ? "bool" : arg.is_number_integer() ? "int"
-                             : arg.is_number() ? "float" : arg.is_string() ? "string" : "?";
+    const std::string kind = arg.is_null()             ? ""
+                             : arg.is_boolean()        ? "bool"
+                             : arg.is_number_integer() ? "int"
+                             : arg.is_number()         ? "float"
+                             : arg.is_string()         ? "string"
+                                                       : "?";
     const bool fits = kind == m->argKind || (m->argKind == "float" && kind == "int");
     if (!fits)
-      ctx.Fail(p + "/argument", method + " takes " + (m->argKind.empty() ? "no argument" : "a " + m->argKind) +
-                                    ", got " + (kind.empty() ? "none" : kind));
+      ctx.Fail(p + "/argument", method + " takes " +
+                                    (m->argKind.empty() ? "no argument" : "a " + m->argKind) + ", got " +
+                                    (kind.empty() ? "none" : kind));
     out.entries[i].type = type;
     out.entries[i].method = m;
     out.entries[i].argument = std::move(arg);

@@ -90,7 +90,8 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
   Engine& engine = Engine::Current();
   if (!j.is_object()) ctx.Fail(path, "expected an object, got " + JsonKind(j));
   if (j.contains("prefab")) {
-    CheckKeys(j, {"prefab", "name", "active", "position", "rotation", "scale", "set", "components", "children"},
+    CheckKeys(j,
+              {"prefab", "name", "active", "position", "rotation", "scale", "set", "components", "children"},
               ctx, path);
     std::shared_ptr<Prefab> prefab;
     FieldCodec<std::shared_ptr<Prefab>>::Read(prefab, j["prefab"], ctx, path + "/prefab");
@@ -136,7 +137,8 @@ void SceneLoader::BuildScene(std::string_view text, const std::string& file, Sce
   try {
     if (!j.is_object()) ctx.Fail("", "expected {\"objects\": [...]}");
     CheckKeys(j, {"objects"}, ctx, "");
-    if (!j.contains("objects") || !j["objects"].is_array()) ctx.Fail("/objects", "expected an array of objects");
+    if (!j.contains("objects") || !j["objects"].is_array())
+      ctx.Fail("/objects", "expected an array of objects");
     const Json& objects = j["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {
       // Roots are listed as they are built so that "/Name" references resolve in fixups.

@@ -65,13 +65,20 @@ const std::vector<std::pair<std::string, int>>* TypeRegistry::FindEnum(std::type
 
 std::string JsonKind(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a number";
-    default: return "an integer";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::number_float:
+      return "a number";
+    default:
+      return "an integer";
   }
 }
 
@@ -81,7 +88,8 @@ void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ct
     ctx.Fail(path, "expected an array of " + std::to_string(n) + (alt ? " or " + std::to_string(alt) : "") +
                        " numbers, got " + JsonKind(j));
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i]));
+    if (!j[i].is_number())
+      ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i]));
     out[i] = j[i].get<float>();
   }
 }

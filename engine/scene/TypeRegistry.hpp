@@ -112,11 +112,15 @@ void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ct
 
 template <>
 struct FieldCodec<Vec2> {
-  static void Read(Vec2& v, const Json& j, LoadContext& c, const std::string& p) { ReadFloats(&v.x, 2, 0, j, c, p); }
+  static void Read(Vec2& v, const Json& j, LoadContext& c, const std::string& p) {
+    ReadFloats(&v.x, 2, 0, j, c, p);
+  }
 };
 template <>
 struct FieldCodec<Vec3> {
-  static void Read(Vec3& v, const Json& j, LoadContext& c, const std::string& p) { ReadFloats(&v.x, 3, 0, j, c, p); }
+  static void Read(Vec3& v, const Json& j, LoadContext& c, const std::string& p) {
+    ReadFloats(&v.x, 3, 0, j, c, p);
+  }
 };
 /// Colours are [r, g, b, a] (or [r, g, b] with a = 1), each from 0 to 1.
 template <>
@@ -159,16 +163,20 @@ struct FieldCodec<std::vector<V>> {
     if (!j.is_array()) ctx.Fail(path, "expected an array, got " + JsonKind(j));
     out.clear();
     out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) FieldCodec<V>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+    for (size_t i = 0; i < j.size(); ++i)
+      FieldCodec<V>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
   }
 };
 
 /// Finds what a reference names on a resolved object: the object, its transform or a component.
 template <class T>
 T* ReferTo(GameObject& o) {
-  if constexpr (std::is_same_v<T, GameObject>) return &o;
-  else if constexpr (std::is_same_v<T, Transform>) return &o.GetTransform();
-  else return o.GetComponent<T>();
+  if constexpr (std::is_same_v<T, GameObject>)
+    return &o;
+  else if constexpr (std::is_same_v<T, Transform>)
+    return &o.GetTransform();
+  else
+    return o.GetComponent<T>();
 }
 
 /// Object references: "/Root/Child" from the file's roots, "./Child" or "." from the object
@@ -212,10 +220,14 @@ struct FieldCodec<std::shared_ptr<T>> {
 template <class A>
 constexpr const char* ArgKindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return "bool";
-  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return "int";
-  else if constexpr (std::is_floating_point_v<D>) return "float";
-  else return "string";
+  if constexpr (std::is_same_v<D, bool>)
+    return "bool";
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+    return "int";
+  else if constexpr (std::is_floating_point_v<D>)
+    return "float";
+  else
+    return "string";
 }
 
 /// Describes type T to the registry; used inside ENGINE_COMPONENT / ENGINE_RECORD blocks.
@@ -224,11 +236,12 @@ class TypeBuilder {
  public:
   /// `member` may belong to a base class of T (fields shared by a family of components).
   template <class V, class B>
-    requires std::is_base_of_v<B, T>
+  requires std::is_base_of_v<B, T>
   void Field(const char* name, V B::*member) {
-    info_->fields.push_back({name, [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
-                               FieldCodec<V>::Read(static_cast<T*>(o)->*member, j, ctx, path);
-                             }});
+    info_->fields.push_back(
+        {name, [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
+           FieldCodec<V>::Read(static_cast<T*>(o)->*member, j, ctx, path);
+         }});
   }
   void Method(const char* name, void (T::*fn)()) {
     info_->methods.push_back({name, "", [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
@@ -237,8 +250,10 @@ class TypeBuilder {
   void Method(const char* name, void (T::*fn)(A)) {
     info_->methods.push_back({name, ArgKindOf<A>(), [fn](Component& c, const Json& arg) {
                                 using D = std::decay_t<A>;
-                                if constexpr (std::is_enum_v<D>) (static_cast<T&>(c).*fn)(static_cast<D>(arg.get<int>()));
-                                else (static_cast<T&>(c).*fn)(arg.get<D>());
+                                if constexpr (std::is_enum_v<D>)
+                                  (static_cast<T&>(c).*fn)(static_cast<D>(arg.get<int>()));
+                                else
+                                  (static_cast<T&>(c).*fn)(arg.get<D>());
                               }});
   }
   TypeInfo* info_ = nullptr;
@@ -268,10 +283,10 @@ bool RegisterRecord(const char* name) {
 
 }  // namespace engine
 
-#define ENGINE_TYPE_BLOCK_(T, Registrar)                                                      \
-  struct GhTypeOf_##T : ::engine::TypeBuilder<T> {                                            \
-    void Describe();                                                                          \
-  };                                                                                          \
+#define ENGINE_TYPE_BLOCK_(T, Registrar)                                                           \
+  struct GhTypeOf_##T : ::engine::TypeBuilder<T> {                                                 \
+    void Describe();                                                                               \
+  };                                                                                               \
   [[maybe_unused]] static const bool gh_registered_##T = ::engine::Registrar<GhTypeOf_##T, T>(#T); \
   void GhTypeOf_##T::Describe()
 
@@ -280,6 +295,6 @@ bool RegisterRecord(const char* name) {
 /// Registers a record (a struct in designer lists) or a data asset type with its fields.
 #define ENGINE_RECORD(T) ENGINE_TYPE_BLOCK_(T, RegisterRecord)
 /// Registers the names of an enum: ENGINE_ENUM(Currencies, {"Money", 0}, {"Diamonds", 1})
-#define ENGINE_ENUM(E, ...)                                                                   \
-  [[maybe_unused]] static const bool gh_enum_##E =                                            \
+#define ENGINE_ENUM(E, ...)                        \
+  [[maybe_unused]] static const bool gh_enum_##E = \
       (::engine::TypeRegistry::Get().AddEnum(typeid(E), {__VA_ARGS__}), true)

@@ -15,7 +15,8 @@ void CCSettingsChanger::OnEnable() {
 }
 
 void CCSettingsChanger::OnDisable() {
-  if (engine::SceneLighting* lighting = engine::SceneLighting::Active()) lighting->ambientIntensity = defaultIntensity;
+  if (engine::SceneLighting* lighting = engine::SceneLighting::Active())
+    lighting->ambientIntensity = defaultIntensity;
 }
 
 }  // namespace game

@@ -29,8 +29,8 @@ class EnemiesSpawner : public engine::Component {
   std::vector<LevelDetails> levels;
   int currentLevel = 0;
   int enemiesToSpawn = 0;
-  int spawnIndex = -1;       // the point used last
-  float minSpawnTime = 2;    // seconds; the longest pause is twice this
+  int spawnIndex = -1;     // the point used last
+  float minSpawnTime = 2;  // seconds; the longest pause is twice this
   std::vector<engine::Ref<EnemyController>> SpawnedEnemies;
 
   void Start() override;

@@ -23,7 +23,7 @@ class EnemyController : public engine::Component {
   float Speed = 2;  // world units per second
   int Health = 100;
   engine::Ref<engine::TextMesh> healthText;
-  int DamagePlayer = 10;  // base contact damage; later missions add to it
+  int DamagePlayer = 10;                          // base contact damage; later missions add to it
   std::shared_ptr<engine::Prefab> DestroyEffect;  // optional
   std::shared_ptr<engine::AudioClip> DeathSound;  // optional
   bool Alive = true;

@@ -29,7 +29,8 @@ ENGINE_COMPONENT(GamePlayManager) {
 }
 
 namespace {
-[[maybe_unused]] const bool reset = (engine::Engine::OnReset([] { GamePlayManager::INSTENCE = nullptr; }), true);
+[[maybe_unused]] const bool reset =
+    (engine::Engine::OnReset([] { GamePlayManager::INSTENCE = nullptr; }), true);
 }
 
 void GamePlayManager::Awake() {

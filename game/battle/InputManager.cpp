@@ -42,7 +42,8 @@ void InputManager::Update() {
 
   const bool held = mobile ? isTouching : isMouseDown;
   const float x = mobile ? touchStartPosition.x : engine::Input::MousePosition().x;
-  currentInput = held && screenCenterX > 0 ? std::clamp((x - screenCenterX) / screenCenterX, -1.0f, 1.0f) : 0.0f;
+  currentInput =
+      held && screenCenterX > 0 ? std::clamp((x - screenCenterX) / screenCenterX, -1.0f, 1.0f) : 0.0f;
   attack = held;
 }
 

@@ -15,9 +15,9 @@ namespace game {
 class PlayerController : public engine::Component {
  public:
   int Health = 100;
-  float LeftBound = -4;   // world x
-  float RightBound = 4;   // world x
-  float MoveSpeed = 5;    // world units per second at full steering; also the camera follow rate
+  float LeftBound = -4;  // world x
+  float RightBound = 4;  // world x
+  float MoveSpeed = 5;   // world units per second at full steering; also the camera follow rate
   engine::Ref<engine::Transform> CameraTransform;
   float CurrentInput = 0;
   engine::Ref<engine::Tween> RotateAnim;  // victory, first

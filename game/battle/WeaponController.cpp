@@ -28,7 +28,8 @@ void WeaponController::Shoot() {
   engine::Transform* muzzle = bulletSpawnPoint.Get();
   if (!bulletPrefab || !muzzle) return;
   engine::GameObject& bullet = engine::Instantiate(*bulletPrefab, muzzle->Position(), engine::QuatIdentity());
-  if (BulletController* b = bullet.GetComponent<BulletController>()) b->InitializeBullet(bulletSpeed, shootingRange, this);
+  if (BulletController* b = bullet.GetComponent<BulletController>())
+    b->InitializeBullet(bulletSpeed, shootingRange, this);
   if (bulletFireSound) engine::Audio::PlayClipAtPoint(bulletFireSound, GetTransform().Position());
 }
 

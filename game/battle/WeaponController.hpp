@@ -17,9 +17,9 @@ namespace game {
 class WeaponController : public engine::Component {
  public:
   std::shared_ptr<engine::Prefab> bulletPrefab;  // carries a BulletController
-  float bulletSpeed = 10;     // world units per second
-  float shootingRange = 100;  // world units
-  float shootingRate = 1;     // attack animation speed
+  float bulletSpeed = 10;                        // world units per second
+  float shootingRange = 100;                     // world units
+  float shootingRate = 1;                        // attack animation speed
   int damage = 10;
   engine::Ref<engine::Transform> bulletSpawnPoint;
   std::shared_ptr<engine::AudioClip> bulletFireSound;  // optional

@@ -83,7 +83,8 @@ void MissionsGamePlay::Awake() {
 
 void MissionsGamePlay::Start() {
   if (!missionsList || missionsList->Missions.empty()) {
-    engine::Log::Error("MissionsGamePlay on " + Owner().Name() + ": the mission catalogue is missing or empty");
+    engine::Log::Error("MissionsGamePlay on " + Owner().Name() +
+                       ": the mission catalogue is missing or empty");
     return;
   }
   auto& missions = missionsList->Missions;
@@ -91,7 +92,8 @@ void MissionsGamePlay::Start() {
   int position = ActivateTestMission ? missionIndex : CurrentMissionIndex();
   if (position < 0 || position >= count) {
     // The catalogue may have shrunk since the position was stored: play the first mission.
-    engine::Log::Warning("stored mission " + std::to_string(position) + " is not in the catalogue; playing mission 0");
+    engine::Log::Warning("stored mission " + std::to_string(position) +
+                         " is not in the catalogue; playing mission 0");
     position = 0;
     if (!ActivateTestMission) SetCurrentMissionIndex(0);
   }
@@ -190,7 +192,8 @@ void MissionsGamePlay::PlayerDie() {
 void MissionsGamePlay::StartMission() { MissionStarted = true; }
 
 void MissionsGamePlay::Update() {
-  if (CurrentMissionObject && CurrentMission && CurrentMission->MISSION_TIME() && MissionStarted && !MissionCompleted)
+  if (CurrentMissionObject && CurrentMission && CurrentMission->MISSION_TIME() && MissionStarted &&
+      !MissionCompleted)
     OnTime();
 }
 

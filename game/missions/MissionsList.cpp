@@ -36,6 +36,8 @@ bool MissionsList::IsMissionLocked(int missionIndex) const {
   }
 }
 
-void MissionsList::SetLock(int missionIndex, bool locked) const { PrefsStore::SetBool(LockKey(missionIndex), locked); }
+void MissionsList::SetLock(int missionIndex, bool locked) const {
+  PrefsStore::SetBool(LockKey(missionIndex), locked);
+}
 
 }  // namespace game

@@ -18,11 +18,11 @@ struct MissionObject {
   std::string MissionDetails;  // two to three lines for the selection screen
   std::shared_ptr<engine::Sprite> MissionIcon;
   MissionsTypes TypeOfMission = MissionsTypes::KILLS_ONLY;
-  int Kills = 10;            // kill target
-  float MissionTime = 60;    // seconds, timed missions only ("Required Time(Seconds)")
+  int Kills = 10;          // kill target
+  float MissionTime = 60;  // seconds, timed missions only ("Required Time(Seconds)")
   std::vector<std::shared_ptr<engine::Prefab>> EnemiesPrefabs;
-  float SpawnDelayMin = 1;   // seconds
-  float SpawnDelayMax = 1;   // seconds
+  float SpawnDelayMin = 1;  // seconds
+  float SpawnDelayMax = 1;  // seconds
   int MaxEntriesToFail = 2;
   bool AmbientLight = false;  // day lighting when true
   int index = 0;              // position in the catalogue

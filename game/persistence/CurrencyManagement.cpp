@@ -17,7 +17,8 @@ ENGINE_RECORD(CurrencyDefaultValue) {
 ENGINE_COMPONENT(CurrencyManagement) { Field("DefaultValues", &CurrencyManagement::DefaultValues); }
 
 namespace {
-[[maybe_unused]] const bool reset = (engine::Engine::OnReset([] { CurrencyManagement::OnCurrencyChange().Clear(); }), true);
+[[maybe_unused]] const bool reset =
+    (engine::Engine::OnReset([] { CurrencyManagement::OnCurrencyChange().Clear(); }), true);
 
 int Wrap(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
 }  // namespace
@@ -55,9 +56,13 @@ void CurrencyManagement::Set(Currencies c, int value) {
   if (OnCurrencyChange().Count() > 0) OnCurrencyChange().Invoke();
 }
 
-void CurrencyManagement::Add(Currencies c, int value) { Set(c, Wrap(static_cast<std::int64_t>(Get(c)) + value)); }
+void CurrencyManagement::Add(Currencies c, int value) {
+  Set(c, Wrap(static_cast<std::int64_t>(Get(c)) + value));
+}
 int CurrencyManagement::Get(Currencies c) { return PrefsStore::GetInt(COINS_PREFS_KEY(c)); }
-int CurrencyManagement::Get(Currencies c, int defaultValue) { return PrefsStore::GetInt(COINS_PREFS_KEY(c), defaultValue); }
+int CurrencyManagement::Get(Currencies c, int defaultValue) {
+  return PrefsStore::GetInt(COINS_PREFS_KEY(c), defaultValue);
+}
 bool CurrencyManagement::IsEnough(Currencies c, int required) { return Get(c) >= required; }
 
 void CurrencyManagement::Deduct(Currencies c, int amount) {

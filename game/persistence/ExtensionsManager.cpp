@@ -15,11 +15,17 @@ engine::Transform* ExtensionsManager::FindX(engine::Transform& root, std::string
 }
 
 engine::Text* ExtensionsManager::UIText(engine::Transform& t) { return UIText(t.Owner()); }
-engine::Text* ExtensionsManager::UIText(engine::GameObject& o) { return o.GetComponentInChildren<engine::Text>(); }
+engine::Text* ExtensionsManager::UIText(engine::GameObject& o) {
+  return o.GetComponentInChildren<engine::Text>();
+}
 engine::Image* ExtensionsManager::UIImage(engine::Transform& t) { return UIImage(t.Owner()); }
-engine::Image* ExtensionsManager::UIImage(engine::GameObject& o) { return o.GetComponentInChildren<engine::Image>(); }
+engine::Image* ExtensionsManager::UIImage(engine::GameObject& o) {
+  return o.GetComponentInChildren<engine::Image>();
+}
 engine::Button* ExtensionsManager::UIButton(engine::Transform& t) { return UIButton(t.Owner()); }
-engine::Button* ExtensionsManager::UIButton(engine::GameObject& o) { return o.GetComponentInChildren<engine::Button>(); }
+engine::Button* ExtensionsManager::UIButton(engine::GameObject& o) {
+  return o.GetComponentInChildren<engine::Button>();
+}
 
 int ExtensionsManager::ToInt(float value) {
   // nearbyint honours the rounding mode, which is round-half-to-even unless someone changed it.

@@ -134,7 +134,9 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
   Check(engine::Prefs().SetString(key, value));
 }
 void PrefsStore::SetInt(const std::string& key, int value) { Check(engine::Prefs().SetInt(key, value)); }
-void PrefsStore::SetFloat(const std::string& key, float value) { Check(engine::Prefs().SetFloat(key, value)); }
+void PrefsStore::SetFloat(const std::string& key, float value) {
+  Check(engine::Prefs().SetFloat(key, value));
+}
 
 std::string PrefsStore::GetString(const std::string& key) { return GetString(key, ""); }
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {

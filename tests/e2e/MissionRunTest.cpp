@@ -1,9 +1,8 @@
-#include "tests/e2e/MissionFixture.hpp"
-
-#include "game/audio/SFXManager.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
+#include "game/audio/SFXManager.hpp"
+#include "tests/e2e/MissionFixture.hpp"
 
 using game::MissionsGamePlay;
 
@@ -44,7 +43,9 @@ TEST_F(Spawning, KPlusOneComeFirstAtAlternatingPoints) {
   // Points in turn: 0, 1, 0, 1... (mission 0 has two). Enemies walk -z, so compare x only.
   const float x0 = Run().SpawnPoints[0]->Position().x, x1 = Run().SpawnPoints[1]->Position().x;
   for (int i = 0; i < Spawned(); ++i)
-    EXPECT_FLOAT_EQ(Run().SpawnedEnemies[static_cast<size_t>(i)]->GetTransform().Position().x, i % 2 ? x1 : x0) << i;
+    EXPECT_FLOAT_EQ(Run().SpawnedEnemies[static_cast<size_t>(i)]->GetTransform().Position().x,
+                    i % 2 ? x1 : x0)
+        << i;
 }
 
 TEST_F(Spawning, EachKillLetsOneMoreComeUntilTheHalfWayReset) {
@@ -54,7 +55,7 @@ TEST_F(Spawning, EachKillLetsOneMoreComeUntilTheHalfWayReset) {
   world.StepSeconds(1);
   EXPECT_EQ(Spawned(), 12);  // one more came
   world.StepSeconds(3);
-  EXPECT_EQ(Spawned(), 12);  // and no more without kills
+  EXPECT_EQ(Spawned(), 12);            // and no more without kills
   for (int i = 0; i < 7; ++i) Kill();  // faster than the passes: counter 11 -> 4
   EXPECT_EQ(Run().spawnCounter, 4);
   world.StepSeconds(1);  // a pass spawns (5 <= K/2 = 5) and clears the flag
@@ -170,7 +171,8 @@ TEST_F(Mission, SoundEffectsPlayTheFirstExactMatchAndFollowTheScene) {
   Open(0);
   game::SFXManager* sfx = game::SFXManager::Instance();
   ASSERT_NE(sfx, nullptr);
-  sfx->effects.insert(sfx->effects.begin() + 1, {"failed", sfx->effects[0].soundClip, 0.25f});  // an earlier "failed"
+  sfx->effects.insert(sfx->effects.begin() + 1,
+                      {"failed", sfx->effects[0].soundClip, 0.25f});  // an earlier "failed"
   sfx->PlaySFX("failed");
   sfx->PlaySFX("Failed");  // case matters: no sound
   sfx->PlaySFX("nothing");
@@ -199,8 +201,9 @@ TEST_P(TimeText, MinutesAndSecondsPadded) {
   EXPECT_EQ(MissionsGamePlay::Formatedtime(GetParam().seconds), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Table, TimeText,
-                         ::testing::Values(TimeCase{0, "00:00"}, TimeCase{45.7f, "00:45"}, TimeCase{75.9f, "01:15"},
-                                           TimeCase{90, "01:30"}, TimeCase{3600, "60:00"}, TimeCase{6000, "100:00"}));
+                         ::testing::Values(TimeCase{0, "00:00"}, TimeCase{45.7f, "00:45"},
+                                           TimeCase{75.9f, "01:15"}, TimeCase{90, "01:30"},
+                                           TimeCase{3600, "60:00"}, TimeCase{6000, "100:00"}));
 
 }  // namespace
 }  // namespace e2e

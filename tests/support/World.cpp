@@ -1,10 +1,10 @@
 #include "tests/support/World.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
@@ -21,7 +21,8 @@ engine::EngineOptions WithPlatform(engine::EngineOptions o, engine::NullPlatform
 }  // namespace
 
 World::World(engine::EngineOptions options)
-    : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))), runner_(*engine_) {}
+    : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))),
+      runner_(*engine_) {}
 
 World::~World() = default;
 
@@ -29,11 +30,14 @@ void World::LoadSceneText(std::string_view json, const std::string& name) {
   engine::Scene& scene = engine_->ActiveScene();
   const size_t before = scene.Roots().size();
   engine::SceneLoader::BuildScene(json, name, scene);
-  const std::vector<engine::GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before), scene.Roots().end());
+  const std::vector<engine::GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before),
+                                               scene.Roots().end());
   for (engine::GameObject* root : roots) engine_->FinishBuild(*root);
 }
 
-void World::LoadSceneFile(const std::string& assetPath) { LoadSceneText(engine_->Assets().ReadText(assetPath), assetPath); }
+void World::LoadSceneFile(const std::string& assetPath) {
+  LoadSceneText(engine_->Assets().ReadText(assetPath), assetPath);
+}
 
 engine::GameObject& World::InstantiateText(std::string_view json, const std::string& name) {
   engine::Prefab prefab(name, engine::SceneLoader::Parse(json, name));
@@ -42,9 +46,11 @@ engine::GameObject& World::InstantiateText(std::string_view json, const std::str
 
 engine::GameObject* World::Find(std::string_view name) {
   engine::GameObject* found = nullptr;
-  engine_->ForEachObject([&](engine::GameObject& o) {
-    if (!found && o.Name() == name) found = &o;
-  }, true);
+  engine_->ForEachObject(
+      [&](engine::GameObject& o) {
+        if (!found && o.Name() == name) found = &o;
+      },
+      true);
   return found;
 }
 
@@ -70,7 +76,8 @@ std::string TempPath(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / ("gatehold-" + std::to_string(getpid())) / test;
   std::filesystem::create_directories(dir);
   static const struct Cleanup {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("gatehold-" + std::to_string(getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("gatehold-" + std::to_string(getpid()));
     ~Cleanup() {
       std::error_code ec;
       std::filesystem::remove_all(root, ec);

@@ -9,7 +9,7 @@ TEST(Event, InvokesInOrderAndSurvivesChangesDuringInvoke) {
   engine::Event<int>::Token second = 0;
   e.Add([&](int v) {
     seen.push_back("first " + std::to_string(v));
-    e.Remove(second);                                   // removed before its turn: not called
+    e.Remove(second);  // removed before its turn: not called
     e.Add([&](int w) { seen.push_back("late " + std::to_string(w)); });  // called from next time on
   });
   second = e.Add([&](int) { seen.push_back("second"); });

@@ -24,7 +24,6 @@ struct Ticker : engine::Component {
   }
 };
 
-
 TEST(RoutineBasics, RunsToFirstWaitAndWaitZeroEndsNextFrame) {
   test::World world;
   Ticker& t = world.Engine().CreateObject("t").AddComponent<Ticker>();

@@ -74,7 +74,8 @@ class Loader : public ::testing::Test {
     std::filesystem::create_directories(root / "prefabs");
     std::ofstream(root / "prefabs/bullet.json") << R"({"name": "Bullet", "scale": [0.2, 0.2, 0.2],
         "children": [{"name": "Tip", "position": [0, 0, 0.5]}]})";
-    std::ofstream(root / "prefabs/bad.json") << R"({"name": "Bad", "components": [{"type": "Sample", "speed": "fast"}]})";
+    std::ofstream(root / "prefabs/bad.json")
+        << R"({"name": "Bad", "components": [{"type": "Sample", "speed": "fast"}]})";
     engine::EngineOptions o;
     o.assetRoot = root.string();
     world = std::make_unique<test::World>(o);

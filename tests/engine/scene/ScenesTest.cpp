@@ -36,7 +36,8 @@ class Scenes : public ::testing::Test {
     Keeper::awakes = 0;
     root = std::filesystem::path(test::TempPath("assets"));
     std::filesystem::create_directories(root);
-    Write("menu.json", R"({"objects": [{"name": "Menu"}, {"name": "Keeper", "components": [{"type": "Keeper"}]}]})");
+    Write("menu.json",
+          R"({"objects": [{"name": "Menu"}, {"name": "Keeper", "components": [{"type": "Keeper"}]}]})");
     Write("game.json", R"({"objects": [{"name": "Level"}]})");
     Write("broken.json", R"({"objects": [{"name": "Bad", "components": [{"type": "NoSuchThing"}]}]})");
     engine::EngineOptions o;
@@ -93,10 +94,12 @@ TEST_F(Scenes, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   ASSERT_NE(op, nullptr);
   op->SetAllowSceneActivation(false);
   // The file is read on a worker thread: give it real time between frames.
-  ASSERT_TRUE(world->Runner().StepUntil([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return op->Progress() >= 0.9f;
-  }, 5000));
+  ASSERT_TRUE(world->Runner().StepUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return op->Progress() >= 0.9f;
+      },
+      5000));
   world->Step(5);
   EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
   EXPECT_FALSE(op->IsDone());
@@ -120,7 +123,8 @@ TEST_F(Scenes, LoadingASceneResetsTheTimeScale) {
 namespace {
 
 TEST_F(Scenes, ObjectsAfterASurvivorAreActivatedToo) {
-  Write("order.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Keeper"}]}, {"name": "After"}]})");
+  Write("order.json",
+        R"({"objects": [{"name": "Keeper", "components": [{"type": "Keeper"}]}, {"name": "After"}]})");
   engine::EngineOptions o;
   o.assetRoot = root.string();
   o.buildList = {{"Order", "order.json"}};

@@ -75,7 +75,8 @@ TEST(Gate, ReportsEnemiesAndTheRunCountsEachOnce) {
   auto& run = world.Get<game::MissionsGamePlay>("Run");
   run.CurrentMission = &mission;
   game::MissionsGamePlay::CurrentMissionObject = &mission;
-  engine::GameObject& e = world.InstantiateText(R"({"name": "E", "position": [0, 0, 1], "rotation": [0, 180, 0],
+  engine::GameObject& e =
+      world.InstantiateText(R"({"name": "E", "position": [0, 0, 1], "rotation": [0, 180, 0],
       "components": [{"type": "EnemyController", "Speed": 2, "healthText": "./L"},
                      {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]}],
       "children": [{"name": "L", "components": [{"type": "TextMesh"}]}]})");

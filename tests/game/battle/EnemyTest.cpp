@@ -30,7 +30,8 @@ class Battle : public ::testing::Test {
   }
   EnemyController& Enemy(engine::Vec3 at, float speed = 0) {
     auto prefab = world.Engine().Assets().Load<engine::Prefab>("prefabs/enemy_grunt.json");
-    auto& e = *engine::Instantiate(*prefab, at, engine::QuatFromEuler({0, 180, 0})).GetComponent<EnemyController>();
+    auto& e =
+        *engine::Instantiate(*prefab, at, engine::QuatFromEuler({0, 180, 0})).GetComponent<EnemyController>();
     e.Speed = speed;
     return e;
   }
@@ -49,7 +50,7 @@ TEST_F(Battle, BulletVanishesOnTheFrameItHasFlownItsRange) {
       ++frames;
     }
     EXPECT_FALSE(bullet);
-    EXPECT_LT(last, range);  // the frame before: still short of it
+    EXPECT_LT(last, range);                       // the frame before: still short of it
     EXPECT_NEAR(frames, range / 10 * 60 + 1, 2);  // start frame + about range/speed seconds
   }
 }

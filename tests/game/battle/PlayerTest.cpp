@@ -107,7 +107,8 @@ class Contact : public Player {
     game::MissionsGamePlay::CurrentMissionObject = &mission;
   }
   game::EnemyController& Walker(int damage) {
-    engine::GameObject& e = world.InstantiateText(R"({"name": "Walker", "rotation": [0, 180, 0], "position": [0, 0, 3],
+    engine::GameObject& e =
+        world.InstantiateText(R"({"name": "Walker", "rotation": [0, 180, 0], "position": [0, 0, 3],
       "components": [{"type": "EnemyController", "Speed": 3, "healthText": "./Label"},
                      {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]}],
       "children": [{"name": "Label", "components": [{"type": "TextMesh"}]}]})");

@@ -19,10 +19,13 @@ std::string Scene(int points, int total, float minSpawnTime) {
   }
   return R"({"objects": [
     {"name": "Player", "components": [{"type": "PlayerController"}]},
-    {"name": "Points", "children": [)" + pts + R"(]},
-    {"name": "Spawner", "components": [{"type": "EnemiesSpawner", "minSpawnTime": )" + std::to_string(minSpawnTime) +
-         R"(, "spawnPoints": [)" + refs + R"(],
-      "levels": [{"TotalEnemies": )" + std::to_string(total) + R"(, "EnemeiesPrefabs": ["prefabs/enemy_grunt.json", "prefabs/enemy_runner.json"]}]}]}]})";
+    {"name": "Points", "children": [)" +
+         pts + R"(]},
+    {"name": "Spawner", "components": [{"type": "EnemiesSpawner", "minSpawnTime": )" +
+         std::to_string(minSpawnTime) + R"(, "spawnPoints": [)" + refs + R"(],
+      "levels": [{"TotalEnemies": )" +
+         std::to_string(total) +
+         R"(, "EnemeiesPrefabs": ["prefabs/enemy_grunt.json", "prefabs/enemy_runner.json"]}]}]}]})";
 }
 
 // Records where and when each enemy appears.

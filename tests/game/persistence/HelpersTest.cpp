@@ -41,7 +41,8 @@ TEST(Currency, DeductPaysOnlyWhatTheBalanceCoversAndNotifiesOnce) {
 
 TEST(Currency, SeedingKeepsAStoredBalanceAndTheFirstEntryWins) {
   test::World world;
-  const char* scene = R"({"objects": [{"name": "Bank", "components": [{"type": "CurrencyManagement", "DefaultValues": [
+  const char* scene =
+      R"({"objects": [{"name": "Bank", "components": [{"type": "CurrencyManagement", "DefaultValues": [
       {"Currency": "Money", "DefaultAmount": 500}, {"Currency": "Money", "DefaultAmount": 900}]}]}]})";
   world.LoadSceneText(scene);
   EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 500);
@@ -77,7 +78,8 @@ TEST(Extensions, UiLookupsSkipInactiveObjects) {
 }
 
 TEST(Extensions, ToIntRoundsHalvesToEven) {
-  const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {-2.6f, -3}};
+  const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2}, {3.5f, 4},
+                                         {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {-2.6f, -3}};
   for (auto [in, out] : cases) EXPECT_EQ(ExtensionsManager::ToInt(in), out) << in;
   EXPECT_EQ(ExtensionsManager::ToFloat(16777217), 16777216.0f);  // the nearest float
 }

@@ -31,10 +31,12 @@ class Loader : public ::testing::Test {
   // Steps with real time between frames: scene files are read on a worker thread.
   template <class F>
   bool StepUntil(F done) {
-    return world.Runner().StepUntil([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return done();
-    }, 5000);
+    return world.Runner().StepUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return done();
+        },
+        5000);
   }
   test::World world{Options()};
 };
@@ -49,7 +51,7 @@ TEST_F(Loader, ShowsItsScreenAtOnceAndSwitchesAfterReading) {
     fills.push_back(L().progressImage->fillAmount);
     return world.Engine().ActiveScene().Name() == "Game";
   }));
-  EXPECT_FLOAT_EQ(fills.front(), 0);           // nothing read in the request's own frame
+  EXPECT_FLOAT_EQ(fills.front(), 0);                               // nothing read in the request's own frame
   EXPECT_GE(*std::max_element(fills.begin(), fills.end()), 0.9f);  // the switch follows 0.9
   EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
   world.Step(2);
