@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
 namespace {
@@ -260,7 +261,8 @@ Component& Engine::AttachComponent(GameObject& object, std::unique_ptr<Component
                                    std::uint8_t callbacks) {
   Component& ref = *c;
   c->owner_ = &object;
-  c->type_ = type;
+  // Components added in code find their registration too, so their methods are callable by name.
+  c->type_ = type ? type : TypeRegistry::Get().Find(std::type_index(typeid(ref)));
   c->callbacks_ = callbacks;
   object.components_.push_back(std::move(c));
   if (callbacks & kUpdate) {

@@ -187,3 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"([1, 2])", "expected {\"objects\": [...]}"}));
 
 }  // namespace
+
+namespace {
+
+TEST(Registry, ComponentsAddedInCodeKnowTheirTypeAndMethods) {
+  test::World world;
+  Target& t = world.Engine().CreateObject("t").AddComponent<Target>();
+  EXPECT_EQ(t.TypeName(), "Target");
+  t.Invoke("Hit", 0);
+  world.Step();
+  EXPECT_EQ(t.hits, 1);
+}
+
+}  // namespace
