@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeindex>
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/Engine.hpp"
@@ -22,12 +21,6 @@ constexpr float kEmptyStateSeconds = 1;
 
 float StateSeconds(const AnimatorState& s) {
   return s.clip && s.clip->length > 0 ? s.clip->length : kEmptyStateSeconds;
-}
-
-const TypeInfo* TypeOf(const Component& c) {
-  // Components added in code carry no registered name; their C++ type still finds them.
-  if (!c.TypeName().empty()) return TypeRegistry::Get().Find(c.TypeName());
-  return TypeRegistry::Get().Find(std::type_index(typeid(c)));
 }
 
 std::string ArgKind(const Json& a) {
@@ -354,7 +347,7 @@ bool Animator::Send(const AnimationEvent& event) {
   // Receivers are picked first: a call may add or remove components of this object.
   std::vector<std::pair<Ref<Component>, const MethodInfo*>> calls;
   for (const auto& c : Owner().Components()) {
-    const TypeInfo* type = TypeOf(*c);
+    const TypeInfo* type = c->Type();
     const MethodInfo* m = type ? type->FindMethod(event.method) : nullptr;
     if (!m) continue;
     if (!ArgumentFits(*m, event.argument)) {

@@ -63,6 +63,8 @@ class Component {
   bool IsActiveAndEnabled() const { return live_; }
   /// The registered type name ("" for types the registry does not know).
   const std::string& TypeName() const;
+  /// The registered type: fields and methods callable by name; nullptr for unregistered types.
+  const struct TypeInfo* Type() const { return type_; }
   /// First component of type T on the same object.
   template <class T>
   T* GetComponent() const;

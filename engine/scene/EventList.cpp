@@ -11,7 +11,7 @@ void EventList::Invoke() {
     GameObject* target = e.target.Get();
     if (!target) continue;
     for (const auto& c : target->Components())
-      if (c->TypeName() == e.type->name) {
+      if (c->Type() == e.type) {
         e.method->call(*c, e.argument);
         break;
       }
