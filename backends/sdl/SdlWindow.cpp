@@ -5,11 +5,14 @@
 
 #include <algorithm>
 
+#include "backends/sdl/LibraryAllocationScope.hpp"
+
 namespace engine {
 
 bool SdlWindow::Open(const WindowOptions& options) {
   Close();
   error_.clear();
+  LibraryAllocationScope libraryState;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL video could not start: ") + SDL_GetError();
     return false;
@@ -75,7 +78,11 @@ void SdlWindow::Close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last one out releases what SDL holds beyond its subsystems (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   videoStarted_ = false;
 }
 
