@@ -6,15 +6,17 @@
 // N std::function objects.
 // Routine: N components, each with one routine that moves its transform and waits for the next
 // frame, ticked by the engine; the same tick without routines is subtracted to leave the cost of one
-// resume, compared with one std::function call doing the same move on the same component.
+// resume, compared with one std::function call doing the same move on the same component, and with
+// the same coroutines resumed by a bare loop (the language's share of the cost).
 //
 // Counters: ns/obj (time per object per frame), allocs/frame (heap allocations inside the measured
 // frames, after warm-up frames), and ratios of the best per-object times of this run (repetitions
-// keep the fastest, as noise only ever adds time): x_plain, x_virtual, x_function (engine / peer at
-// the same N) and vs_1k (per-object time relative to N = 1k of the same method; 1.0 is flat).
+// keep the fastest, as noise only ever adds time): x_plain, x_virtual, x_function, x_bare (engine /
+// peer at the same N) and vs_1k (per-object time relative to N = 1k of the same method; 1.0 is flat).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -169,16 +171,19 @@ void BM_FunctionUpdate(benchmark::State& state) {
 
 // Engine ------------------------------------------------------------------------------------------
 
-// Game-style movement of a component's own transform, with the frame time from the Time facade.
-void Step(engine::Component& c, float speed) { c.GetTransform().Translate({0, 0, speed * engine::Time::DeltaTime()}); }
-
-// Moves in Update.
+// Moves in Update, game style: its own transform, the frame time from the Time facade.
 class Mover final : public engine::Component {
  public:
-  void Update() override { Step(*this, speed); }
+  void Update() override { GetTransform().Translate({0, 0, speed * engine::Time::DeltaTime()}); }
 
   float speed = 1;
 };
+
+// Mover's move as a function for the routine benchmarks. Never inlined, so that the routine, the
+// bare coroutine and the std::function all make the same call and differ only in how they get there.
+[[gnu::noinline]] void Step(engine::Component& c, float speed) {
+  c.GetTransform().Translate({0, 0, speed * engine::Time::DeltaTime()});
+}
 
 // Moves from a routine, once per frame; without an Update, so the engine never calls it otherwise.
 class RoutineMover final : public engine::Component {
@@ -250,8 +255,43 @@ void BM_FunctionStep(benchmark::State& state) {
   ReportPerObject(state, "function_step", Count(state), ns);
 }
 
+// The language's own share of a resume: the same routines resumed by a bare loop, with no engine
+// bookkeeping (no wake checks, no stop or error handling) and a plain suspend in place of NextFrame.
+struct BareTask {
+  struct promise_type {
+    BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() {}
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+BareTask BareWalk(RoutineMover& m) {
+  for (;;) {
+    Step(m, m.speed);
+    co_await std::suspend_always{};
+  }
+}
+
+void BM_BareCoroutine(benchmark::State& state) {
+  engine::Engine world;
+  std::vector<std::coroutine_handle<BareTask::promise_type>> tasks;
+  for (RoutineMover* m : Populate<RoutineMover>(world, Count(state))) tasks.push_back(BareWalk(*m).handle);
+  world.Tick(kDt);  // so that Time::DeltaTime() reads a frame's time, not 0
+  const double ns = RunFrames(state, [&] {
+    for (auto h : tasks) h.resume();
+    benchmark::ClobberMemory();
+  });
+  for (auto h : tasks) h.destroy();
+  ReportPerObject(state, "bare_coroutine", Count(state), ns);
+  ReportRatio(state, "x_function", "bare_coroutine", "function_step", Count(state));
+}
+
 // The engine frame with one routine per component, resumed every frame. ns/resume is this frame's
-// time less BM_EngineIdle's, per routine (best of each); x_function compares it with BM_FunctionStep.
+// time less BM_EngineIdle's, per routine (best of each); x_function compares it with BM_FunctionStep,
+// x_bare with BM_BareCoroutine.
 void BM_EngineRoutine(benchmark::State& state) {
   engine::Engine world;
   for (RoutineMover* m : Populate<RoutineMover>(world, Count(state))) m->StartRoutine(m->Walk());
@@ -264,6 +304,7 @@ void BM_EngineRoutine(benchmark::State& state) {
   const double resume = *routine - *idle / static_cast<double>(n);
   state.counters["ns/resume"] = resume;
   if (const double* call = FindBest("function_step", n)) state.counters["x_function"] = resume / *call;
+  if (const double* bare = FindBest("bare_coroutine", n)) state.counters["x_bare"] = resume / *bare;
 }
 
 // Fixed frame counts per N (no estimation runs), so that every run of a benchmark is one repetition.
@@ -282,6 +323,7 @@ const bool kRegistered = [] {
   const auto routineCounts = {std::int64_t{1000}, std::int64_t{10000}};
   Register("BM_EngineIdle", BM_EngineIdle, routineCounts);
   Register("BM_FunctionStep", BM_FunctionStep, routineCounts);
+  Register("BM_BareCoroutine", BM_BareCoroutine, routineCounts);
   Register("BM_EngineRoutine", BM_EngineRoutine, routineCounts);
   return true;
 }();
