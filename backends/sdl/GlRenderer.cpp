@@ -108,7 +108,6 @@ struct SpriteTextureData {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  Text::SetMeasureFunction(nullptr);
   for (auto& [id, m] : gpuMeshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -130,7 +129,6 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   skyLoc_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uTop"), sky_.Uniform("uBottom"),
              sky_.Uniform("uExposure")};
   glGenVertexArrays(1, &emptyVao_);
-  Text::SetMeasureFunction(&GlText::MeasureWidth);
   return true;
 }
 

@@ -4,9 +4,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/ui/Text.hpp"
+
 namespace engine {
 namespace {
-GlText* measuring = nullptr;
+// Every initialised GlText; the UI measures with the newest.
+std::vector<GlText*>& Live() {
+  static std::vector<GlText*> live;
+  return live;
+}
 
 std::string FontPath(const char* file) {
   const std::string built = std::string(GATEHOLD_FONT_DIR) + "/" + file;
@@ -16,19 +22,20 @@ std::string FontPath(const char* file) {
 }  // namespace
 
 GlText::~GlText() {
-  if (measuring == this) measuring = nullptr;
+  std::erase(Live(), this);
+  if (Live().empty()) Text::SetMeasureFunction(nullptr);
 }
 
 bool GlText::Init(std::string& error) {
   if (!regular_.Load(FontPath("DejaVuSans.ttf"), error)) return false;
   if (!bold_.Load(FontPath("DejaVuSans-Bold.ttf"), error)) return false;
-  measuring = this;
+  Live().push_back(this);
+  Text::SetMeasureFunction(&GlText::MeasureWidth);
   return true;
 }
 
 float GlText::MeasureWidth(std::string_view text, float fontPixels, bool bold) {
-  if (!measuring) return 0.5f * fontPixels * static_cast<float>(text.size());
-  return measuring->Font(bold).Face().Measure(text, fontPixels);
+  return Live().back()->Font(bold).Face().Measure(text, fontPixels);
 }
 
 std::vector<std::string> GlText::SplitLines(std::string_view text) {

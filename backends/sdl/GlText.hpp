@@ -24,7 +24,8 @@ class GlText {
   GlText(const GlText&) = delete;
   GlText& operator=(const GlText&) = delete;
 
-  /// Loads both fonts; false with `error` naming what is missing. Needs a current context.
+  /// Loads both fonts and installs MeasureWidth as the UI's measure function (removed again when
+  /// the last GlText goes); false with `error` naming what is missing. Needs a current context.
   bool Init(std::string& error);
   GlFont& Font(bool bold) { return bold ? bold_ : regular_; }
   const GlFont& Font(bool bold) const { return bold ? bold_ : regular_; }
@@ -36,8 +37,8 @@ class GlText {
   /// Width and height in pixels of `lines` as DrawLines lays them out.
   Vec2 BlockSize(const std::vector<std::string>& lines, float emPixels, float lineSpacing, bool bold) const;
 
-  /// The measure function the UI calls: the width of one line with the loaded fonts (the UI's
-  /// estimate while none is loaded). Reads the GlText most recently initialised.
+  /// The measure function the UI calls: the width of one line in the fonts of the newest
+  /// initialised GlText still alive.
   static float MeasureWidth(std::string_view text, float fontPixels, bool bold);
   /// Splits at "\n".
   static std::vector<std::string> SplitLines(std::string_view text);

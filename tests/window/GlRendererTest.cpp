@@ -9,10 +9,12 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include "backends/sdl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -356,6 +358,55 @@ TEST_F(GlWindow, UiDrawsOverTheScene) {
   EXPECT_RGB_NEAR(at(-660 + 75, -300 + 75), 0, 255, 0, 8);
   EXPECT_RGB_NEAR(at(-660 - 75, -300 - 75), 0, 0, 255, 8);
   EXPECT_RGB_NEAR(at(-660 + 75, -300 - 75), 255, 255, 255, 8);
+}
+
+// Remembers what the game saw of the input in its frames.
+struct InputProbe : Component {
+  bool sawEscape = false;
+  int touches = 0;
+  Vec2 mouse{-1};
+  void Update() override {
+    sawEscape = sawEscape || Input::GetKeyDown(Key::Escape);
+    touches = std::max(touches, Input::TouchCount());
+    mouse = Input::MousePosition();
+  }
+};
+
+TEST_F(GlWindow, RunFrameFeedsQueuedEventsToTheGameAndQuitsOnClose) {
+  // Its own window, so the quit it asks for stays with it.
+  SdlApp own;
+  WindowOptions o;
+  o.width = 320;
+  o.height = 180;
+  ASSERT_TRUE(own.Open(o)) << own.Error();
+  EngineOptions eo;
+  eo.platform = &own.Platform();
+  test::World ownWorld(eo);
+  own.Attach(ownWorld.Engine());
+  InputProbe& probe = ownWorld.Engine().CreateObject("probe").AddComponent<InputProbe>();
+  own.RunFrame(ownWorld.Engine());
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  ASSERT_EQ(SDL_PushEvent(&finger), 1) << SDL_GetError();
+  EXPECT_GE(own.RunFrame(ownWorld.Engine()), 0.0f);
+  EXPECT_TRUE(probe.sawEscape);
+  EXPECT_EQ(probe.touches, 1);
+  EXPECT_FALSE(own.QuitRequested());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  // Run returns once the close has been seen, after finishing that frame.
+  EXPECT_EQ(own.Run(ownWorld.Engine()), 0);
+  EXPECT_TRUE(own.QuitRequested());
+  own.Detach(ownWorld.Engine());
 }
 
 TEST_F(GlWindow, TextIsMeasuredWithTheRealFont) {
