@@ -305,7 +305,7 @@ void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, fl
     GlQuadBatch::Quad q;
     q.rect = {p.x - d * 0.5f, p.y - d * 0.5f, d, d};
     q.color = f->color;
-    q.color.a *= std::min(brightness, 1.0f) * f->shown;
+    q.color.a *= f->shown;
     q.mode = GlQuadBatch::Mode::Glow;
     quads_.SetTexture(0);
     quads_.Add(q);

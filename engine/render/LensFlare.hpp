@@ -12,7 +12,7 @@ class LensFlare : public Component {
   /// Diameter of the glow at brightness 1, as a fraction of the screen height.
   static constexpr float kScreenFraction = 0.2f;
 
-  /// Scales the size and the intensity of the glow; 0 hides it.
+  /// Scales the diameter of the glow (its centre stays at full colour); 0 hides it.
   float brightness = 1;
   Color color;
   /// How fast the glow fades in or out, in full fades per second of real time.
