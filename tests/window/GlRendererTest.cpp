@@ -307,7 +307,8 @@ TEST_F(GlWindow, TextMeshLabelSitsAboveItsObject) {
 }
 
 // A canvas over the red box: a white rounded panel at the top-left with black text, a
-// half-filled radial image at the top-right and a 2 x 2 sprite at the bottom-left.
+// half-filled radial image at the top-right, a 2 x 2 sprite at the bottom-left, a half-filled
+// bar at the bottom-right and a yellow label aligned to the lower right of a wide strip.
 const char* kUiScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Panel", "position": [-660, 340, 0], "components": [
@@ -320,7 +321,13 @@ const char* kUiScene = R"({"objects": [
       {"type": "Image", "color": [0, 1, 0], "imageType": "Filled", "fillMethod": "Radial360",
        "fillOrigin": 2, "fillAmount": 0.5, "fillClockwise": true}]},
     {"name": "Picture", "position": [-660, -300, 0], "components": [
-      {"type": "RectTransform", "sizeDelta": [300, 300]}, {"type": "Image"}]}]}]})";
+      {"type": "RectTransform", "sizeDelta": [300, 300]}, {"type": "Image"}]},
+    {"name": "Bar", "position": [660, -300, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [300, 100]},
+      {"type": "Image", "color": [1, 0, 1], "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5}]},
+    {"name": "Note", "position": [0, -420, 0], "components": [
+      {"type": "RectTransform", "sizeDelta": [900, 180]},
+      {"type": "Text", "text": "Hi", "fontSize": 90, "alignment": "LowerRight", "color": [1, 1, 0]}]}]}]})";
 
 TEST_F(GlWindow, UiDrawsOverTheScene) {
   world->LoadSceneText(kBoxScene);
@@ -358,6 +365,18 @@ TEST_F(GlWindow, UiDrawsOverTheScene) {
   EXPECT_RGB_NEAR(at(-660 + 75, -300 + 75), 0, 255, 0, 8);
   EXPECT_RGB_NEAR(at(-660 - 75, -300 - 75), 0, 0, 255, 8);
   EXPECT_RGB_NEAR(at(-660 + 75, -300 - 75), 255, 255, 255, 8);
+
+  // The bar fills from the left: its left half only.
+  EXPECT_RGB_NEAR(at(660 - 75, -300), 255, 0, 255, 8);
+  EXPECT_RGB_NEAR(at(660 + 75, -300), 0, 0, 255, 8);
+
+  // The strip spans -450..450 by -510..-330: the label sits in its right end, on its bottom.
+  const auto strip = [&](float x0, float y0, float x1, float y1) {
+    return Rect{cx + x0 * s, cy + y0 * s, (x1 - x0) * s, (y1 - y0) * s};
+  };
+  EXPECT_GT(CountNear(pixels, width, height, strip(250, -510, 450, -420), {255, 255, 0}, 40), 30);
+  EXPECT_EQ(CountNear(pixels, width, height, strip(-450, -510, 150, -330), {255, 255, 0}, 40), 0);
+  EXPECT_EQ(CountNear(pixels, width, height, strip(150, -390, 450, -330), {255, 255, 0}, 40), 0);
 }
 
 // Remembers what the game saw of the input in its frames.
