@@ -34,26 +34,34 @@ bool SdlApp::Open(const WindowOptions& options) {
 }
 
 void SdlApp::Close() {
-  // GL objects go while their context is still current.
+  // GL objects go while their context is current.
+  window_.MakeCurrent();
   renderer_.reset();
   platform_.SetWindow(nullptr);
   window_.Close();
   pace_ = 0;
 }
 
+void SdlApp::WindowRenderer::Draw(Engine& engine) {
+  if (!app.renderer_) return;
+  app.window_.MakeCurrent();
+  app.renderer_->Draw(engine);
+}
+
 void SdlApp::Attach(Engine& engine) {
-  engine.System<RenderSystem>().SetRenderer(renderer_.get());
+  engine.System<RenderSystem>().SetRenderer(&windowRenderer_);
   lastFrame_ = SDL_GetPerformanceCounter();
 }
 
 void SdlApp::Detach(Engine& engine) {
   RenderSystem& rs = engine.System<RenderSystem>();
-  if (rs.GetRenderer() == renderer_.get()) rs.SetRenderer(nullptr);
+  if (rs.GetRenderer() == &windowRenderer_) rs.SetRenderer(nullptr);
 }
 
 void SdlApp::ApplyFramePace(int fps) {
   if (fps == pace_) return;
   pace_ = fps;
+  window_.MakeCurrent();
   window_.SetSwapInterval(fps > 0 ? 0 : 1);
 }
 
@@ -77,6 +85,7 @@ float SdlApp::RunFrame(Engine& engine) {
   while (SDL_PollEvent(&e)) SdlInput::Handle(e, input, platform_, windowSize, drawable);
 
   engine.Tick(elapsed);
+  window_.MakeCurrent();
   window_.Swap();
   return elapsed;
 }
@@ -91,7 +100,7 @@ bool SdlApp::Screenshot(Engine& engine, const std::string& path) {
     Log::Error("screenshot " + path + ": no window is open");
     return false;
   }
-  renderer_->Draw(engine);
+  windowRenderer_.Draw(engine);
   const Vec2 size = window_.DrawableSize();
   const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
   std::string error;

@@ -45,7 +45,8 @@ class SdlApp {
   /// Null before Open.
   GlRenderer* Renderer() { return renderer_.get(); }
 
-  /// Installs the renderer in `engine`'s RenderSystem and starts the frame clock. The engine
+  /// Installs the renderer in `engine`'s RenderSystem (drawing with this window's context made
+  /// current, so several windows can share the thread) and starts the frame clock. The engine
   /// must have been made with Platform() as its platform.
   void Attach(Engine& engine);
   /// Removes the renderer from `engine` (before either goes away in another order).
@@ -66,9 +67,17 @@ class SdlApp {
  private:
   void ApplyFramePace(int targetFps);
 
+  // What the engine calls at its render step.
+  struct WindowRenderer : engine::Renderer {
+    explicit WindowRenderer(SdlApp& a) : app(a) {}
+    void Draw(Engine& engine) override;
+    SdlApp& app;
+  };
+
   SdlPlatform platform_;
   SdlWindow window_;
   std::unique_ptr<GlRenderer> renderer_;
+  WindowRenderer windowRenderer_{*this};
   std::string error_;
   std::uint64_t lastFrame_ = 0;  // SDL performance counter at the last frame's start
   int pace_ = 0;                 // the frame rate the swap interval was set for (0: not yet)

@@ -21,6 +21,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
   std::string failures;
   const int tries = options.samples > 0 ? 2 : 1;
   for (bool gles : {false, true}) {
+    if (options.gles && !gles) continue;
     for (int t = 0; t < tries; ++t) {
       const int samples = t == 0 ? std::max(options.samples, 0) : 0;
       if (TryCreate(options, gles, samples)) return true;
@@ -74,6 +75,7 @@ bool SdlWindow::TryCreate(const WindowOptions& options, bool gles, int samples) 
 }
 
 void SdlWindow::Close() {
+  MakeCurrent();
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -96,6 +98,10 @@ Vec2 SdlWindow::WindowSize() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::MakeCurrent() {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
 bool SdlWindow::SetSwapInterval(int interval) { return window_ && SDL_GL_SetSwapInterval(interval) == 0; }

@@ -18,6 +18,8 @@ struct WindowOptions {
   bool hidden = false;
   /// Multisample anti-aliasing samples; 0 turns it off. Dropped when the driver refuses it.
   int samples = 4;
+  /// Only OpenGL ES 3.0 (what phones offer), without trying desktop core first.
+  bool gles = false;
 };
 
 /// An SDL window with an OpenGL context current on the calling thread: 3.3 core, or OpenGL ES
@@ -45,6 +47,8 @@ class SdlWindow {
   Vec2 DrawableSize() const;
   /// Size in window points, the unit of mouse events.
   Vec2 WindowSize() const;
+  /// Makes this window's context the calling thread's current one (cheap when it already is).
+  void MakeCurrent();
   /// 1 waits for the display's refresh, 0 does not; false when the driver refuses.
   bool SetSwapInterval(int interval);
   void Swap();

@@ -146,6 +146,52 @@ TEST_F(GlWindow, RedBoxOnBlueSkyWithPlusXOnTheRight) {
   EXPECT_GT(app->Renderer()->LastDrawCalls(), 1);
 }
 
+// Counts pixels of `box` (pixels, bottom-left origin) close to `colour`.
+int CountNear(const std::vector<std::uint8_t>& px, int width, int height, Rect box, Rgb colour,
+              int tolerance) {
+  int count = 0;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
+         ++x) {
+      const size_t i =
+          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      if (std::abs(px[i] - colour.r) <= tolerance && std::abs(px[i + 1] - colour.g) <= tolerance &&
+          std::abs(px[i + 2] - colour.b) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+TEST_F(GlWindow, OpenGlEsContextDrawsTheSameScene) {
+  // What phones offer; the shaders must compile as GLSL ES 3.00 too.
+  SdlApp es;
+  WindowOptions o;
+  o.width = 320;
+  o.height = 180;
+  o.gles = true;
+  if (!es.Open(o)) GTEST_SKIP() << "this driver offers no OpenGL ES 3.0 context: " << es.Error();
+  ASSERT_TRUE(es.Window().IsGles());
+  EngineOptions eo;
+  eo.platform = &es.Platform();
+  test::World esWorld(eo);
+  es.Attach(esWorld.Engine());
+  esWorld.LoadSceneText(kBoxScene);
+  esWorld.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Label", "components": [{"type": "Text", "text": "ES", "fontSize": 200, "color": [1, 1, 1]}]}]}]})");
+  esWorld.Step();
+  const Vec2 size = es.Window().DrawableSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  const std::vector<std::uint8_t> px = GlScreenshot::ReadPixels(w, h);
+  const auto at = [&](int x, int yFromTop) {
+    const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return Rgb{px[i], px[i + 1], px[i + 2]};
+  };
+  EXPECT_RGB_NEAR(at(w / 2, h / 2), 255, 0, 0, 8);
+  EXPECT_RGB_NEAR(at(w - 3, h - 3), 0, 0, 255, 8);
+  EXPECT_GT(CountNear(px, w, h, {0, 0, size.x, size.y}, {255, 255, 255}, 40), 20);
+  es.Detach(esWorld.Engine());
+}
+
 struct LookCase {
   std::string name;
   std::string lighting;  // fields of the SceneLighting
@@ -262,22 +308,6 @@ TEST_F(GlWindow, LensFlareGlowsAtItsProjectedPointAndFadesIn) {
   world->Get<LensFlare>("Lamp").brightness = 0;
   Frame();
   EXPECT_RGB_NEAR(At(static_cast<int>(p.x), static_cast<int>(p.y)), 0, 0, 51, 3);
-}
-
-// Counts pixels of `box` (pixels, bottom-left origin) close to `colour`.
-int CountNear(const std::vector<std::uint8_t>& px, int width, int height, Rect box, Rgb colour,
-              int tolerance) {
-  int count = 0;
-  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
-    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
-         ++x) {
-      const size_t i =
-          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-      if (std::abs(px[i] - colour.r) <= tolerance && std::abs(px[i + 1] - colour.g) <= tolerance &&
-          std::abs(px[i + 2] - colour.b) <= tolerance)
-        ++count;
-    }
-  return count;
 }
 
 TEST_F(GlWindow, TextMeshLabelSitsAboveItsObject) {
