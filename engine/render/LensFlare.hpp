@@ -14,6 +14,7 @@ class LensFlare : public Component {
 
   /// Scales the diameter of the glow (its centre stays at full colour); 0 hides it.
   float brightness = 1;
+  /// Colour of the glow's centre; alpha scales how much it adds.
   Color color;
   /// How fast the glow fades in or out, in full fades per second of real time.
   float fadeSpeed = 3;

@@ -10,15 +10,21 @@ namespace engine {
 /// The scene's render settings, one per scene: ambient light, fog, the sky gradient and the sun.
 /// Lit colour = albedo x (ambientColor x ambientIntensity + sunColor x sunIntensity x
 /// max(0, n . -sunDirection)), then exp2 fog by distance from the camera when `fog` is on.
+/// Components that read Active() when they are enabled find it only once it is enabled itself,
+/// so a scene lists its SceneLighting object before them.
 class SceneLighting : public Component {
  public:
+  /// Light from everywhere; alpha is not used.
   Color ambientColor{0.49f, 0.525f, 0.462f, 1};
+  /// Multiplies ambientColor; 0 leaves only the sun.
   float ambientIntensity = 1;
+  /// Whether meshes fade into fogColor with distance (the sky is never fogged).
   bool fog = false;
   Color fogColor{0.05f, 0.07f, 0.16f, 1};
   /// Exp2 fog: visibility = exp(-(fogDensity x distance)^2), distance in world units.
   float fogDensity = 0.02f;
-  /// Sky gradient from the horizon (bottom of the screen) to the zenith (top).
+  /// The sky by the height of the view direction: skyBottomColor at and below the horizon,
+  /// blending to skyTopColor at about 40 degrees up and above.
   Color skyTopColor{0.22f, 0.50f, 0.93f, 1};
   Color skyBottomColor{0.70f, 0.86f, 1.0f, 1};
   /// Multiplies the sky colours; used when `skyMaterial` has no "_Exposure".
@@ -29,6 +35,7 @@ class SceneLighting : public Component {
   /// The direction the sunlight travels in world space (need not be unit length).
   Vec3 sunDirection{-0.35f, -1.0f, 0.55f};
   Color sunColor{1, 0.96f, 0.88f, 1};
+  /// Multiplies sunColor; 0 turns the sun off.
   float sunIntensity = 0.8f;
 
   /// The first enabled SceneLighting of the running engine (in the order they were enabled), or

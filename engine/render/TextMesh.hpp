@@ -26,11 +26,14 @@ class TextMesh : public Component {
  public:
   /// UTF-8; "\n" starts a new line.
   std::string text;
+  /// Straight alpha; 0 hides the label.
   Color color;
   /// One line is characterSize x fontSize / 10 world units tall (1 unit by default).
   float characterSize = 1;
   float fontSize = 10;
+  /// The point of the text block at the object's position; lines align to its side too.
   TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
+  /// DejaVu Sans Bold instead of the regular face.
   bool bold = false;
 
   /// Height of one line in world units.
