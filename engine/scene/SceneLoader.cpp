@@ -80,7 +80,8 @@ void ReadChildren(GameObject& o, const Json& list, Scene& scene, LoadContext& ct
 Json SceneLoader::Parse(std::string_view text, const std::string& file) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Syntax errors, and numbers too large for any field (out_of_range), alike.
     throw LoadError(file, "", std::string("malformed JSON: ") + e.what());
   }
 }

@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LoaderErrors,
     ::testing::Values(
         BadCase{R"({"objects": [ {"name": "a"}, ]})", "level.json: /: malformed JSON"},
+        BadCase{"2e823", "level.json: /: malformed JSON"},  // a number no field can hold
         BadCase{R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
                 "level.json: /objects/0/components/0/type: unknown component \"Nope\""},
         BadCase{R"({"objects": [{"components": [{"type": "Sample", "sped": 1}]}]})",
