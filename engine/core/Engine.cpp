@@ -1,7 +1,6 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <fstream>
 #include <typeindex>
 #include <unordered_map>
@@ -16,7 +15,6 @@
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 constexpr double kTimeEpsilon = 1e-6;  // a wait of k frames' worth of time ends after k frames
 
@@ -26,8 +24,8 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current) {
-  current = this;
+Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current_) {
+  current_ = this;
   if (options_.platform) {
     platform_ = options_.platform;
   } else {
@@ -62,15 +60,10 @@ Engine::~Engine() {
   systems_.clear();
   for (auto& reset : Resets()) reset();
   UsePrefs(nullptr);
-  current = previous_;
-  if (current) UsePrefs(current->prefs_.get());
+  current_ = previous_;
+  if (current_) UsePrefs(current_->prefs_.get());
 }
 
-Engine& Engine::Current() {
-  assert(current && "no Engine is running");
-  return *current;
-}
-bool Engine::HasCurrent() { return current != nullptr; }
 void Engine::OnReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
 
 size_t Engine::SystemId(const std::type_info& t) {
@@ -132,8 +125,10 @@ void Engine::RunRoutines() {
     runningRoutine_ = routines_[i].id;
     h.resume();
     runningRoutine_ = 0;
-    // The list may have grown while the routine ran; find the slot again by index.
+    // The list may have grown while the routine ran; find the slot again by index. A routine that
+    // threw has finished as well, so one that is neither stopped nor done is simply waiting.
     RoutineSlot& slot = routines_[i];
+    if (!slot.stop && !h.done()) continue;
     if (!slot.stop && h.promise().error) {
       try {
         std::rethrow_exception(h.promise().error);
@@ -142,11 +137,9 @@ void Engine::RunRoutines() {
       }
       slot.stop = true;
     }
-    if (slot.stop || h.done()) {
-      slot.stop = true;
-      h.destroy();
-      slot.handle = {};
-    }
+    slot.stop = true;
+    h.destroy();
+    slot.handle = {};
   }
   std::erase_if(routines_, [](RoutineSlot& s) {
     if (!s.stop) return false;

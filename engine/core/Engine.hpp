@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,8 +62,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static bool HasCurrent();
+  static Engine& Current() {
+    assert(current_ && "no Engine is running");
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
   /// Registers a reset for game statics that outlive scenes; run whenever an Engine is made.
   static void OnReset(std::function<void()> reset);
 
@@ -170,6 +174,9 @@ class Engine {
   void Detach(GameObject& object);
   void UnloadScene(Scene& scene);
   size_t SystemId(const std::type_info& t);
+
+  // Inline, as every facade call (Time::DeltaTime in each Update, each routine wait) reads it.
+  static inline Engine* current_ = nullptr;
 
   EngineOptions options_;
   Engine* previous_;
