@@ -117,11 +117,18 @@ void Engine::RunUpdates() {
 }
 
 void Engine::RunRoutines() {
+  // Routines cannot move the clock, so the wake test reads it once.
+  const std::uint64_t frame = frame_;
+  const double now = gameTime_ + kTimeEpsilon;
+  bool anyStopped = false;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i].stop || !routines_[i].handle) continue;
-    Routine::Handle h = routines_[i].handle;
+    const Routine::Handle h = routines_[i].handle;
+    if (routines_[i].stop || !h) {
+      anyStopped = true;
+      continue;
+    }
     const auto& p = h.promise();
-    if (frame_ < p.wakeFrame || gameTime_ + kTimeEpsilon < p.wakeTime) continue;
+    if (frame < p.wakeFrame || now < p.wakeTime) continue;
     runningRoutine_ = routines_[i].id;
     h.resume();
     runningRoutine_ = 0;
@@ -135,12 +142,14 @@ void Engine::RunRoutines() {
       } catch (const std::exception& e) {
         Log::Error(std::string("routine of ") + slot.owner->owner_->Name() + " failed: " + e.what());
       }
-      slot.stop = true;
     }
     slot.stop = true;
     h.destroy();
     slot.handle = {};
+    anyStopped = true;
   }
+  // Compacting walks the whole list again; slots stopped after their turn go in the next frame.
+  if (!anyStopped) return;
   std::erase_if(routines_, [](RoutineSlot& s) {
     if (!s.stop) return false;
     if (s.handle) s.handle.destroy();
