@@ -144,7 +144,9 @@ TEST_P(Progression, ButtonsOfTheSuccessPanel) {
   ASSERT_TRUE(PlayUntil([&] { return Shown(Run().PassUI); }, 120));
   const int count = static_cast<int>(Catalogue().Missions.size());
   EXPECT_EQ(MissionsGamePlay::CurrentMissionIndex(), c.played + 1 < count ? c.played + 1 : 0);
-  if (c.played + 1 < count) EXPECT_FALSE(Catalogue().IsMissionLocked(c.played + 1));
+  if (c.played + 1 < count) {
+    EXPECT_FALSE(Catalogue().IsMissionLocked(c.played + 1));
+  }
   Click(std::string(c.button) == "next" ? *Run().Pass_NextBtn : *Run().Pass_ResetBtn);
   world.Step();
   EXPECT_EQ(Run().CurrentMission->index, c.expected);
