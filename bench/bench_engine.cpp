@@ -13,6 +13,10 @@
 // frames, after warm-up frames), and ratios of the best per-object times of this run (repetitions
 // keep the fastest, as noise only ever adds time): x_plain, x_virtual, x_function, x_bare (engine /
 // peer at the same N) and vs_1k (per-object time relative to N = 1k of the same method; 1.0 is flat).
+// Shared machines slow down in phases of seconds, longer than one benchmark; for ratios worth
+// reading, run --benchmark_filter='BM_(Plain|Virtual|Function|Engine|Bare)' with
+// --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true, so that every benchmark's
+// repetitions spread over the phases, and read the ratios of each benchmark's last repetition.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
