@@ -81,8 +81,10 @@ double RunFrames(benchmark::State& state, Frame&& frame) {
     frame();
     allocations += bench::Allocations() - before;
   }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   return ns / static_cast<double>(state.iterations());
 }
 
@@ -94,16 +96,18 @@ double Record(const std::string& method, std::size_t count, double ns) {
 }
 
 // Sets ns/obj and vs_1k and records the per-object time of `method` at `count`.
-void ReportPerObject(benchmark::State& state, const std::string& method, std::size_t count, double nsPerFrame) {
+void ReportPerObject(benchmark::State& state, const std::string& method, std::size_t count,
+                     double nsPerFrame) {
   const double nsPerObject = nsPerFrame / static_cast<double>(count);
   state.counters["ns/obj"] = nsPerObject;
   const double best = Record(method, count, nsPerObject);
-  if (const double* small = FindBest(method, 1000); small && count != 1000) state.counters["vs_1k"] = best / *small;
+  if (const double* small = FindBest(method, 1000); small && count != 1000)
+    state.counters["vs_1k"] = best / *small;
 }
 
 // Sets `counter` to the best time of `method` over the best time of `peer` at `count`.
-void ReportRatio(benchmark::State& state, const char* counter, const std::string& method, const std::string& peer,
-                 std::size_t count) {
+void ReportRatio(benchmark::State& state, const char* counter, const std::string& method,
+                 const std::string& peer, std::size_t count) {
   const double* ours = FindBest(method, count);
   const double* theirs = FindBest(peer, count);
   if (ours && theirs) state.counters[counter] = *ours / *theirs;
@@ -165,7 +169,8 @@ void BM_VirtualUpdate(benchmark::State& state) {
 // larger than std::function's inline buffer).
 void BM_FunctionUpdate(benchmark::State& state) {
   std::vector<std::function<void(float)>> calls;
-  for (std::size_t i = 0; i < Count(state); ++i) calls.emplace_back([b = MakeBody(i)](float dt) mutable { Move(b, dt); });
+  for (std::size_t i = 0; i < Count(state); ++i)
+    calls.emplace_back([b = MakeBody(i)](float dt) mutable { Move(b, dt); });
   const double ns = RunFrames(state, [&] {
     for (const auto& f : calls) f(kDt);
     benchmark::ClobberMemory();
@@ -314,7 +319,10 @@ void BM_EngineRoutine(benchmark::State& state) {
 // Fixed frame counts per N (no estimation runs), so that every run of a benchmark is one repetition.
 void Register(const char* name, void (*fn)(benchmark::State&), std::initializer_list<std::int64_t> counts) {
   for (std::int64_t n : counts)
-    benchmark::RegisterBenchmark(name, fn)->Arg(n)->Iterations(kObjectFrames / n)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name, fn)
+        ->Arg(n)
+        ->Iterations(kObjectFrames / n)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 // Peers before the engine, and 1k before larger counts, so that the ratios find their references.
