@@ -91,6 +91,7 @@ class Component {
   const struct TypeInfo* type_ = nullptr;
   std::uint8_t callbacks_ = 0xff;
   std::int32_t updateIndex_ = -1;  // slot in the engine's update list
+  std::uint32_t routineCount_ = 0;  // routines running for this component
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;

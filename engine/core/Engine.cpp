@@ -141,8 +141,11 @@ void Engine::RunRoutines() {
         std::rethrow_exception(h.promise().error);
       } catch (const std::exception& e) {
         Log::Error(std::string("routine of ") + slot.owner->owner_->Name() + " failed: " + e.what());
+      } catch (...) {
+        Log::Error(std::string("routine of ") + slot.owner->owner_->Name() + " failed");
       }
     }
+    if (!slot.stop) --slot.owner->routineCount_;
     slot.stop = true;
     h.destroy();
     slot.handle = {};
@@ -177,6 +180,7 @@ RoutineId Engine::AddRoutine(Component& owner, Routine::Handle h) {
     return 0;
   }
   routines_.push_back({&owner, h, nextRoutine_});
+  ++owner.routineCount_;
   return nextRoutine_++;
 }
 
@@ -186,11 +190,13 @@ void Engine::StopRoutine(RoutineId id) {
 }
 
 void Engine::StopRoutines(const Component& owner) {
+  if (owner.routineCount_ == 0) return;  // most components run none: skip the walk
   for (RoutineSlot& s : routines_)
     if (s.owner == &owner) Stop(s);
 }
 
 void Engine::Stop(RoutineSlot& s) {
+  if (!s.stop) --s.owner->routineCount_;
   s.stop = true;
   // The running routine stopped itself: it is freed once it has suspended (RunRoutines).
   if (s.handle && s.id != runningRoutine_) {
@@ -383,7 +389,9 @@ void Engine::Detach(GameObject& o) {
     std::erase(p->children_, &o.transform_);
     o.transform_.parent_ = nullptr;
   } else {
-    std::erase(o.scene_->roots_, &o);
+    // Scenes are torn down from their last root, so search from the back.
+    auto& roots = o.scene_->roots_;
+    if (auto it = std::find(roots.rbegin(), roots.rend(), &o); it != roots.rend()) roots.erase(std::next(it).base());
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+
 #include "tests/support/World.hpp"
 
 using engine::GameObject;
@@ -113,6 +117,32 @@ TEST(RoutineBasics, RoutineThatDeactivatesItsOwnObjectEnds) {
   s.StartRoutine(s.Run());
   world.Step(5);
   EXPECT_EQ(s.steps, 3);
+}
+
+struct Thrower : engine::Component {
+  int steps = 0;
+  Routine Run(bool standard) {
+    ++steps;
+    co_await NextFrame();
+    ++steps;
+    if (standard) throw std::runtime_error("the wall fell");
+    throw 42;
+  }
+};
+
+TEST(RoutineBasics, ARoutineThatThrowsIsLoggedAndEndsAlone) {
+  test::World world;
+  engine::Log::SetEcho(false);
+  Thrower& t = world.Engine().CreateObject("Thrower").AddComponent<Thrower>();
+  Ticker& other = world.Engine().CreateObject("Other").AddComponent<Ticker>();
+  t.StartRoutine(t.Run(true));
+  t.StartRoutine(t.Run(false));
+  other.StartRoutine(other.Frames());
+  world.Step(3);
+  engine::Log::SetEcho(true);
+  EXPECT_EQ(t.steps, 4);
+  EXPECT_TRUE(engine::Log::Contains("routine of Thrower failed: the wall fell"));
+  EXPECT_EQ(other.log.size(), 4u);  // the other routine runs on
 }
 
 TEST(Delayed, InvokeRunsAfterGameTimeAndDiesWithOwner) {
