@@ -3,21 +3,10 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/ui/TextAlignment.hpp"
 
 namespace engine {
 
-/// Which point of the text block sits at the object's position.
-enum class TextMeshAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 /// A label in the 3D world (enemy health): drawn facing the screen at its object's projected
 /// position, sized like an object at that distance, always on top of the scene (labels never
@@ -32,7 +21,7 @@ class TextMesh : public Component {
   float characterSize = 1;
   float fontSize = 10;
   /// The point of the text block at the object's position; lines align to its side too.
-  TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
+  TextAlignment anchor = TextAlignment::MiddleCenter;
   /// DejaVu Sans Bold instead of the regular face.
   bool bold = false;
 

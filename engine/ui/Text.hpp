@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/TextAlignment.hpp"
 
 namespace engine {
 
-/// Where the lines sit in the rect, vertically then horizontally.
-enum class TextAlignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 /// Measures the width in screen pixels of one line of UTF-8 text at a font size in pixels.
 /// The renderer installs one that knows its font.

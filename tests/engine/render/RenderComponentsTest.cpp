@@ -56,7 +56,7 @@ TEST_F(RenderData, DefaultsDrawSomethingSensible) {
   EXPECT_TRUE(c.main);
   const TextMesh& t = o.AddComponent<TextMesh>();
   EXPECT_FLOAT_EQ(t.LineHeight(), 1.0f);
-  EXPECT_EQ(t.anchor, TextMeshAnchor::MiddleCenter);
+  EXPECT_EQ(t.anchor, TextAlignment::MiddleCenter);
   const SceneLighting& l = o.AddComponent<SceneLighting>();
   EXPECT_FALSE(l.fog);
   EXPECT_FLOAT_EQ(l.SkyExposure(), 1.0f);
@@ -111,7 +111,7 @@ TEST_F(RenderData, SceneFileSetsEveryField) {
 
   const TextMesh& t = world->Get<TextMesh>("Label");
   EXPECT_EQ(t.text, "100");
-  EXPECT_EQ(t.anchor, TextMeshAnchor::LowerCenter);
+  EXPECT_EQ(t.anchor, TextAlignment::LowerCenter);
   EXPECT_TRUE(t.bold);
   EXPECT_FLOAT_EQ(t.LineHeight(), 0.4f);
 }
