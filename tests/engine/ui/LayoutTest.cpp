@@ -16,7 +16,7 @@ using engine::Vec2;
 
 namespace {
 
-struct Spec {
+struct Layout {
   Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, sizeDelta{100, 100}, position{0}, scale{1};
   bool hasRect = true;
 };
@@ -24,19 +24,19 @@ struct Spec {
 struct Row {
   const char* name;
   Vec2 screen;
-  std::optional<Spec> parent;  // absent: the child sits directly under the canvas
-  Spec child;
+  std::optional<Layout> parent;  // absent: the child sits directly under the canvas
+  Layout child;
   Rect expected;
 };
 
-Spec Point(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 position = Vec2(0)) {
+Layout Point(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 position = Vec2(0)) {
   return {anchor, anchor, pivot, size, position};
 }
-Spec Stretch(Vec2 sizeDelta) { return {Vec2(0), Vec2(1), Vec2(0.5f), sizeDelta}; }
+Layout Stretch(Vec2 sizeDelta) { return {Vec2(0), Vec2(1), Vec2(0.5f), sizeDelta}; }
 
 class RectLayout : public ::testing::TestWithParam<Row> {};
 
-GameObject& Make(engine::Engine& e, const char* name, GameObject& parent, const Spec& s) {
+GameObject& Make(engine::Engine& e, const char* name, GameObject& parent, const Layout& s) {
   GameObject& o = e.CreateObject(name, &parent.GetTransform());
   if (s.hasRect) {
     RectTransform& rt = o.AddComponent<RectTransform>();
@@ -82,21 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"BottomLeft", kHd, {}, Point(Vec2(0), Vec2(0), {300, 120}, {20, 30}), {20, 30, 300, 120}},
         Row{"TopRightInset", kHd, {}, Point(Vec2(1), Vec2(1), {200, 100}, {-20, -20}), {1700, 960, 200, 100}},
         Row{"Stretch", kHd, {}, Stretch({-40, -40}), {20, 20, 1880, 1040}},
-        Row{"TopBar", kHd, {}, Spec{{0, 1}, {1, 1}, {0.5f, 1}, {0, 100}}, {0, 980, 1920, 100}},
+        Row{"TopBar", kHd, {}, Layout{{0, 1}, {1, 1}, {0.5f, 1}, {0, 100}}, {0, 980, 1920, 100}},
         Row{"ScaledAboutCentre",
             kHd,
             {},
-            Spec{Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), {100, 100}, Vec2(0), Vec2(2)},
+            Layout{Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), {100, 100}, Vec2(0), Vec2(2)},
             {860, 440, 200, 200}},
         Row{"ScaledAboutCorner",
             kHd,
             {},
-            Spec{Vec2(0), Vec2(0), Vec2(0), {50, 50}, {10, 10}, Vec2(2)},
+            Layout{Vec2(0), Vec2(0), Vec2(0), {50, 50}, {10, 10}, Vec2(2)},
             {10, 10, 100, 100}},
         Row{"Mirrored",
             kHd,
             {},
-            Spec{Vec2(0), Vec2(0), Vec2(0), {50, 40}, {100, 100}, {-1, 1}},
+            Layout{Vec2(0), Vec2(0), Vec2(0), {50, 40}, {100, 100}, {-1, 1}},
             {50, 100, 50, 40}},
         Row{"NestedCorner",
             kHd,
@@ -105,16 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
             {450, 250, 50, 50}},
         Row{"NestedInScaledParent",
             kHd,
-            Spec{Vec2(0), Vec2(0), Vec2(0), {400, 200}, {100, 100}, Vec2(0.5f)},
+            Layout{Vec2(0), Vec2(0), Vec2(0), {400, 200}, {100, 100}, Vec2(0.5f)},
             Point(Vec2(1), Vec2(1), {50, 50}),
             {275, 175, 25, 25}},
         Row{"NestedStretch", kHd, Stretch({-100, -100}), Stretch({-20, -20}), {60, 60, 1800, 960}},
         Row{"UnderObjectWithoutRect",
             kHd,
-            Spec{.position = {10, 20}, .hasRect = false},
+            Layout{.position = {10, 20}, .hasRect = false},
             Point(Vec2(0.5f), Vec2(0.5f), {100, 100}),
             {920, 510, 100, 100}},
-        Row{"WithoutRectStretches", kHd, {}, Spec{.position = {5, 0}, .hasRect = false}, {5, 0, 1920, 1080}},
+        Row{"WithoutRectStretches", kHd, {}, Layout{.position = {5, 0}, .hasRect = false}, {5, 0, 1920, 1080}},
         Row{"SmallCentred", kSmall, {}, Point(Vec2(0.5f), Vec2(0.5f), {300, 120}), {540, 320, 200, 80}},
         Row{"SmallStretch", kSmall, {}, Stretch({-40, -40}), {13.3333f, 13.3333f, 1253.3333f, 693.3333f}},
         Row{"SmallTopRight",
