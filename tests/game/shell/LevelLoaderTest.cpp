@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/shell/LevelLoader.hpp"
 #include "tests/support/World.hpp"
@@ -72,6 +74,18 @@ TEST_F(Loader, SurvivesSceneChangesOnceAndReloadsByNameOrIndex) {
   world.Step(2);
   EXPECT_EQ(&L(), first);
   EXPECT_EQ(world.Engine().FindObjectsOfType<LevelLoader>().size(), 1u);
+}
+
+TEST_F(Loader, ThePlayButtonOfTheMenuOpensTheGame) {
+  auto* play = world.Get("PlayButton").GetComponent<engine::RectTransform>();
+  ASSERT_NE(play, nullptr);
+  const engine::Vec2 at = play->ScreenRect().Center();
+  engine::Input::State().QueuePointerDown(at);
+  world.Step();
+  engine::Input::State().QueuePointerUp(at);
+  world.Step();
+  EXPECT_TRUE(BodyShown());
+  ASSERT_TRUE(StepUntil([&] { return world.Engine().ActiveScene().Name() == "Game"; }));
 }
 
 TEST_F(Loader, AnUnknownSceneNameKeepsTheCurrentScene) {
