@@ -62,21 +62,8 @@ class Mission : public ::testing::Test {
   bool WaitUntil(F done, float seconds) {
     return world.Runner().StepUntil(done, static_cast<int>(seconds * 60));
   }
-  /// A click on the centre of a button's rect, as a player would.
-  void Click(engine::Button& b) {
-    auto* rt = b.GetComponent<engine::RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    const auto r = rt->ScreenRect();
-    const engine::Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    if (engine::Input::State().GetMouseButton(0)) {  // let go of whatever the bot held
-      engine::Input::State().QueuePointerUp(c);
-      world.Step();
-    }
-    engine::Input::State().QueuePointerDown(c);
-    world.Step();
-    engine::Input::State().QueuePointerUp(c);
-    world.Step();
-  }
+  /// A click on the centre of a button, as a player would.
+  void Click(engine::Button& b) { world.Click(b.Owner()); }
 
   test::World world;
   game::AutoplayBot bot;

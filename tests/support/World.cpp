@@ -8,9 +8,11 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/RecordingAudioDevice.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace test {
 namespace {
@@ -58,6 +60,21 @@ engine::GameObject& World::Get(std::string_view name) {
   engine::GameObject* o = Find(name);
   if (!o) Fail("no object named " + std::string(name));
   return *o;
+}
+
+void World::Click(engine::Vec2 p) {
+  auto& input = engine_->System<engine::InputState>();
+  if (input.GetMouseButton(0)) {
+    input.QueuePointerUp(p);
+    Step();
+  }
+  input.QueuePointerDown(p);
+  input.QueuePointerUp(p);
+  Step();
+}
+
+void World::Click(engine::GameObject& uiObject) {
+  Click(engine::RectTransform::ScreenRectOf(uiObject).Center());
 }
 
 int World::PlayCount(std::string_view clip) {

@@ -34,6 +34,12 @@ class World {
   /// when absent.
   engine::GameObject& Get(std::string_view name);
   engine::GameObject* Find(std::string_view name);
+  /// A pointer press and release at `p` (screen pixels), as one click in one frame; a pointer
+  /// still held from earlier input is let go first, in a frame of its own.
+  void Click(engine::Vec2 p);
+  /// A click on the centre of the object's UI rect.
+  void Click(engine::GameObject& uiObject);
+
   /// How many times the clip named `clip` ("success" for sounds/success.wav) has been played.
   int PlayCount(std::string_view clip);
 

@@ -24,11 +24,7 @@ class UiWorld : public ::testing::Test {
   }
 
   /// Down and up at `p` within one frame.
-  void Click(engine::Vec2 p) {
-    In().QueuePointerDown(p);
-    In().QueuePointerUp(p);
-    world.Step();
-  }
+  void Click(engine::Vec2 p) { world.Click(p); }
   void Click(std::string_view name) { Click(Center(name)); }
   void Press(engine::Vec2 p) {
     In().QueuePointerDown(p);

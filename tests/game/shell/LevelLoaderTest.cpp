@@ -4,9 +4,7 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/shell/LevelLoader.hpp"
 #include "tests/support/World.hpp"
@@ -77,13 +75,7 @@ TEST_F(Loader, SurvivesSceneChangesOnceAndReloadsByNameOrIndex) {
 }
 
 TEST_F(Loader, ThePlayButtonOfTheMenuOpensTheGame) {
-  auto* play = world.Get("PlayButton").GetComponent<engine::RectTransform>();
-  ASSERT_NE(play, nullptr);
-  const engine::Vec2 at = play->ScreenRect().Center();
-  engine::Input::State().QueuePointerDown(at);
-  world.Step();
-  engine::Input::State().QueuePointerUp(at);
-  world.Step();
+  world.Click(world.Get("PlayButton"));
   EXPECT_TRUE(BodyShown());
   ASSERT_TRUE(StepUntil([&] { return world.Engine().ActiveScene().Name() == "Game"; }));
 }
