@@ -391,7 +391,8 @@ void Engine::Detach(GameObject& o) {
   } else {
     // Scenes are torn down from their last root, so search from the back.
     auto& roots = o.scene_->roots_;
-    if (auto it = std::find(roots.rbegin(), roots.rend(), &o); it != roots.rend()) roots.erase(std::next(it).base());
+    if (auto it = std::find(roots.rbegin(), roots.rend(), &o); it != roots.rend())
+      roots.erase(std::next(it).base());
   }
 }
 
@@ -453,14 +454,18 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool incl
     for (size_t i = 0; i < s->roots_.size(); ++i) walk(*s->roots_[i]);
 }
 
-GameObject* Engine::Find(std::string_view name) {
-  GameObject* found = nullptr;
-  ForEachObject(
-      [&](GameObject& o) {
-        if (!found && o.Name() == name) found = &o;
-      },
-      false);
-  return found;
+GameObject* Engine::Find(std::string_view name, bool includeInactive) {
+  std::function<GameObject*(GameObject&)> search = [&](GameObject& o) -> GameObject* {
+    if (!includeInactive && !o.activeInHierarchy_) return nullptr;
+    if (o.Name() == name) return &o;
+    for (Transform* c : o.transform_.children_)
+      if (GameObject* found = search(*c->owner_)) return found;
+    return nullptr;
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (GameObject* root : s->roots_)
+      if (GameObject* found = search(*root)) return found;
+  return nullptr;
 }
 
 // Scenes --------------------------------------------------------------------------------------

@@ -89,8 +89,9 @@ class Engine {
   T* FindObjectOfType();
   template <class T>
   std::vector<T*> FindObjectsOfType();
-  /// First active object named `name` in the loaded scenes, or nullptr.
-  GameObject* Find(std::string_view name);
+  /// First object named `name` in the loaded scenes (active scene first, depth-first), or
+  /// nullptr; inactive objects only when asked.
+  GameObject* Find(std::string_view name, bool includeInactive = false);
   size_t ObjectCount() const { return objects_.size(); }
 
   // Scenes --------------------------------------------------------------------------------

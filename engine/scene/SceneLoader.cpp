@@ -17,6 +17,15 @@ void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, L
   }
 }
 
+// A prefab's objects, inactive, with its own references resolved within the prefab.
+GameObject& BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene) {
+  LoadContext ctx(prefab.Path());
+  GameObject& o = SceneLoader::BuildObject(prefab.Root(), "", parent, scene, ctx);
+  ctx.roots = {&o};
+  ctx.RunFixups();
+  return o;
+}
+
 void ReadTransform(GameObject& o, const Json& j, LoadContext& ctx, const std::string& path) {
   Transform& t = o.GetTransform();
   if (j.contains("position")) {
@@ -97,10 +106,7 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     std::shared_ptr<Prefab> prefab;
     FieldCodec<std::shared_ptr<Prefab>>::Read(prefab, j["prefab"], ctx, path + "/prefab");
     if (!prefab) ctx.Fail(path + "/prefab", "expected a prefab path");
-    LoadContext inner(prefab->Path());
-    GameObject& o = BuildObject(prefab->Root(), "", parent, scene, inner);
-    inner.roots = {&o};
-    inner.RunFixups();
+    GameObject& o = BuildPrefab(*prefab, parent, scene);
     ReadTransform(o, j, ctx, path);
     if (j.contains("set")) {
       const Json& set = j["set"];
@@ -166,10 +172,7 @@ namespace {
       while (!scratch.Roots().empty()) Engine::Current().DiscardUnbuilt(*scratch.Roots().back());
     };
     try {
-      LoadContext ctx(assetPath);
-      GameObject& o = SceneLoader::BuildObject(prefab->Root(), "", nullptr, scratch, ctx);
-      ctx.roots = {&o};
-      ctx.RunFixups();
+      BuildPrefab(*prefab, nullptr, scratch);
       discard();
     } catch (...) {
       discard();
@@ -181,18 +184,10 @@ namespace {
   return true;
 }();
 
-GameObject& Build(const Prefab& prefab, Transform* parent) {
-  Engine& engine = Engine::Current();
-  LoadContext ctx(prefab.Path());
-  GameObject& o = SceneLoader::BuildObject(prefab.Root(), "", parent, engine.ActiveScene(), ctx);
-  ctx.roots = {&o};
-  ctx.RunFixups();
-  return o;
-}
 }  // namespace
 
 GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject& o = Build(prefab, parent);
+  GameObject& o = BuildPrefab(prefab, parent, Engine::Current().ActiveScene());
   o.GetTransform().SetPosition(position);
   o.GetTransform().SetRotation(rotation);
   Engine::Current().FinishBuild(o);
@@ -200,7 +195,7 @@ GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Tran
 }
 
 GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
-  GameObject& o = Build(prefab, parent);
+  GameObject& o = BuildPrefab(prefab, parent, Engine::Current().ActiveScene());
   Engine::Current().FinishBuild(o);
   return o;
 }

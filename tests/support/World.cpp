@@ -46,15 +46,7 @@ engine::GameObject& World::InstantiateText(std::string_view json, const std::str
   return engine::Instantiate(prefab);
 }
 
-engine::GameObject* World::Find(std::string_view name) {
-  engine::GameObject* found = nullptr;
-  engine_->ForEachObject(
-      [&](engine::GameObject& o) {
-        if (!found && o.Name() == name) found = &o;
-      },
-      true);
-  return found;
-}
+engine::GameObject* World::Find(std::string_view name) { return engine_->Find(name, true); }
 
 engine::GameObject& World::Get(std::string_view name) {
   engine::GameObject* o = Find(name);
