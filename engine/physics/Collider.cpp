@@ -94,15 +94,15 @@ bool BoxBox(const BoxCollider& a, const BoxCollider& b) {
 }  // namespace
 
 bool ShapesOverlap(const Collider& a, const Collider& b) {
-  const auto* sa = dynamic_cast<const SphereCollider*>(&a);
-  const auto* sb = dynamic_cast<const SphereCollider*>(&b);
-  const auto* ba = dynamic_cast<const BoxCollider*>(&a);
-  const auto* bb = dynamic_cast<const BoxCollider*>(&b);
-  if (sa && sb) return SphereSphere(*sa, *sb);
-  if (sa && bb) return SphereBox(*sa, *bb);
-  if (ba && sb) return SphereBox(*sb, *ba);
-  if (ba && bb) return BoxBox(*ba, *bb);
-  return a.WorldBounds().Overlaps(b.WorldBounds());
+  using S = Collider::Shape;
+  const S sa = a.GetShape(), sb = b.GetShape();
+  if (sa == S::Sphere && sb == S::Sphere)
+    return SphereSphere(static_cast<const SphereCollider&>(a), static_cast<const SphereCollider&>(b));
+  if (sa == S::Sphere)
+    return SphereBox(static_cast<const SphereCollider&>(a), static_cast<const BoxCollider&>(b));
+  if (sb == S::Sphere)
+    return SphereBox(static_cast<const SphereCollider&>(b), static_cast<const BoxCollider&>(a));
+  return BoxBox(static_cast<const BoxCollider&>(a), static_cast<const BoxCollider&>(b));
 }
 
 }  // namespace engine

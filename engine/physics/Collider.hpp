@@ -15,13 +15,21 @@ class Collider : public Component {
   /// Shape centre in the object's own space.
   Vec3 center{0};
 
+  enum class Shape { Sphere, Box };
+  /// Which subclass this is; the narrow phase switches on it every frame.
+  Shape GetShape() const { return shape_; }
+
   /// The shape's world box.
   virtual Aabb WorldBounds() const = 0;
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  explicit Collider(Shape shape) : shape_(shape) {}
+
  private:
   friend class PhysicsSystem;
+  Shape shape_;
   Broadphase::ProxyId proxy_;
   std::uint32_t slot_ = UINT32_MAX;  // place in the physics system's list
 };
@@ -29,6 +37,7 @@ class Collider : public Component {
 /// A sphere of `radius` (scaled by the object's largest scale axis).
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(Shape::Sphere) {}
   float radius = 0.5f;
   Aabb WorldBounds() const override;
   Vec3 WorldCenter() const;
@@ -38,6 +47,7 @@ class SphereCollider : public Collider {
 /// A box of `size` in the object's own axes (rotated and scaled with it).
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Shape::Box) {}
   Vec3 size{1};
   Aabb WorldBounds() const override;
   Vec3 WorldCenter() const;
