@@ -361,6 +361,27 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   }
 }
 
+void Engine::Replace(GameObject& copy, GameObject& survivor) {
+  if (&copy == &survivor) return;
+  copy.scene_->replaced_.emplace_back(copy, survivor);
+  Destroy(copy);
+}
+
+GameObject* Engine::Resolve(const Ref<GameObject>& ref) {
+  Ref<GameObject> at = ref;
+  // A survivor may itself have yielded later; a hop per entry at most, so a cycle cannot hang.
+  const size_t hops = active_->replaced_.size() + persistent_->replaced_.size();
+  for (size_t hop = 0; hop < hops; ++hop) {
+    const Ref<GameObject>* next = nullptr;
+    for (Scene* s : {active_.get(), persistent_.get()})
+      for (const auto& [copy, survivor] : s->replaced_)
+        if (copy.SameObject(at)) next = &survivor;
+    if (!next) break;
+    at = *next;
+  }
+  return at.Get();
+}
+
 void Engine::DisableSubtree(GameObject& o) {
   if (o.activeInHierarchy_) {
     o.activeInHierarchy_ = false;

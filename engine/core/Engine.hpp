@@ -82,6 +82,13 @@ class Engine {
   void Destroy(Component& component);
   /// Moves a root object (and its subtree) into the persistent scene.
   void DontDestroyOnLoad(GameObject& object);
+  /// Destroys `copy`, a second instance of something that exists once (it arrived with a later
+  /// load of its scene), and sends the designer bindings of the copy's scene that name it to
+  /// `survivor` instead, for as long as that scene is loaded (see Resolve).
+  void Replace(GameObject& copy, GameObject& survivor);
+  /// The object `ref` names or, when that object yielded to a survivor through Replace, the
+  /// survivor; nullptr when it is gone.
+  GameObject* Resolve(const Ref<GameObject>& ref);
   /// Walks every object of the loaded scenes (active scene first), depth-first.
   void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive);
   /// First T on an active object of the loaded scenes, or nullptr.

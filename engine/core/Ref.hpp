@@ -49,6 +49,8 @@ class Ref {
   T& operator*() const { return *Get(); }
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
+  /// Both handles were made from the same object, alive or destroyed (never true when empty).
+  bool SameObject(const Ref& o) const { return cell_ && cell_ == o.cell_; }
 
  private:
   T* ptr_ = nullptr;

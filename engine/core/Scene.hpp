@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
@@ -22,6 +25,9 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<GameObject*> roots_;
+  // Copies of this scene that yielded to a surviving instance, with that survivor: references
+  // from this scene's own data to a copy are followed to its survivor while the scene lives.
+  std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> replaced_;
 };
 
 }  // namespace engine

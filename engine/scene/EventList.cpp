@@ -8,13 +8,22 @@ void EventList::Invoke() {
   // Copy first: a call may change this list (a button that rebinds itself).
   const std::vector<Entry> calls = entries;
   for (const Entry& e : calls) {
-    GameObject* target = e.target.Get();
-    if (!target) continue;
+    const std::string call = e.type->name + "." + e.method->name;
+    GameObject* target = Engine::Current().Resolve(e.target);
+    if (!target) {
+      Log::Warning(call + " not called: its target " + e.targetPath + " is gone");
+      continue;
+    }
+    Component* component = nullptr;
     for (const auto& c : target->Components())
       if (c->Type() == e.type) {
-        e.method->call(*c, e.argument);
+        component = c.get();
         break;
       }
+    if (component)
+      e.method->call(*component, e.argument);
+    else
+      Log::Warning(call + " not called: its target " + e.targetPath + " has no " + e.type->name);
   }
   listeners_.Invoke();
 }
@@ -54,6 +63,7 @@ void FieldCodec<EventList>::Read(EventList& out, const Json& j, LoadContext& ctx
     out.entries[i].method = m;
     out.entries[i].argument = std::move(arg);
     if (!e.contains("target")) ctx.Fail(p + "/target", "missing");
+    out.entries[i].targetPath = e["target"].is_string() ? e["target"].get<std::string>() : e["target"].dump();
     FieldCodec<Ref<GameObject>>::Read(out.entries[i].target, e["target"], ctx, p + "/target");
   }
 }

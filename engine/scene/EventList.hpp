@@ -15,14 +15,20 @@ class EventList {
  public:
   struct Entry {
     Ref<GameObject> target;
+    std::string targetPath;  // as written in the file, to name a target that is gone
     const TypeInfo* type = nullptr;
     const MethodInfo* method = nullptr;
     Json argument;
   };
 
-  /// Calls every entry whose target still exists, then every code listener.
+  /// Calls every entry on its target (or the survivor the target yielded to, see
+  /// Engine::Replace), then every code listener. An entry whose target is gone logs a warning.
   void Invoke();
   Event<>::Token AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
+  /// A code listener that stays as long as the returned handle (see Subscription).
+  [[nodiscard]] Subscription Subscribe(std::function<void()> fn) {
+    return listeners_.Subscribe(std::move(fn));
+  }
   void RemoveListener(Event<>::Token token) { listeners_.Remove(token); }
   void RemoveAllListeners() { listeners_.Clear(); }
   /// Designer entries plus code listeners.

@@ -31,7 +31,8 @@ ENGINE_COMPONENT(LevelLoader) {
 
 void LevelLoader::Awake() {
   if (singleton && singleton.Get() != this) {
-    engine::Destroy(Owner());
+    // The menu's own bindings (its Play button) name this copy: hand them to the loader that serves.
+    engine::Engine::Current().Replace(Owner(), singleton->Owner());
     return;
   }
   singleton = this;
