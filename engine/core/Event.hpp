@@ -34,6 +34,8 @@ class Subscription {
     state_.reset();
     token_ = 0;
   }
+  /// Not reset, and its event still exists.
+  bool Active() const { return token_ != 0 && !state_.expired(); }
 
  private:
   template <class...>

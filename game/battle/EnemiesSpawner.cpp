@@ -23,7 +23,21 @@ ENGINE_COMPONENT(EnemiesSpawner) {
   Field("minSpawnTime", &EnemiesSpawner::minSpawnTime);
 }
 
+void EnemiesSpawner::OnEnable() {
+  // Switched on again: hear the deaths of the enemies still alive (none on the first enable).
+  std::erase_if(SpawnedEnemies, [](const engine::Ref<EnemyController>& e) { return !e; });
+  for (const engine::Ref<EnemyController>& e : SpawnedEnemies) ListenToDeath(*e);
+}
+
 void EnemiesSpawner::Start() { StartLevel(0); }
+
+// A spawner switched off or gone hears nothing: its enemies may outlive it.
+void EnemiesSpawner::OnDisable() { listening_.clear(); }
+
+void EnemiesSpawner::ListenToDeath(EnemyController& enemy) {
+  std::erase_if(listening_, [](const auto& l) { return !l.first; });  // removed without dying
+  listening_.emplace_back(enemy, enemy.OnDie.Subscribe([this](EnemyController& e) { OnEnemyDie(e); }));
+}
 
 void EnemiesSpawner::StartLevel(int index) {
   SpawnedEnemies.clear();
@@ -58,17 +72,13 @@ void EnemiesSpawner::SpawnEnemy() {
   engine::GameObject& o = engine::Instantiate(*kind, point->Position(), point->Rotation());
   EnemyController* enemy = o.GetComponent<EnemyController>();
   if (!enemy) return;
-  listening_.emplace_back(enemy, enemy->OnDie.Add([this](EnemyController& e) { OnEnemyDie(e); }));
+  // A disabled spawner still runs its routine; it hears this enemy once it is enabled again.
+  if (IsActiveAndEnabled()) ListenToDeath(*enemy);
   SpawnedEnemies.emplace_back(enemy);
 }
 
 void EnemiesSpawner::OnEnemyDie(EnemyController& enemy) {
-  for (auto it = listening_.begin(); it != listening_.end(); ++it)
-    if (it->first.Get() == &enemy) {
-      enemy.OnDie.Remove(it->second);
-      listening_.erase(it);
-      break;
-    }
+  std::erase_if(listening_, [&](const auto& l) { return l.first.Get() == &enemy; });
   std::erase_if(SpawnedEnemies, [&](const engine::Ref<EnemyController>& e) { return e.Get() == &enemy; });
   if (!SpawnedEnemies.empty()) return;
   if (PlayerController* player = engine::FindObjectOfType<PlayerController>()) player->LevelWinEffect();

@@ -33,15 +33,19 @@ class EnemiesSpawner : public engine::Component {
   float minSpawnTime = 2;  // seconds; the longest pause is twice this
   std::vector<engine::Ref<EnemyController>> SpawnedEnemies;
 
+  void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
 
  private:
   void StartLevel(int index);
   engine::Routine SpawnEnemies();
   void SpawnEnemy();
+  void ListenToDeath(EnemyController& enemy);
   void OnEnemyDie(EnemyController& enemy);
 
-  std::vector<std::pair<engine::Ref<EnemyController>, engine::Event<EnemyController&>::Token>> listening_;
+  // Death subscriptions of the living enemies, held only while this spawner is enabled.
+  std::vector<std::pair<engine::Ref<EnemyController>, engine::Subscription>> listening_;
 };
 
 }  // namespace game

@@ -38,8 +38,8 @@ void GamePlayManager::Awake() {
 }
 
 void GamePlayManager::Start() {
-  auto wire = [](engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
+  auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
+    if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
   };
   wire(UIButtons.PauseButton, [this] { PauseToggle(); });
   wire(UIButtons.Paused_ResumeBtn, [this] { PauseToggle(); });

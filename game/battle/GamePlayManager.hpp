@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/ObjectSource.hpp"
 
@@ -51,6 +52,8 @@ class GamePlayManager : public engine::Component {
  private:
   int CurrentPlayerIndex() const;
   void SpawnPlayer(engine::Transform& spawnPoint);
+
+  std::vector<engine::Subscription> buttonClicks_;  // the pause buttons, for this manager's lifetime
 };
 
 }  // namespace game

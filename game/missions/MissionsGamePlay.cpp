@@ -81,6 +81,20 @@ void MissionsGamePlay::Awake() {
   if (!INSTENCE) INSTENCE = this;
 }
 
+void MissionsGamePlay::OnEnable() {
+  // Switched on again: count the deaths of the enemies still out (none on the first enable).
+  for (const auto& o : SpawnedEnemies)
+    if (EnemyController* enemy = o ? o->GetComponent<EnemyController>() : nullptr) ListenToDeath(*enemy);
+}
+
+// A run switched off or gone counts nothing: its enemies may outlive it.
+void MissionsGamePlay::OnDisable() { enemyDeaths_.clear(); }
+
+void MissionsGamePlay::ListenToDeath(EnemyController& enemy) {
+  std::erase_if(enemyDeaths_, [](const engine::Subscription& s) { return !s.Active(); });
+  enemyDeaths_.push_back(enemy.OnDie.Subscribe([this](EnemyController& e) { OnKill(e); }));
+}
+
 void MissionsGamePlay::Start() {
   if (!missionsList || missionsList->Missions.empty()) {
     engine::Log::Error("MissionsGamePlay on " + Owner().Name() +
@@ -141,10 +155,9 @@ engine::Routine MissionsGamePlay::SpawnEnemiesWithDelay() {
       engine::Transform* point = SpawnPoints[static_cast<size_t>(currentSpawnPointIndex)].Get();
       if (kind && point) {
         engine::GameObject& o = engine::Instantiate(*kind, point->Position(), point->Rotation());
-        if (EnemyController* enemy = o.GetComponent<EnemyController>())
-          enemy->OnDie.Add([self = engine::Ref<MissionsGamePlay>(this)](EnemyController& e) {
-            if (self) self->OnKill(e);
-          });
+        EnemyController* enemy = o.GetComponent<EnemyController>();
+        // Disabled, the routine still runs; this enemy is heard once the run is enabled again.
+        if (enemy && IsActiveAndEnabled()) ListenToDeath(*enemy);
         SpawnedEnemies.emplace_back(o);
       }
       currentSpawnPointIndex = (currentSpawnPointIndex + 1) % static_cast<int>(SpawnPoints.size());
@@ -294,8 +307,8 @@ void MissionsGamePlay::CancelMission() {
 }
 
 void MissionsGamePlay::UIButtonsFunctions() {
-  auto wire = [](engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
+  auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
+    if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
   };
   auto menu = [] {
     if (GamePlayManager* m = GamePlayManager::INSTENCE.Get()) m->GoToMenu();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/EventList.hpp"
 #include "game/missions/MissionsCompletionStatus.hpp"
@@ -80,8 +81,10 @@ class MissionsGamePlay : public engine::Component {
   void UnlockNext();
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   engine::Routine SpawnEnemiesWithDelay();
@@ -90,6 +93,10 @@ class MissionsGamePlay : public engine::Component {
   void UpdateUI();
   void UIButtonsFunctions();
   void ApplyLighting(bool day);
+  void ListenToDeath(EnemyController& enemy);
+
+  std::vector<engine::Subscription> enemyDeaths_;   // held only while enabled
+  std::vector<engine::Subscription> buttonClicks_;  // the panel buttons, for this run's lifetime
 };
 
 }  // namespace game

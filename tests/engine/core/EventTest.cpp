@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Event.hpp"
 #include "engine/core/Random.hpp"
 
@@ -20,6 +22,27 @@ TEST(Event, InvokesInOrderAndSurvivesChangesDuringInvoke) {
   e.Invoke(2);
   EXPECT_EQ(seen[0], "first 2");
   EXPECT_EQ(seen[1], "late 2");
+}
+
+TEST(Event, SubscriptionsLeaveWhenDroppedAndMayOutliveTheEvent) {
+  int calls = 0;
+  auto e = std::make_unique<engine::Event<>>();
+  engine::Subscription kept = e->Subscribe([&] { ++calls; });
+  { engine::Subscription dropped = e->Subscribe([&] { calls += 100; }); }
+  engine::Subscription moved;
+  moved = e->Subscribe([&] { calls += 10; });
+  engine::Subscription target = std::move(moved);
+  e->Invoke();
+  EXPECT_EQ(calls, 11);
+  target.Reset();
+  EXPECT_EQ(e->Count(), 1u);
+  // A listener may destroy the event's owner during the walk; the handles then remove nothing.
+  engine::Subscription last = e->Subscribe([&] { e.reset(); });
+  e->Invoke();
+  EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(calls, 12);
+  kept.Reset();
+  last = engine::Subscription();
 }
 
 TEST(Random, RangesStayInBoundsAndRepeatWithTheSeed) {

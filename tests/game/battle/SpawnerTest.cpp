@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Random.hpp"
 #include "game/battle/EnemiesSpawner.hpp"
 #include "game/battle/EnemyController.hpp"
@@ -95,6 +97,47 @@ TEST(Spawner, VictoryWhenEveryLivingEnemyIsDeadButNeverForAnEmptyLevel) {
   enemy.OnDie.Invoke(enemy);
   EXPECT_TRUE(spawner.SpawnedEnemies.empty());
   EXPECT_TRUE(world.Get<game::PlayerController>("Player").GameFinish);
+}
+
+// An enemy's death as a bullet's kill raises it: the enemy goes at the end of the frame.
+void Kill(game::EnemyController& enemy) {
+  engine::Destroy(enemy.Owner());
+  enemy.OnDie.Invoke(enemy);
+}
+
+TEST(Spawner, HearsNoDeathWhileSwitchedOffOrOnceGone) {
+  struct Row {
+    const char* name;
+    std::function<void(engine::GameObject&)> before;  // done to the spawner's object
+    bool reacts;
+  };
+  const Row rows[] = {
+      {"deactivated", [](engine::GameObject& o) { o.SetActive(false); }, false},
+      {"disabled", [](engine::GameObject& o) { o.GetComponent<EnemiesSpawner>()->SetEnabled(false); }, false},
+      {"destroyed", [](engine::GameObject& o) { engine::Destroy(o); }, false},
+      {"switched off and on again",
+       [](engine::GameObject& o) {
+         o.SetActive(false);
+         o.SetActive(true);
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    test::World world;
+    world.LoadSceneText(Scene(2, 3, 5));
+    world.Step(2);  // the first enemy is out; the next comes 5 to 10 seconds later
+    auto& spawner = world.Get<EnemiesSpawner>("Spawner");
+    ASSERT_EQ(spawner.SpawnedEnemies.size(), 1u);
+    engine::Ref<game::EnemyController> enemy = spawner.SpawnedEnemies[0];
+    row.before(world.Get("Spawner"));
+    world.Step();
+    Kill(*enemy);  // read freed memory here while a gone spawner still listened
+    world.Step();
+    EXPECT_EQ(world.Get<game::PlayerController>("Player").GameFinish, row.reacts) << row.name;
+    if (world.Find("Spawner")) {
+      EXPECT_EQ(spawner.SpawnedEnemies.empty(), row.reacts) << row.name;
+    }
+  }
 }
 
 }  // namespace
