@@ -1,5 +1,6 @@
 // The way out of a mission and back in: every road back to the menu, then Play again, as a
 // player clicks through the real menu and gameplay scenes.
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -10,6 +11,10 @@ namespace e2e {
 namespace {
 
 enum class Road { FailPanel, PausePanel, PassPanel };
+std::string Name(Road r) {
+  return std::array{"FailPanel", "PausePanel", "PassPanel"}[static_cast<size_t>(r)];
+}
+void PrintTo(Road r, std::ostream* out) { *out << Name(r); }
 
 class MenuRoad : public Mission {
  protected:
@@ -99,17 +104,7 @@ TEST_F(MenuRoad, AMissionOpenedAfterLeavingFromThePausePanelRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, MenuRoads,
                          ::testing::Values(Road::FailPanel, Road::PausePanel, Road::PassPanel),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case Road::FailPanel:
-                               return "FailPanel";
-                             case Road::PausePanel:
-                               return "PausePanel";
-                             case Road::PassPanel:
-                               return "PassPanel";
-                           }
-                           return "";
-                         });
+                         [](const auto& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace e2e
