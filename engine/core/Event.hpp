@@ -54,8 +54,16 @@ class Event {
   using Token = std::uint64_t;
 
   Event() = default;
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
+  /// A copy starts without listeners, and assigning keeps this event's own: a listener belongs
+  /// to the one event it was added to, where its Subscription can remove it.
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+  /// Moving takes the listeners (and their Subscriptions) along.
+  Event(Event&& o) noexcept : state_(std::exchange(o.state_, std::make_shared<State>())) {}
+  Event& operator=(Event&& o) noexcept {
+    std::swap(state_, o.state_);
+    return *this;
+  }
 
   /// Adds a listener; the token removes it again. For listening to another component's event,
   /// Subscribe is the safe form.

@@ -28,19 +28,29 @@ TEST(Event, SubscriptionsLeaveWhenDroppedAndMayOutliveTheEvent) {
   int calls = 0;
   auto e = std::make_unique<engine::Event<>>();
   engine::Subscription kept = e->Subscribe([&] { ++calls; });
-  { engine::Subscription dropped = e->Subscribe([&] { calls += 100; }); }
-  engine::Subscription moved;
-  moved = e->Subscribe([&] { calls += 10; });
-  engine::Subscription target = std::move(moved);
+  {
+    engine::Subscription dropped = e->Subscribe([&] { calls += 100; });
+  }
+  engine::Subscription handed;
+  handed = e->Subscribe([&] { calls += 10; });
+  engine::Subscription target = std::move(handed);
   e->Invoke();
   EXPECT_EQ(calls, 11);
+  // Moved, the listeners go along and their handles still reach them; a copy starts empty.
+  engine::Event<> carried = std::move(*e);
+  engine::Event<> copy = carried;
+  EXPECT_EQ(copy.Count(), 0u);
   target.Reset();
-  EXPECT_EQ(e->Count(), 1u);
+  EXPECT_EQ(carried.Count(), 1u);
+  carried.Invoke();
+  EXPECT_EQ(calls, 12);
+  *e = std::move(carried);
   // A listener may destroy the event's owner during the walk; the handles then remove nothing.
   engine::Subscription last = e->Subscribe([&] { e.reset(); });
   e->Invoke();
   EXPECT_EQ(e, nullptr);
-  EXPECT_EQ(calls, 12);
+  EXPECT_EQ(calls, 13);
+  EXPECT_FALSE(kept.Active());
   kept.Reset();
   last = engine::Subscription();
 }
