@@ -2,8 +2,10 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/battle/PlayerController.hpp"
+#include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
 
@@ -35,6 +37,20 @@ namespace {
 
 void GamePlayManager::Awake() {
   if (!INSTENCE) INSTENCE = this;
+}
+
+void GamePlayManager::OnEnable() {
+  focusListener = engine::Input::FocusChanged().Add([this](bool focused) { OnFocusChanged(focused); });
+}
+
+void GamePlayManager::OnDisable() { engine::Input::FocusChanged().Remove(focusListener); }
+
+void GamePlayManager::OnFocusChanged(bool focused) {
+  // Coming back does not resume: the player may not be ready. A decided run has nothing left
+  // to lose, and its panels must not be covered.
+  const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
+  if (focused || IsPaused || (run && run->MissionCompleted)) return;
+  PauseToggle();
 }
 
 void GamePlayManager::Start() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/ObjectSource.hpp"
 
@@ -20,7 +21,9 @@ struct UIButtonsClass {
 };
 
 /// The gameplay scene's manager: switches on the mission's environment, places the chosen
-/// player character at its spawn point, and runs pause, resume, restart and back-to-menu.
+/// player character at its spawn point, and runs pause, resume, restart and back-to-menu. When
+/// the game loses the player's attention (window focus, minimising, app in the background) while
+/// the mission is still undecided, it pauses as the pause button would; only the player resumes.
 class GamePlayManager : public engine::Component {
  public:
   static constexpr const char* PLAYER_INDEX_KEY = "currentPlayer";
@@ -46,11 +49,16 @@ class GamePlayManager : public engine::Component {
   void PauseToggle();
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
 
  private:
   int CurrentPlayerIndex() const;
   void SpawnPlayer(engine::Transform& spawnPoint);
+  void OnFocusChanged(bool focused);
+
+  engine::Event<bool>::Token focusListener = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "tests/e2e/MissionFixture.hpp"
+
+using game::MissionsGamePlay;
+
+// Losing the window's focus (or the app going to the background) on the real gameplay scene.
+namespace e2e {
+namespace {
+
+class FocusLoss : public Mission {
+ protected:
+  void LoseFocus() {
+    world.Platform().NotifyFocus(false);
+    world.Step();
+  }
+  void RegainFocus() {
+    world.Platform().NotifyFocus(true);
+    world.Step();
+  }
+};
+
+TEST_F(FocusLoss, PausesARunningMissionUntilThePlayerResumes) {
+  Open(1);  // a timed mission
+  ASSERT_TRUE(PlayUntil([&] { return Run().MissionStarted && !Run().SpawnedEnemies.empty(); }, 20));
+  LoseFocus();
+  ASSERT_TRUE(Manager().IsPaused);
+  EXPECT_TRUE(Manager().PauseUI->ActiveSelf());
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  auto* enemy = Run().SpawnedEnemies.back().Get();
+  ASSERT_NE(enemy, nullptr);
+  const engine::Vec3 before = enemy->GetTransform().Position();
+  const float time = Run().playTime;
+  world.StepSeconds(5);
+  RegainFocus();
+  world.StepSeconds(1);
+  EXPECT_TRUE(Manager().IsPaused);
+  EXPECT_TRUE(Manager().PauseUI->ActiveSelf());
+  EXPECT_EQ(enemy->GetTransform().Position(), before);
+  EXPECT_EQ(Run().playTime, time);
+  // Only the player resumes, with the panel's own button.
+  Click(*Manager().UIButtons.Paused_ResumeBtn);
+  EXPECT_FALSE(Manager().IsPaused);
+  EXPECT_FALSE(Manager().PauseUI->ActiveSelf());
+  world.StepSeconds(1);
+  EXPECT_NE(enemy->GetTransform().Position(), before);
+  EXPECT_GT(Run().playTime, time);
+}
+
+// What the run was doing when the focus went, and whether it is paused afterwards.
+enum class Before { Running, AlreadyPaused, Won, PlayerDied };
+
+struct StateCase {
+  const char* name;
+  Before before;
+  bool paused;
+};
+
+class FocusLossIn : public FocusLoss, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(FocusLossIn, PausesOnlyAnUndecidedRunThatIsNotPausedYet) {
+  Open(0);
+  world.Step(10);
+  switch (GetParam().before) {
+    case Before::Running:
+      break;
+    case Before::AlreadyPaused:  // a second pause would be a toggle and resume the game
+      Click(*Manager().UIButtons.PauseButton);
+      break;
+    case Before::Won:
+      Run().completionStatus = game::MissionsCompletionStatus::Won;
+      Run().MissionAccomplished();
+      break;
+    case Before::PlayerDied:
+      Run().PlayerDie();
+      break;
+  }
+  world.Step();
+  LoseFocus();
+  world.Step();
+  EXPECT_EQ(Manager().IsPaused, GetParam().paused);
+  EXPECT_EQ(Shown(Manager().PauseUI), GetParam().paused);
+  EXPECT_EQ(engine::Time::TimeScale(), GetParam().paused ? 0 : 1);
+  if (!GetParam().paused) {
+    // The outcome's sequence goes on to its panel.
+    world.StepSeconds(Run().DelayBeforePassUI + Run().DelayBeforeFailedUI + 0.5f);
+    EXPECT_TRUE(Shown(Run().PassUI) || Shown(Run().FailedUI));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusLossIn,
+                         ::testing::Values(StateCase{"Running", Before::Running, true},
+                                           StateCase{"AlreadyPaused", Before::AlreadyPaused, true},
+                                           StateCase{"Won", Before::Won, false},
+                                           StateCase{"PlayerDied", Before::PlayerDied, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FocusLoss, ADisabledOrDestroyedManagerNoLongerListens) {
+  Open(0);
+  const size_t listeners = engine::Input::FocusChanged().Count();
+  Manager().SetEnabled(false);
+  EXPECT_EQ(engine::Input::FocusChanged().Count(), listeners - 1);
+  LoseFocus();
+  EXPECT_FALSE(Manager().IsPaused);
+  RegainFocus();
+  Manager().SetEnabled(true);
+  LoseFocus();
+  EXPECT_TRUE(Manager().IsPaused);
+  RegainFocus();
+
+  // Back in the menu the gameplay scene's manager is gone, and so is its listener.
+  Manager().GoToMenu();
+  world.Step(2);
+  ASSERT_FALSE(game::GamePlayManager::INSTENCE);
+  EXPECT_EQ(engine::Input::FocusChanged().Count(), listeners - 1);
+  LoseFocus();
+  world.Step();
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+}  // namespace
+}  // namespace e2e
