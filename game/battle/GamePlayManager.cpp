@@ -1,5 +1,6 @@
 #include "game/battle/GamePlayManager.hpp"
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -108,7 +109,27 @@ void GamePlayManager::PauseToggle() {
   IsPaused = !IsPaused;
   if (engine::GameObject* panel = PauseUI.Get()) panel->SetActive(IsPaused);
   engine::Time::SetTimeScale(IsPaused ? 0.0f : 1.0f);
+  HoldSounds(IsPaused);
 }
+
+// Only the sources that were playing are held, so that resuming does not start music the
+// settings had switched off.
+void GamePlayManager::HoldSounds(bool hold) {
+  if (hold) {
+    for (engine::AudioSource* s : engine::Engine::Current().FindObjectsOfType<engine::AudioSource>())
+      if (s->IsPlaying()) {
+        s->Pause();
+        heldSounds.emplace_back(*s);
+      }
+    return;
+  }
+  for (auto& ref : heldSounds)
+    if (engine::AudioSource* s = ref.Get()) s->UnPause();
+  heldSounds.clear();
+}
+
+// Leaving the scene from the pause panel must not leave the surviving music held.
+void GamePlayManager::OnDestroy() { HoldSounds(false); }
 
 void GamePlayManager::RestartLevel() {
   const int index = engine::Engine::Current().ActiveScene().BuildIndex();

@@ -8,8 +8,9 @@
 #include "engine/scene/ObjectSource.hpp"
 
 namespace engine {
+class AudioSource;
 class Button;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -46,19 +47,24 @@ class GamePlayManager : public engine::Component {
   /// Reloads the gameplay scene (through the scene loader when there is one).
   void RestartLevel();
   void GoToMenu();
+  /// Opens or closes the pause panel; while it is open game time stands still and the sounds
+  /// that were playing (music included) are held.
   void PauseToggle();
 
   void Awake() override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   int CurrentPlayerIndex() const;
   void SpawnPlayer(engine::Transform& spawnPoint);
   void OnFocusChanged(bool focused);
+  void HoldSounds(bool hold);
 
   engine::Event<bool>::Token focusListener = 0;
+  std::vector<engine::Ref<engine::AudioSource>> heldSounds;  // paused by the pause panel
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
 using game::MissionsGamePlay;
@@ -23,8 +24,12 @@ class FocusLoss : public Mission {
 TEST_F(FocusLoss, PausesARunningMissionUntilThePlayerResumes) {
   Open(1);  // a timed mission
   ASSERT_TRUE(PlayUntil([&] { return Run().MissionStarted && !Run().SpawnedEnemies.empty(); }, 20));
+  auto* music = engine::FindObjectOfType<engine::AudioSource>();  // the battle music
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->IsPlaying());
   LoseFocus();
   ASSERT_TRUE(Manager().IsPaused);
+  EXPECT_FALSE(music->IsPlaying());
   EXPECT_TRUE(Manager().PauseUI->ActiveSelf());
   EXPECT_EQ(engine::Time::TimeScale(), 0);
   auto* enemy = Run().SpawnedEnemies.back().Get();
@@ -38,9 +43,11 @@ TEST_F(FocusLoss, PausesARunningMissionUntilThePlayerResumes) {
   EXPECT_TRUE(Manager().PauseUI->ActiveSelf());
   EXPECT_EQ(enemy->GetTransform().Position(), before);
   EXPECT_EQ(Run().playTime, time);
+  EXPECT_FALSE(music->IsPlaying());
   // Only the player resumes, with the panel's own button.
   Click(*Manager().UIButtons.Paused_ResumeBtn);
   EXPECT_FALSE(Manager().IsPaused);
+  EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(Manager().PauseUI->ActiveSelf());
   world.StepSeconds(1);
   EXPECT_NE(enemy->GetTransform().Position(), before);
@@ -94,6 +101,28 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusLossIn,
                                            StateCase{"Won", Before::Won, false},
                                            StateCase{"PlayerDied", Before::PlayerDied, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FocusLoss, MusicThatSurvivesTheSceneIsGivenBackWhenLeavingFromThePausePanel) {
+  engine::GameObject& player = world.Engine().CreateObject("MusicPlayer");
+  world.Engine().DontDestroyOnLoad(player);
+  auto& menuMusic = player.AddComponent<engine::AudioSource>();
+  menuMusic.clip = world.Engine().Assets().Load<engine::AudioClip>("sounds/menu_music.wav");
+  menuMusic.loop = true;
+  menuMusic.Play();
+  auto& stopped = world.Engine().CreateObject("Silent").AddComponent<engine::AudioSource>();
+  world.Engine().DontDestroyOnLoad(stopped.Owner());
+  stopped.clip = menuMusic.clip;
+  stopped.Stop();  // switched off in the settings
+  Open(0);
+  ASSERT_TRUE(menuMusic.IsPlaying());
+  LoseFocus();
+  EXPECT_FALSE(menuMusic.IsPlaying());
+  Click(*Manager().UIButtons.Paused_MenuBtn);
+  world.Step(2);
+  ASSERT_FALSE(game::GamePlayManager::INSTENCE);
+  EXPECT_TRUE(menuMusic.IsPlaying());
+  EXPECT_FALSE(stopped.IsPlaying());
+}
 
 TEST_F(FocusLoss, ADisabledOrDestroyedManagerNoLongerListens) {
   Open(0);
