@@ -62,6 +62,8 @@ void GamePlayManager::Start() {
   wire(UIButtons.Paused_ResumeBtn, [this] { PauseToggle(); });
   wire(UIButtons.Paused_RestartBtn, [this] { RestartLevel(); });
   wire(UIButtons.Paused_MenuBtn, [this] { GoToMenu(); });
+  // The player may have left while the scene was loading: the mission starts paused then.
+  if (!engine::Input::HasFocus()) OnFocusChanged(false);
 }
 
 int GamePlayManager::CurrentPlayerIndex() const { return PrefsStore::GetInt(PLAYER_INDEX_KEY, 0); }

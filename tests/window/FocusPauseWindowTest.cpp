@@ -8,6 +8,22 @@
 
 namespace {
 
+// Windows of tests running beside this one on the same X server take the real focus at any
+// time; only the focus events this test sends (marked in data1) may reach the game.
+constexpr Sint32 kSentByTest = 0x6a7e;
+
+int SDLCALL OnlySentFocusEvents(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT) return 1;
+  switch (e->window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return e->window.data1 == kSentByTest;
+    default:
+      return 1;
+  }
+}
+
 // The real gameplay scene in a real window: SDL's own focus-lost event opens the pause panel.
 TEST(FocusPauseWindow, LosingTheWindowsFocusOpensThePausePanel) {
   setenv("SDL_VIDEODRIVER", "x11", 0);
@@ -16,6 +32,8 @@ TEST(FocusPauseWindow, LosingTheWindowsFocusOpensThePausePanel) {
   o.width = 640;
   o.height = 360;
   if (!app.Open(o)) GTEST_SKIP() << "no window can be opened here (run under xvfb-run): " << app.Error();
+  SDL_SetEventFilter(OnlySentFocusEvents, nullptr);
+  SDL_FilterEvents(OnlySentFocusEvents, nullptr);
   engine::EngineOptions eo = e2e::GameOptions();
   eo.platform = &app.Platform();
   test::World world(eo);
@@ -31,6 +49,7 @@ TEST(FocusPauseWindow, LosingTheWindowsFocusOpensThePausePanel) {
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = SDL_GetWindowID(app.Window().Handle());
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.data1 = kSentByTest;
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   app.RunFrame(world.Engine());
   EXPECT_TRUE(manager.IsPaused);
@@ -42,6 +61,7 @@ TEST(FocusPauseWindow, LosingTheWindowsFocusOpensThePausePanel) {
   for (int i = 0; i < 3; ++i) app.RunFrame(world.Engine());
   EXPECT_TRUE(manager.IsPaused);  // still waiting for the player
   app.Detach(world.Engine());
+  SDL_SetEventFilter(nullptr, nullptr);
 }
 
 }  // namespace

@@ -102,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusLossIn,
                                            StateCase{"PlayerDied", Before::PlayerDied, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FocusLoss, AMissionThatOpensWhileThePlayerIsAwayStartsPaused) {
+  engine::Input::State();  // the menu before reads input from its first frame
+  LoseFocus();              // gone while the gameplay scene was loading
+  ASSERT_FALSE(engine::Input::HasFocus());
+  Open(0);
+  EXPECT_TRUE(Manager().IsPaused);
+  EXPECT_TRUE(Shown(Manager().PauseUI));
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+}
+
 TEST_F(FocusLoss, MusicThatSurvivesTheSceneIsGivenBackWhenLeavingFromThePausePanel) {
   engine::GameObject& player = world.Engine().CreateObject("MusicPlayer");
   world.Engine().DontDestroyOnLoad(player);
