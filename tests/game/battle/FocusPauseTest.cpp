@@ -28,29 +28,25 @@ TEST_F(FocusLoss, PausesARunningMissionUntilThePlayerResumes) {
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->IsPlaying());
   LoseFocus();
+  // The pause button's own pause, which the pause tests show freezes the battle.
   ASSERT_TRUE(Manager().IsPaused);
-  EXPECT_FALSE(music->IsPlaying());
   EXPECT_TRUE(Manager().PauseUI->ActiveSelf());
   EXPECT_EQ(engine::Time::TimeScale(), 0);
-  auto* enemy = Run().SpawnedEnemies.back().Get();
-  ASSERT_NE(enemy, nullptr);
-  const engine::Vec3 before = enemy->GetTransform().Position();
+  EXPECT_FALSE(music->IsPlaying());
   const float time = Run().playTime;
   world.StepSeconds(5);
   RegainFocus();
   world.StepSeconds(1);
   EXPECT_TRUE(Manager().IsPaused);
   EXPECT_TRUE(Manager().PauseUI->ActiveSelf());
-  EXPECT_EQ(enemy->GetTransform().Position(), before);
   EXPECT_EQ(Run().playTime, time);
   EXPECT_FALSE(music->IsPlaying());
   // Only the player resumes, with the panel's own button.
   Click(*Manager().UIButtons.Paused_ResumeBtn);
   EXPECT_FALSE(Manager().IsPaused);
-  EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(Manager().PauseUI->ActiveSelf());
+  EXPECT_TRUE(music->IsPlaying());
   world.StepSeconds(1);
-  EXPECT_NE(enemy->GetTransform().Position(), before);
   EXPECT_GT(Run().playTime, time);
 }
 
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusLossIn,
 
 TEST_F(FocusLoss, AMissionThatOpensWhileThePlayerIsAwayStartsPaused) {
   engine::Input::State();  // the menu before reads input from its first frame
-  LoseFocus();              // gone while the gameplay scene was loading
+  LoseFocus();             // gone while the gameplay scene was loading
   ASSERT_FALSE(engine::Input::HasFocus());
   Open(0);
   EXPECT_TRUE(Manager().IsPaused);
