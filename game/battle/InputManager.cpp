@@ -23,7 +23,10 @@ struct InputManagerReset {
 // Held state is read from this frame's input, never latched from edges alone: a press and
 // release within one frame shows both edges, and a latch would keep the character firing.
 bool InputManager::ReadTouch() {
-  if (engine::Input::TouchCount() == 0) return isTouching = false;
+  if (engine::Input::TouchCount() == 0) {
+    isTouching = false;
+    return false;
+  }
   const engine::Touch& t = engine::Input::GetTouch(0);
   if (t.began) {
     touchStartPosition = t.position;
