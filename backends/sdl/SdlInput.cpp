@@ -70,6 +70,26 @@ void SdlInput::Handle(const SDL_Event& e, InputState& input, Platform& platform,
     case SDL_APP_TERMINATING:
       platform.Quit();
       break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          platform.NotifyFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          platform.NotifyFocus(true);
+          break;
+        default:
+          break;
+      }
+      break;
+    // Phones: the app may be frozen right after this, so it is told before, not after.
+    case SDL_APP_WILLENTERBACKGROUND:
+      platform.NotifyFocus(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      platform.NotifyFocus(true);
+      break;
     case SDL_MOUSEMOTION:
       input.QueuePointerMove(MouseToPixels(e.motion.x, e.motion.y, window, drawable));
       break;

@@ -6,8 +6,10 @@
 
 namespace engine {
 
-/// The platform of a run without a window: a fixed screen, no browser; it remembers the URLs it
-/// was asked to open and whether quitting was asked, so that tests can check them.
+/// The platform of a run without a window: a screen of the size set here (a test may change it
+/// between frames, as a resized window would), no browser; it remembers the URLs it was asked to
+/// open and whether quitting was asked, so that tests can check them. Tests stand in for the
+/// window's focus with NotifyFocus.
 class NullPlatform : public Platform {
  public:
   bool OpenURL(const std::string& url) override {

@@ -28,28 +28,25 @@ void InputState::Input() {
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
   });
-  for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.began = false;
+  }
   for (const Queued& q : queue_) {
     switch (q.kind) {
       case Queued::Move:
         mousePosition_ = q.position;
         break;
-      case Queued::Down: {
+      case Queued::Down:
         mousePosition_ = q.position;
-        Button& b = mouse_[Index(q.id)];
-        b.down = !b.held || b.down;
-        b.held = true;
+        Press(mouse_[Index(q.id)]);
         break;
-      }
-      case Queued::Up: {
+      case Queued::Up:
         mousePosition_ = q.position;
-        Button& b = mouse_[Index(q.id)];
-        b.up = b.held || b.up;
-        b.held = false;
+        Release(mouse_[Index(q.id)]);
         break;
-      }
       case Queued::TouchBegin:
-        touches_.push_back({q.id, q.position, TouchPhase::Began});
+        touches_.push_back({q.id, q.position, TouchPhase::Began, true});
         break;
       case Queued::TouchMove:
         if (Touch* t = FindTouch(q.id)) {
@@ -64,21 +61,41 @@ void InputState::Input() {
           t->phase = q.kind == Queued::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
         }
         break;
-      case Queued::KeyDown: {
-        Button& k = keys_[static_cast<size_t>(q.id)];
-        k.down = !k.held || k.down;
-        k.held = true;
+      case Queued::KeyDown:
+        Press(keys_[static_cast<size_t>(q.id)]);
         break;
-      }
-      case Queued::KeyUp: {
-        Button& k = keys_[static_cast<size_t>(q.id)];
-        k.up = k.held || k.up;
-        k.held = false;
+      case Queued::KeyUp:
+        Release(keys_[static_cast<size_t>(q.id)]);
         break;
-      }
     }
   }
   queue_.clear();
+
+  // Listeners run once the queue is empty, so that input they queue belongs to the next frame.
+  for (const bool focused : Engine::Current().GetPlatform().TakeFocusChanges()) {
+    if (focused == hasFocus_) continue;
+    hasFocus_ = focused;
+    if (!focused) ReleaseAll();
+    FocusChanged.Invoke(focused);
+  }
+}
+
+// A press of a held button, or a release of a free one, makes no new edge.
+void InputState::Press(Button& b) {
+  b.down = !b.held || b.down;
+  b.held = true;
+}
+
+void InputState::Release(Button& b) {
+  b.up = b.held || b.up;
+  b.held = false;
+}
+
+void InputState::ReleaseAll() {
+  for (Button& b : mouse_) Release(b);
+  for (Button& k : keys_) Release(k);
+  for (Touch& t : touches_)
+    if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
 }
 
 void InputState::EndFrame() {

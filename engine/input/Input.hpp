@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
@@ -14,13 +15,17 @@ struct Touch {
   int fingerId = 0;
   Vec2 position{0};
   TouchPhase phase = TouchPhase::Began;
+  /// Went down this frame. Unlike the Began phase it stays true when the finger also lifted (or
+  /// was cancelled) within the same frame, so a quick tap is still seen for that one frame.
+  bool began = false;
 };
 
 enum class Key { Escape, Space, Enter, Left, Right, Up, Down, A, D, P, Count };
 
 /// The pointer, touch and key state the game reads each frame. Backends (SDL, or a test's
 /// script) queue events at any time; they take effect at the input step of the next frame, so
-/// "down this frame" flags hold for exactly one frame.
+/// "down this frame" flags hold for exactly one frame. A press and release within one frame
+/// shows as down and up with nothing held. The platform's focus changes arrive at the same step.
 class InputState : public EngineSystem {
  public:
   // Event queue, written by backends ----------------------------------------------------------
@@ -42,7 +47,16 @@ class InputState : public EngineSystem {
   bool GetMouseButtonUp(int button) const { return mouse_[Index(button)].up; }
   Vec2 MousePosition() const { return mousePosition_; }
   bool GetKeyDown(Key key) const { return keys_[static_cast<size_t>(key)].down; }
+  bool GetKeyUp(Key key) const { return keys_[static_cast<size_t>(key)].up; }
   bool GetKey(Key key) const { return keys_[static_cast<size_t>(key)].held; }
+
+  /// False from the input step that saw the game lose the player's attention (window unfocused
+  /// or minimised, app in the background) until it comes back; true at start.
+  bool HasFocus() const { return hasFocus_; }
+  /// Raised at the input step with the new HasFocus() whenever it changes, after this frame's
+  /// pointer and key events. Losing focus first lets go of every held button, key and finger
+  /// (the window will not hear them lifted), so nothing stays pressed while the player is away.
+  Event<bool> FocusChanged;
 
   void Input() override;
   void EndFrame() override;
@@ -57,13 +71,17 @@ class InputState : public EngineSystem {
     int id;  // button, finger or key
   };
   static size_t Index(int button) { return button >= 0 && button < 3 ? static_cast<size_t>(button) : 0; }
+  static void Press(Button& b);
+  static void Release(Button& b);
   Touch* FindTouch(int fingerId);
+  void ReleaseAll();
 
   std::vector<Queued> queue_;
   std::vector<Touch> touches_;
   std::array<Button, 3> mouse_{};
   std::array<Button, static_cast<size_t>(Key::Count)> keys_{};
   Vec2 mousePosition_{0};
+  bool hasFocus_ = true;
 };
 
 /// The running engine's input state and screen.
@@ -76,6 +94,9 @@ struct Input {
   static bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
   static Vec2 MousePosition() { return State().MousePosition(); }
   static bool GetKeyDown(Key k) { return State().GetKeyDown(k); }
+  static bool HasFocus() { return State().HasFocus(); }
+  /// See InputState::FocusChanged; remove the listener when the subscriber is disabled.
+  static Event<bool>& FocusChanged() { return State().FocusChanged; }
 };
 
 /// The screen the game is shown on, as the platform reports it.

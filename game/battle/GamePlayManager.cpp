@@ -1,9 +1,12 @@
 #include "game/battle/GamePlayManager.hpp"
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/battle/PlayerController.hpp"
+#include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
 
@@ -37,6 +40,20 @@ void GamePlayManager::Awake() {
   if (!INSTENCE) INSTENCE = this;
 }
 
+void GamePlayManager::OnEnable() {
+  focusListener = engine::Input::FocusChanged().Subscribe([this](bool focused) { OnFocusChanged(focused); });
+}
+
+void GamePlayManager::OnDisable() { focusListener.Reset(); }
+
+void GamePlayManager::OnFocusChanged(bool focused) {
+  // Coming back does not resume: the player may not be ready. A decided run has nothing left
+  // to lose, and its panels must not be covered.
+  const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
+  if (focused || IsPaused || (run && run->MissionCompleted)) return;
+  PauseToggle();
+}
+
 void GamePlayManager::Start() {
   auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
     if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
@@ -45,6 +62,8 @@ void GamePlayManager::Start() {
   wire(UIButtons.Paused_ResumeBtn, [this] { PauseToggle(); });
   wire(UIButtons.Paused_RestartBtn, [this] { RestartLevel(); });
   wire(UIButtons.Paused_MenuBtn, [this] { GoToMenu(); });
+  // The player may have left while the scene was loading: the mission starts paused then.
+  if (!engine::Input::HasFocus()) OnFocusChanged(false);
 }
 
 int GamePlayManager::CurrentPlayerIndex() const { return PrefsStore::GetInt(PLAYER_INDEX_KEY, 0); }
@@ -92,7 +111,27 @@ void GamePlayManager::PauseToggle() {
   IsPaused = !IsPaused;
   if (engine::GameObject* panel = PauseUI.Get()) panel->SetActive(IsPaused);
   engine::Time::SetTimeScale(IsPaused ? 0.0f : 1.0f);
+  HoldSounds(IsPaused);
 }
+
+// Only the sources that were playing are held, so that resuming does not start music the
+// settings had switched off.
+void GamePlayManager::HoldSounds(bool hold) {
+  if (hold) {
+    for (engine::AudioSource* s : engine::Engine::Current().FindObjectsOfType<engine::AudioSource>())
+      if (s->IsPlaying()) {
+        s->Pause();
+        heldSounds.emplace_back(*s);
+      }
+    return;
+  }
+  for (auto& ref : heldSounds)
+    if (engine::AudioSource* s = ref.Get()) s->UnPause();
+  heldSounds.clear();
+}
+
+// Leaving the scene from the pause panel must not leave the surviving music held.
+void GamePlayManager::OnDestroy() { HoldSounds(false); }
 
 void GamePlayManager::RestartLevel() {
   const int index = engine::Engine::Current().ActiveScene().BuildIndex();

@@ -8,8 +8,9 @@
 #include "engine/scene/ObjectSource.hpp"
 
 namespace engine {
+class AudioSource;
 class Button;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -21,7 +22,9 @@ struct UIButtonsClass {
 };
 
 /// The gameplay scene's manager: switches on the mission's environment, places the chosen
-/// player character at its spawn point, and runs pause, resume, restart and back-to-menu.
+/// player character at its spawn point, and runs pause, resume, restart and back-to-menu. When
+/// the game loses the player's attention (window focus, minimising, app in the background) while
+/// the mission is still undecided, it pauses as the pause button would; only the player resumes.
 class GamePlayManager : public engine::Component {
  public:
   static constexpr const char* PLAYER_INDEX_KEY = "currentPlayer";
@@ -44,14 +47,24 @@ class GamePlayManager : public engine::Component {
   /// Reloads the gameplay scene (through the scene loader when there is one).
   void RestartLevel();
   void GoToMenu();
+  /// Opens or closes the pause panel; while it is open game time stands still and the sounds
+  /// that were playing (music included) are held.
   void PauseToggle();
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   int CurrentPlayerIndex() const;
   void SpawnPlayer(engine::Transform& spawnPoint);
+  void OnFocusChanged(bool focused);
+  void HoldSounds(bool hold);
+
+  engine::Subscription focusListener;
+  std::vector<engine::Ref<engine::AudioSource>> heldSounds;  // paused by the pause panel
 
   std::vector<engine::Subscription> buttonClicks_;  // the pause buttons, for this manager's lifetime
 };

@@ -20,31 +20,39 @@ struct InputManagerReset {
 };
 [[maybe_unused]] static const InputManagerReset reset;
 
-void InputManager::Start() { screenCenterX = engine::Screen::Width() * 0.5f; }
+// Held state is read from this frame's input, never latched from edges alone: a press and
+// release within one frame shows both edges, and a latch would keep the character firing.
+bool InputManager::ReadTouch() {
+  if (engine::Input::TouchCount() == 0) {
+    isTouching = false;
+    return false;
+  }
+  const engine::Touch& t = engine::Input::GetTouch(0);
+  if (t.began) {
+    touchStartPosition = t.position;
+    touchFingerId = t.fingerId;
+  }
+  const bool lifted = t.phase == engine::TouchPhase::Ended;
+  const bool down = !lifted && t.phase != engine::TouchPhase::Canceled;
+  // A finger that moves up to index 0 when the first one lifts is no new touch.
+  isTouching = down && (t.began || (isTouching && t.fingerId == touchFingerId));
+  return isTouching || (t.began && lifted);
+}
+
+bool InputManager::ReadMouse() {
+  isMouseDown = engine::Input::GetMouseButton(0);
+  return isMouseDown || engine::Input::GetMouseButtonDown(0);
+}
 
 void InputManager::Update() {
+  // The window may be resized at any time; phones keep one width.
+  screenCenterX = engine::Screen::Width() * 0.5f;
   const bool mobile = engine::Engine::Current().GetPlatform().IsMobile();
-  if (mobile) {
-    if (engine::Input::TouchCount() > 0) {
-      const engine::Touch& t = engine::Input::GetTouch(0);
-      if (t.phase == engine::TouchPhase::Ended) {
-        isTouching = false;
-      } else if (t.phase == engine::TouchPhase::Began) {
-        isTouching = true;
-        touchStartPosition = t.position;
-      }
-    }
-  } else if (engine::Input::GetMouseButtonDown(0)) {
-    isMouseDown = true;
-  } else if (engine::Input::GetMouseButtonUp(0)) {
-    isMouseDown = false;
-  }
-
-  const bool held = mobile ? isTouching : isMouseDown;
+  const bool pressed = mobile ? ReadTouch() : ReadMouse();
   const float x = mobile ? touchStartPosition.x : engine::Input::MousePosition().x;
   currentInput =
-      held && screenCenterX > 0 ? std::clamp((x - screenCenterX) / screenCenterX, -1.0f, 1.0f) : 0.0f;
-  attack = held;
+      pressed && screenCenterX > 0 ? std::clamp((x - screenCenterX) / screenCenterX, -1.0f, 1.0f) : 0.0f;
+  attack = pressed;
 }
 
 }  // namespace game

@@ -6,23 +6,28 @@ namespace game {
 
 /// Reads the pointer once per frame and publishes a steering value and a fire flag. On touch
 /// platforms the steering is fixed by where the first finger went down; with a mouse it follows
-/// the pointer while the left button is held. Holding anywhere fires.
+/// the pointer while the left button is held. Holding anywhere fires. A press that ends within
+/// the frame it began (a quick click or tap) steers and fires for that frame only.
 class InputManager : public engine::Component {
  public:
-  bool isTouching = false;
+  bool isTouching = false;             // the first finger is down and still held
   engine::Vec2 touchStartPosition{0};  // screen pixels
-  bool isMouseDown = false;
-  float screenCenterX = 0;  // screen pixels
+  bool isMouseDown = false;            // the left button is held at the end of this frame's events
+  float screenCenterX = 0;             // screen pixels; half the current width, read every frame
 
   /// Steering in [-1, 1]: -1 full speed left, 1 full speed right.
   static float CurrentInput() { return currentInput; }
-  /// The pointer is held.
+  /// The pointer is held, or was pressed during this frame.
   static bool Attack() { return attack; }
 
-  void Start() override;
   void Update() override;
 
  private:
+  /// Whether the pointer counts as pressed this frame, updating the touch or mouse state.
+  bool ReadTouch();
+  bool ReadMouse();
+
+  int touchFingerId = 0;  // the finger isTouching follows
   static inline float currentInput = 0;
   static inline bool attack = false;
   friend struct InputManagerReset;

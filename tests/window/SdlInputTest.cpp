@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/SdlInput.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
@@ -72,8 +73,10 @@ class SdlEvents : public ::testing::Test {
     input.Input();
   }
 
+  // The input step takes the focus changes from the running engine's platform.
+  test::World world;
+  NullPlatform& platform = world.Platform();
   InputState input;
-  NullPlatform platform;
 };
 
 TEST_F(SdlEvents, MouseButtonsArriveInPixelsWithTheGamesNumbering) {
@@ -153,6 +156,34 @@ TEST_F(SdlEvents, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
   EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
   NextFrame();
   EXPECT_EQ(input.TouchCount(), 1);
+}
+
+TEST_F(SdlEvents, FocusFollowsTheWindowAndTheAppsBackground) {
+  std::vector<bool> seen;
+  input.FocusChanged.Add([&](bool focused) { seen.push_back(focused); });
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    Send(e);
+    NextFrame();
+  };
+  auto app = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    Send(e);
+    NextFrame();
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);  // shown again, but not the player's window until focused
+  EXPECT_FALSE(input.HasFocus());
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  window(SDL_WINDOWEVENT_RESIZED);
+  app(SDL_APP_WILLENTERBACKGROUND);
+  app(SDL_APP_DIDENTERFOREGROUND);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true}));
 }
 
 TEST_F(SdlEvents, ClosingTheWindowAsksToQuit) {

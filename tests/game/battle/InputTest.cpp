@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/input/Input.hpp"
 #include "game/battle/InputManager.hpp"
 #include "tests/support/World.hpp"
@@ -85,5 +88,99 @@ TEST(Mouse, SteeringFollowsTheHeldPointer) {
   EXPECT_FALSE(InputManager::Attack());
   EXPECT_FLOAT_EQ(InputManager::CurrentInput(), 0);
 }
+
+// One frame of pointer input: the events queued before it, in order ('D' button down, 'U'
+// button up; 'B' finger down, 'E' finger lifted, 'C' touch cancelled, all at x = 1440 of 1920),
+// and whether the reader fires (and so steers at 0.5) in that frame.
+struct PointerFrame {
+  const char* events;
+  bool fires;
+};
+
+struct PointerCase {
+  const char* name;
+  bool touch;
+  std::vector<PointerFrame> frames;
+};
+
+class PressAndRelease : public ::testing::TestWithParam<PointerCase> {};
+
+TEST_P(PressAndRelease, FireAndSteerOnlyWhileHeldOrInTheFrameOfAPress) {
+  test::World world;
+  world.Platform().mobile = GetParam().touch;
+  world.Engine().CreateObject("Input").AddComponent<InputManager>();
+  world.Step();
+  auto& input = engine::Input::State();
+  const Vec2 p{1440, 300};
+  int frame = 0;
+  for (const PointerFrame& f : GetParam().frames) {
+    for (const char* e = f.events; *e; ++e) {
+      switch (*e) {
+        case 'D':
+          input.QueuePointerDown(p);
+          break;
+        case 'U':
+          input.QueuePointerUp(p);
+          break;
+        case 'B':
+          input.QueueTouchBegin(1, p);
+          break;
+        case 'E':
+          input.QueueTouchEnd(1, p);
+          break;
+        case 'C':
+          input.QueueTouchEnd(1, p, true);
+          break;
+      }
+    }
+    world.Step();
+    ++frame;
+    EXPECT_EQ(InputManager::Attack(), f.fires) << "frame " << frame;
+    EXPECT_FLOAT_EQ(InputManager::CurrentInput(), f.fires ? 0.5f : 0.0f) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PressAndRelease,
+    ::testing::Values(
+        PointerCase{"MouseHeld", false, {{"D", true}, {"", true}, {"U", false}, {"", false}}},
+        // A quick click: that frame only, then nothing without a held button.
+        PointerCase{"MouseClickInOneFrame", false, {{"DU", true}, {"", false}, {"", false}}},
+        PointerCase{"MouseTwoClicksInOneFrame", false, {{"DUDU", true}, {"", false}}},
+        PointerCase{
+            "MouseReleaseAndPressInOneFrame", false, {{"D", true}, {"UD", true}, {"", true}, {"U", false}}},
+        PointerCase{"TouchHeld", true, {{"B", true}, {"", true}, {"E", false}, {"", false}}},
+        PointerCase{"TouchTapInOneFrame", true, {{"BE", true}, {"", false}, {"", false}}},
+        // The system took the touch (a gesture, a call): the finger no longer counts as held.
+        PointerCase{"TouchCancelled", true, {{"B", true}, {"", true}, {"C", false}, {"", false}}},
+        PointerCase{"TouchBeganAndCancelledInOneFrame", true, {{"BC", false}, {"", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ResizeCase {
+  const char* name;
+  Vec2 resized;    // the screen after the first frames, pixels
+  float pointerX;  // where the button is held afterwards
+  float steering;
+};
+
+class Resize : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(Resize, SteeringIsMeasuredFromTheCurrentCentre) {
+  test::World world;
+  world.Engine().CreateObject("Input").AddComponent<InputManager>();
+  world.Step(2);  // started on the 1920 px wide screen
+  world.Platform().screenSize = GetParam().resized;
+  engine::Input::State().QueuePointerDown({GetParam().pointerX, 300});
+  world.Step();
+  EXPECT_TRUE(InputManager::Attack());
+  EXPECT_FLOAT_EQ(InputManager::CurrentInput(), GetParam().steering);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Resize,
+                         ::testing::Values(ResizeCase{"WiderCentre", {3840, 2160}, 1920, 0},
+                                           ResizeCase{"WiderRightEdge", {3840, 2160}, 3840, 1},
+                                           ResizeCase{"NarrowerCentre", {1280, 720}, 640, 0},
+                                           ResizeCase{"NarrowerQuarter", {1280, 720}, 320, -0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
