@@ -19,6 +19,7 @@
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -334,6 +335,86 @@ TEST_F(GlWindow, TextMeshLabelSitsAboveItsObject) {
   world->Get<TextMesh>("Label").text = "";
   Frame();
   EXPECT_EQ(CountNear(pixels, width, height, {0, 0, screen.x, screen.y}, {255, 255, 255}, 40), 0);
+}
+
+struct LabelCase {
+  std::string name;
+  std::string position, size;  // of a box near the label at (0, 1, 8)
+  bool shown;                  // whether the label still shows whole with the box in place
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+class GlLabel : public GlWindow, public ::testing::WithParamInterface<LabelCase> {};
+
+// A white label 1 m tall at 8 m, with a red box placed by each row; the same frame without the
+// box gives the label's own pixels to compare with.
+TEST_P(GlLabel, NearerObjectsHideLabels) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "ambientColor": [1, 1, 1], "ambientIntensity": 1, "sunIntensity": 0}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Label", "position": [0, 1, 8], "components": [{"type": "TextMesh", "text": "100",
+      "color": [1, 1, 1], "characterSize": 1, "fontSize": 10}]},
+    {"name": "Box", "position": )" +
+                       GetParam().position + R"(, "components": [{"type": "MeshRenderer", "color": [1, 0, 0],
+      "size": )" + GetParam().size +
+                       "}]}]}");
+  const Vec2 screen = app->Window().DrawableSize();
+  const Vec3 p = Camera::Main()->WorldToScreenPoint({0, 1, 8}, screen);
+  const float line = Camera::Main()->PixelsPerUnitAt(8, screen.y);
+  const Rect around{p.x - 3 * line, p.y - line, 6 * line, 2 * line};
+  Frame();
+  const int withBox = CountNear(pixels, width, height, around, {255, 255, 255}, 40);
+  world->Get<MeshRenderer>("Box").visible = false;
+  Frame();
+  const int alone = CountNear(pixels, width, height, around, {255, 255, 255}, 40);
+  ASSERT_GT(alone, 20);
+  if (GetParam().shown)
+    EXPECT_GE(withBox, alone * 9 / 10);
+  else
+    EXPECT_EQ(withBox, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GlLabel,
+                         ::testing::Values(
+                             // A wall between the camera and the label, as the gate stands before an enemy.
+                             LabelCase{"BehindAWall", "[0, 1, 4]", "[4, 3, 0.5]", false},
+                             LabelCase{"BeforeAWall", "[0, 1, 12]", "[8, 6, 0.5]", true},
+                             // The body the label floats over: its top reaches into the lower half of the
+                             // text and its front is a little nearer than the label's point.
+                             LabelCase{"OverItsOwnBody", "[0, 0.4, 8]", "[1, 1.2, 0.5]", true}),
+                         [](const auto& info) { return info.param.name; });
+
+// A white label and a white unlit box side by side 25 m away in thick green fog: the label
+// takes the box's fogged colour, and shows white again once the fog is off.
+TEST_F(GlWindow, FarLabelFadesIntoTheFogLikeAMesh) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "fog": true, "fogColor": [0, 1, 0], "fogDensity": 0.05}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Label", "position": [-2, 0, 25], "components": [{"type": "TextMesh", "text": "100",
+      "color": [1, 1, 1], "characterSize": 3, "fontSize": 10}]},
+    {"name": "Box", "position": [4, 0, 25], "components": [{"type": "MeshRenderer", "size": [2, 2, 0.1],
+      "color": [1, 1, 1]}]}]})");
+  auto m = std::make_shared<Material>();
+  m->unlit = true;
+  world->Get<MeshRenderer>("Box").material = m;
+  const Vec2 screen = app->Window().DrawableSize();
+  const Vec3 p = Camera::Main()->WorldToScreenPoint({-2, 0, 25}, screen);
+  const Vec3 b = Camera::Main()->WorldToScreenPoint({4, 0, 25}, screen);
+  const float line = 3 * Camera::Main()->PixelsPerUnitAt(25, screen.y);
+  const Rect around{p.x - 2 * line, p.y - line, 4 * line, 2 * line};
+  Frame();
+  const Rgb fogged = At(static_cast<int>(b.x), static_cast<int>(b.y));
+  ASSERT_GT(fogged.g, 150);  // the fog shows on the mesh
+  ASSERT_LT(fogged.r, 220);
+  EXPECT_EQ(CountNear(pixels, width, height, around, {255, 255, 255}, 40), 0);
+  EXPECT_GT(CountNear(pixels, width, height, around, fogged, 12), 20);
+
+  world->Get<SceneLighting>("Settings").fog = false;
+  Frame();
+  EXPECT_GT(CountNear(pixels, width, height, around, {255, 255, 255}, 40), 20);
 }
 
 // A canvas over the red box: a white rounded panel at the top-left with black text, a
