@@ -12,8 +12,6 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
-#include "backends/sdl/GlScreenshot.hpp"
-#include "backends/sdl/SdlApp.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
@@ -25,84 +23,10 @@
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/support/World.hpp"
+#include "tests/window/GlWindow.hpp"
 
 namespace engine {
 namespace {
-
-constexpr int kWidth = 640, kHeight = 360;
-
-struct Rgb {
-  int r, g, b;
-};
-
-// One window for the whole suite; each test gets a fresh engine drawing into it.
-class GlWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    // X11 is what xvfb offers; a developer's own choice of driver stays.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    app = std::make_unique<SdlApp>();
-    WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
-    if (!app->Open(o)) {
-      skipReason =
-          "no window with OpenGL 3.3 / ES 3.0 can be opened here (run under xvfb-run): " + app->Error();
-      app.reset();
-    }
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  void SetUp() override {
-    if (!app) GTEST_SKIP() << skipReason;
-    EngineOptions o;
-    o.platform = &app->Platform();
-    world = std::make_unique<test::World>(o);
-    app->Attach(world->Engine());
-  }
-  void TearDown() override {
-    if (world) app->Detach(world->Engine());
-    world.reset();
-  }
-
-  // Steps the engine (which draws) and reads what was drawn, before any swap.
-  void Frame(int frames = 1) {
-    world->Step(frames);
-    const Vec2 size = app->Window().DrawableSize();
-    width = static_cast<int>(size.x);
-    height = static_cast<int>(size.y);
-    pixels = GlScreenshot::ReadPixels(width, height);
-  }
-  // x, y in pixels from the bottom-left, like the engine's screen positions.
-  Rgb At(int x, int y) const {
-    const size_t i =
-        (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
-  // Fraction of the screen's width or height, so the checks hold on high-DPI drawables too.
-  Rgb AtFraction(float fx, float fy) const {
-    return At(static_cast<int>(fx * static_cast<float>(width)),
-              static_cast<int>(fy * static_cast<float>(height)));
-  }
-
-  static std::unique_ptr<SdlApp> app;
-  static std::string skipReason;
-  std::unique_ptr<test::World> world;
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0;
-};
-
-std::unique_ptr<SdlApp> GlWindow::app;
-std::string GlWindow::skipReason;
-
-#define EXPECT_RGB_NEAR(actual, er, eg, eb, tolerance)                                \
-  do {                                                                                \
-    const Rgb a_ = (actual);                                                          \
-    EXPECT_NEAR(a_.r, er, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
-    EXPECT_NEAR(a_.g, eg, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
-    EXPECT_NEAR(a_.b, eb, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
-  } while (0)
 
 // A red box of 2 m ahead of the camera, a small green box to the right, on a plain blue sky.
 // The sun shines along +z, straight onto the faces that look at the camera: a box drawn with
@@ -145,22 +69,6 @@ TEST_F(GlWindow, RedBoxOnBlueSkyWithPlusXOnTheRight) {
   EXPECT_RGB_NEAR(At(static_cast<int>(right.x), static_cast<int>(right.y)), 0, 255, 0, 8);
   EXPECT_RGB_NEAR(At(width - 1 - static_cast<int>(right.x), static_cast<int>(right.y)), 0, 0, 255, 8);
   EXPECT_GT(app->Renderer()->LastDrawCalls(), 1);
-}
-
-// Counts pixels of `box` (pixels, bottom-left origin) close to `colour`.
-int CountNear(const std::vector<std::uint8_t>& px, int width, int height, Rect box, Rgb colour,
-              int tolerance) {
-  int count = 0;
-  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
-    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
-         ++x) {
-      const size_t i =
-          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-      if (std::abs(px[i] - colour.r) <= tolerance && std::abs(px[i + 1] - colour.g) <= tolerance &&
-          std::abs(px[i + 2] - colour.b) <= tolerance)
-        ++count;
-    }
-  return count;
 }
 
 TEST_F(GlWindow, OpenGlEsContextDrawsTheSameScene) {
