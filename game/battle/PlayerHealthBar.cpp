@@ -12,13 +12,20 @@ namespace game {
 ENGINE_COMPONENT(PlayerHealthBar) {
   Field("Fill", &PlayerHealthBar::Fill);
   Field("HealthText", &PlayerHealthBar::HealthText);
+  Field("FullColor", &PlayerHealthBar::FullColor);
+  Field("LowColor", &PlayerHealthBar::LowColor);
 }
 
 void PlayerHealthBar::Show(int health, int fullHealth) {
-  if (engine::Image* fill = Fill.Get())
-    fill->fillAmount =
-        fullHealth > 0 ? std::clamp(static_cast<float>(health) / static_cast<float>(fullHealth), 0.0f, 1.0f)
-                       : 0;
+  const float share =
+      fullHealth > 0 ? std::clamp(static_cast<float>(health) / static_cast<float>(fullHealth), 0.0f, 1.0f)
+                     : 0;
+  if (engine::Image* fill = Fill.Get()) {
+    fill->fillAmount = share;
+    const auto mix = [share](float low, float full) { return low * (1 - share) + full * share; };
+    fill->color = {mix(LowColor.r, FullColor.r), mix(LowColor.g, FullColor.g), mix(LowColor.b, FullColor.b),
+                   mix(LowColor.a, FullColor.a)};
+  }
   if (engine::Text* label = HealthText.Get())
     label->text = std::to_string(health) + "/" + std::to_string(fullHealth);
 }

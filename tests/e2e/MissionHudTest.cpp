@@ -27,6 +27,8 @@ TEST_F(Mission, HealthBarShowsTheHealthOfEveryContact) {
   ASSERT_TRUE(bar.Fill && bar.HealthText);
   const int full = Player().FullHealth();
   ASSERT_EQ(full, 100);
+  EXPECT_EQ(bar.HealthText->text, "100/100");
+  EXPECT_EQ(bar.Fill->color, bar.FullColor);
   StandInEveryLane(Player());
   int contacts = 0, last = Player().Health;
   // Checked after every frame: a contact changes the bar in its own frame, before the drawing.
@@ -42,6 +44,7 @@ TEST_F(Mission, HealthBarShowsTheHealthOfEveryContact) {
   EXPECT_GE(contacts, 2);
   EXPECT_EQ(bar.HealthText->text, "0/100");
   EXPECT_EQ(bar.Fill->fillAmount, 0);
+  EXPECT_EQ(bar.Fill->color, bar.LowColor);  // the bar turns from green to red as it empties
 }
 
 struct FailureCase {

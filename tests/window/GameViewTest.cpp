@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "game/battle/EnemyController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -22,7 +24,7 @@ struct ViewCase {
 
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
-class GameView : public GlWindow, public ::testing::WithParamInterface<ViewCase> {
+class GameView : public GlWindow {
  protected:
   EngineOptions Options() const override {
     EngineOptions o;
@@ -34,7 +36,9 @@ class GameView : public GlWindow, public ::testing::WithParamInterface<ViewCase>
 // The character at one end of its slide, the camera caught up with it, the frame held still.
 // Every point of the lane and its kerbs up to a big enemy's height that is on screen looks the
 // same with and without the kingdom, and the kingdom takes little of the screen.
-TEST_P(GameView, KingdomLeavesTheLaneInViewAtBothSlideEnds) {
+class GameEnds : public GameView, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(GameEnds, KingdomLeavesTheLaneInViewAtBothSlideEnds) {
   const ViewCase& c = GetParam();
   game::MissionsGamePlay::SetCurrentMissionIndex(c.mission);
   world->Engine().LoadScene("Game");
@@ -82,9 +86,52 @@ TEST_P(GameView, KingdomLeavesTheLaneInViewAtBothSlideEnds) {
   EXPECT_LT(changed, static_cast<int>(pixels.size() / 4 / 10)) << "pixels of the kingdom";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GameView,
+INSTANTIATE_TEST_SUITE_P(Table, GameEnds,
                          ::testing::Values(ViewCase{"DayLeft", 0, false}, ViewCase{"DayRight", 0, true},
                                            ViewCase{"NightLeft", 2, false}, ViewCase{"NightRight", 2, true}),
+                         [](const auto& info) { return info.param.name; });
+
+struct NightCase {
+  std::string name;
+  int mission;
+  bool day;
+};
+
+void PrintTo(const NightCase& c, std::ostream* os) { *os << c.name; }
+
+class GameLabels : public GameView, public ::testing::WithParamInterface<NightCase> {};
+
+// The first enemy of a mission some 30 m down the lane, the frame held still: by day its health
+// label shows white, at night the fog has swallowed it as it has the enemy's body.
+TEST_P(GameLabels, NightFogHidesTheLabelsOfFarEnemies) {
+  game::MissionsGamePlay::SetCurrentMissionIndex(GetParam().mission);
+  world->Engine().LoadScene("Game");
+  world->Step();
+  game::EnemyController* enemy = nullptr;
+  ASSERT_TRUE(world->Runner().StepUntil(
+      [&] {
+        const auto enemies = world->Engine().FindObjectsOfType<game::EnemyController>();
+        enemy = enemies.empty() ? nullptr : enemies.front();
+        return enemy && enemy->GetTransform().Position().z < 30;
+      },
+      60 * 60));
+  world->Engine().SetTimeScale(0);
+  Frame();
+  const Camera& cam = *Camera::Main();
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const TextMesh& label = *enemy->healthText;
+  const Vec3 p = cam.WorldToScreenPoint(label.GetTransform().Position(), screen);
+  const float line = label.LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y);
+  const int white =
+      CountNear(pixels, width, height, {p.x - line, p.y - line, 2 * line, 2 * line}, {255, 255, 255}, 40);
+  if (GetParam().day)
+    EXPECT_GT(white, 3) << "label " << p.z << " m away";
+  else
+    EXPECT_EQ(white, 0) << "label " << p.z << " m away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameLabels,
+                         ::testing::Values(NightCase{"Day", 0, true}, NightCase{"Night", 2, false}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
