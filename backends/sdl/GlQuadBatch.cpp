@@ -14,6 +14,7 @@ layout(location = 0) in vec4 aPosUv;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aLocalHalf;
 layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aDepth;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -24,7 +25,7 @@ void main() {
   vColor = aColor;
   vLocalHalf = aLocalHalf;
   vShape = aShape;
-  gl_Position = vec4(aPosUv.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosUv.xy / uScreen * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
 
@@ -105,6 +106,9 @@ bool GlQuadBatch::Init(bool gles, std::string& error) {
     glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i * 4 * sizeof(float))));
   }
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetof(Vertex, z))));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   glBindVertexArray(0);
 
@@ -117,12 +121,18 @@ bool GlQuadBatch::Init(bool gles, std::string& error) {
   return true;
 }
 
-void GlQuadBatch::Begin(Vec2 screen) {
+void GlQuadBatch::Begin(Vec2 screen, bool depthTest) {
   vertices_.clear();
   texture_ = white_;
+  depth_ = 0;
   program_.Use();
   glUniform2f(screenLoc_, screen.x > 0 ? screen.x : 1, screen.y > 0 ? screen.y : 1);
-  glDisable(GL_DEPTH_TEST);
+  if (depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -143,7 +153,7 @@ void GlQuadBatch::Add(const Quad& q) {
   const float mode = static_cast<float>(static_cast<int>(q.mode));
   const auto corner = [&](float x, float y, float u, float v) {
     vertices_.push_back({x, y, u, v, q.color.r, q.color.g, q.color.b, q.color.a, x - c.x, y - c.y, hx, hy,
-                         q.radius, mode, q.p0, q.p1});
+                         q.radius, mode, q.p0, q.p1, depth_});
   };
   corner(q.rect.x, q.rect.y, q.uv0.x, q.uv0.y);
   corner(q.rect.XMax(), q.rect.y, q.uv1.x, q.uv0.y);

@@ -11,8 +11,9 @@
 namespace engine {
 
 /// Screen-space quads in pixels (origin bottom-left, y up), batched into one buffer and drawn
-/// with premultiplied alpha blending, no depth test: UI rects, sprites, fills, text glyphs and
-/// flare glows. Quads are drawn in the order added; a texture change flushes the batch.
+/// with premultiplied alpha blending: UI rects, sprites, fills, text glyphs and flare glows over
+/// everything, or world labels tested against the scene's depth. Quads are drawn in the order
+/// added; a texture change flushes the batch. Depth is never written.
 class GlQuadBatch {
  public:
   enum class Mode {
@@ -42,8 +43,12 @@ class GlQuadBatch {
 
   /// Builds the shader and buffers; false with `error` on failure. Needs a current context.
   bool Init(bool gles, std::string& error);
-  /// Starts drawing on a drawable of `screen` pixels: sets blending, turns depth off.
-  void Begin(Vec2 screen);
+  /// Starts drawing on a drawable of `screen` pixels: sets blending; with `depthTest` the quads
+  /// hide behind what the depth buffer holds nearer than their depth, otherwise they cover it.
+  void Begin(Vec2 screen, bool depthTest = false);
+  /// Depth of the next quads in OpenGL's normalised device z (-1 near plane, 1 far plane);
+  /// Begin sets 0. Only matters with the depth test on.
+  void SetDepth(float ndcZ) { depth_ = ndcZ; }
   /// Texture for the next quads (0: plain white). Flushes when it changes.
   void SetTexture(GLuint texture);
   void Add(const Quad& q);
@@ -59,11 +64,13 @@ class GlQuadBatch {
     float hx, hy;  // half size of the shape
     float radius, mode;
     float p0, p1;
+    float z;
   };
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
   GLint screenLoc_ = -1;
   GLuint texture_ = 0;
+  float depth_ = 0;
   size_t capacity_ = 0;  // quads the buffer holds
   std::vector<Vertex> vertices_;
 };

@@ -183,7 +183,9 @@ void GlRenderer::Draw(Engine& engine) {
     DrawMeshes(rs, *cam, light, proj * view);
     quads_.Begin(screen);
     DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime());
-    DrawTextMeshes(rs, *cam, screen);
+    quads_.Flush();
+    quads_.Begin(screen, true);
+    DrawTextMeshes(rs, *cam, light, screen, proj * view);
     quads_.Flush();
   }
   DrawUi(engine, screen);
@@ -312,10 +314,15 @@ void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, fl
   }
 }
 
-void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, Vec2 screen) {
+void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
+                                const glm::mat4& viewProj) {
+  const Vec3 eye = cam.GetTransform().Position();
+  const Vec3 forward = cam.GetTransform().Forward();
+  const bool fog = light && light->fog;
   for (TextMesh* t : rs.TextMeshes()) {
     if (t->text.empty() || t->color.a <= 0) continue;
-    const Vec3 p = cam.WorldToScreenPoint(t->GetTransform().Position(), screen);
+    const Vec3 at = t->GetTransform().Position();
+    const Vec3 p = cam.WorldToScreenPoint(at, screen);
     if (p.z <= cam.nearClip) continue;
     const FontFace& face = text_.Font(t->bold).Face();
     const float lineUnit = face.LineHeight(1);
@@ -323,12 +330,29 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, Vec2 screen
     const float em = t->LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y) / lineUnit;
     if (em < 1) continue;
     const std::vector<std::string> lines = GlText::SplitLines(t->text);
+    // The label is tested as a card standing half its height in front of its point, so the top
+    // of the body it floats over does not bite into it while walls and other bodies still hide it.
+    const float lift =
+        std::min(0.5f * t->LineHeight() * static_cast<float>(lines.size()), p.z - cam.nearClip);
+    const glm::vec4 clip = viewProj * glm::vec4(at - forward * lift, 1);
+    const float ndcZ = clip.z / clip.w;
+    if (ndcZ > 1) continue;  // beyond the far plane, like a mesh there
+    Color color = t->color;
+    if (fog) {
+      // The same exp2 fog as the meshes, taken at the label's point.
+      const float d = light->fogDensity * glm::length(at - eye);
+      const float seen = std::clamp(std::exp(-d * d), 0.0f, 1.0f);
+      color.r = light->fogColor.r + (color.r - light->fogColor.r) * seen;
+      color.g = light->fogColor.g + (color.g - light->fogColor.g) * seen;
+      color.b = light->fogColor.b + (color.b - light->fogColor.b) * seen;
+    }
     const Vec2 size = text_.BlockSize(lines, em, 1, t->bold);
     const int a = static_cast<int>(t->anchor);
     const float fx = static_cast<float>(a % 3) * 0.5f;         // Left, Center, Right
     const float fy = 1.0f - static_cast<float>(a / 3) * 0.5f;  // Upper, Middle, Lower
     const Rect box{p.x - fx * size.x, p.y - fy * size.y, size.x, size.y};
-    text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t->bold, t->color);
+    quads_.SetDepth(std::max(ndcZ, -1.0f));
+    text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t->bold, color);
   }
 }
 

@@ -24,7 +24,8 @@ struct UiDrawable;
 
 /// Draws a frame with OpenGL 3.3 core or ES 3.0 into the current context's default framebuffer:
 /// the sky gradient, every visible MeshRenderer seen by the main camera (flat shading, one
-/// sun, ambient light, exp2 fog), lens flares, 3D text labels, then the UI on top. The caller
+/// sun, ambient light, exp2 fog), lens flares, 3D text labels (hidden by nearer meshes, fogged
+/// like them), then the UI on top. The caller
 /// swaps buffers. Must be created, used and destroyed with its context current.
 class GlRenderer : public Renderer {
  public:
@@ -50,7 +51,8 @@ class GlRenderer : public Renderer {
   void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view);
   void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj);
   void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds);
-  void DrawTextMeshes(RenderSystem& rs, const Camera& cam, Vec2 screen);
+  void DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
+                      const glm::mat4& viewProj);
   void DrawUi(Engine& engine, Vec2 screen);
   void DrawImage(const UiDrawable& d);
   void DrawText(const UiDrawable& d);

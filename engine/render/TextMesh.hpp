@@ -7,10 +7,10 @@
 
 namespace engine {
 
-
 /// A label in the 3D world (enemy health): drawn facing the screen at its object's projected
-/// position, sized like an object at that distance, always on top of the scene (labels never
-/// hide behind the body they belong to).
+/// position, sized like an object at that distance. Like the meshes it hides behind nearer
+/// objects and fades into the scene's fog; it is tested as if standing half its height in front
+/// of its point, so the body it floats over never cuts into it.
 class TextMesh : public Component {
  public:
   /// UTF-8; "\n" starts a new line.

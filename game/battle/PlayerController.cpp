@@ -9,6 +9,7 @@
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/InputManager.hpp"
+#include "game/battle/PlayerHealthBar.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 
 namespace game {
@@ -21,10 +22,20 @@ ENGINE_COMPONENT(PlayerController) {
   Field("CameraTransform", &PlayerController::CameraTransform);
   Field("RotateAnim", &PlayerController::RotateAnim);
   Field("MoveAnim", &PlayerController::MoveAnim);
+  Field("HealthBar", &PlayerController::HealthBar);
   Method("LevelWinEffect", &PlayerController::LevelWinEffect);
 }
 
-void PlayerController::Start() { animator = GetComponent<engine::Animator>(); }
+void PlayerController::Awake() { fullHealth_ = Health; }
+
+void PlayerController::Start() {
+  animator = GetComponent<engine::Animator>();
+  ShowHealth();
+}
+
+void PlayerController::ShowHealth() {
+  if (PlayerHealthBar* bar = HealthBar.Get()) bar->Show(Health, fullHealth_);
+}
 
 void PlayerController::Update() {
   if (!Alive || GameFinish) return;
@@ -76,6 +87,8 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
   if (!enemy || !mission || !Alive) return;
   const int damage = enemy->DamagePlayer + 5 * mission->index;
   Health = Health < damage ? 0 : Health - damage;
+  // Shown in the frame of the contact, before it is drawn.
+  ShowHealth();
   if (Health > 0) {
     if (engine::Animator* a = animator.Get()) a->SetTrigger("GetHit");
     return;

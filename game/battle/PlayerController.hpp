@@ -9,6 +9,8 @@ class Tween;
 
 namespace game {
 
+class PlayerHealthBar;
+
 /// The player's character: slides between two bounds with the steering value, the camera
 /// following sideways; drives the animator from the input; takes damage from enemies that walk
 /// into it and dies at zero health; plays the victory pose on a win.
@@ -25,10 +27,16 @@ class PlayerController : public engine::Component {
   bool Alive = true;
   bool GameFinish = false;
   engine::Ref<engine::Animator> animator;
+  /// The HUD bar that shows Health; optional.
+  engine::Ref<PlayerHealthBar> HealthBar;
+
+  /// The health the character started the run with (hit points).
+  int FullHealth() const { return fullHealth_; }
 
   /// Starts the victory pose; the character stops responding to input.
   void LevelWinEffect();
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -37,6 +45,9 @@ class PlayerController : public engine::Component {
   void Die();
   /// The pose of death and victory: attack layer off, idle parameters, normal speed.
   void StopAnimating();
+  void ShowHealth();
+
+  int fullHealth_ = 0;
 };
 
 }  // namespace game

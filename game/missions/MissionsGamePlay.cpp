@@ -29,6 +29,7 @@ ENGINE_COMPONENT(MissionsGamePlay) {
   Field("TimerText", &MissionsGamePlay::TimerText);
   Field("DelayBeforeFailedUI", &MissionsGamePlay::DelayBeforeFailedUI);
   Field("FailedUI", &MissionsGamePlay::FailedUI);
+  Field("FailedUI_ReasonText", &MissionsGamePlay::FailedUI_ReasonText);
   Field("DelayBeforePassUI", &MissionsGamePlay::DelayBeforePassUI);
   Field("PassUI", &MissionsGamePlay::PassUI);
   Field("PassUI_KillsText", &MissionsGamePlay::PassUI_KillsText);
@@ -205,9 +206,8 @@ void MissionsGamePlay::PlayerDie() {
 void MissionsGamePlay::StartMission() { MissionStarted = true; }
 
 void MissionsGamePlay::Update() {
-  if (CurrentMissionObject && CurrentMission && CurrentMission->MISSION_TIME() && MissionStarted &&
-      !MissionCompleted)
-    OnTime();
+  // Kills-only missions keep the clock too, for the time shown on the success panel.
+  if (CurrentMissionObject && CurrentMission && MissionStarted && !MissionCompleted) OnTime();
 }
 
 void MissionsGamePlay::OnTime() {
@@ -264,9 +264,17 @@ engine::Routine MissionsGamePlay::Pass() {
 
 engine::Routine MissionsGamePlay::Failed() {
   if (!PlayerDied) OnFail.Invoke();
+  SetText(FailedUI_ReasonText, FailureReason());
   co_await engine::WaitSeconds(DelayBeforeFailedUI);
   if (engine::GameObject* panel = FailedUI.Get()) panel->SetActive(true);
   if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySFX(SFXManager::MISSION_FAILED);
+}
+
+std::string MissionsGamePlay::FailureReason() const {
+  if (PlayerDied) return "Your hero has fallen!";
+  if (CurrentMission && EnteriesCount >= CurrentMission->MaxEntriesToFail)
+    return "The enemies broke through!";
+  return "Time is up!";
 }
 
 void MissionsGamePlay::UnlockNext() {

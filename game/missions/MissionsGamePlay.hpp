@@ -43,6 +43,8 @@ class MissionsGamePlay : public engine::Component {
   engine::Ref<engine::Text> TimerText;
   float DelayBeforeFailedUI = 1;  // seconds
   engine::Ref<engine::GameObject> FailedUI;
+  /// The failure panel's line saying what ended the run; optional.
+  engine::Ref<engine::Text> FailedUI_ReasonText;
   float DelayBeforePassUI = 1;  // seconds
   engine::Ref<engine::GameObject> PassUI;
   engine::Ref<engine::Text> PassUI_KillsText, PassUI_TimeText, PassUI_RewardText;
@@ -51,7 +53,7 @@ class MissionsGamePlay : public engine::Component {
   MissionObject* CurrentMission = nullptr;
   int KillsCount = 0;
   int EnteriesCount = 0;
-  float playTime = 0;  // seconds
+  float playTime = 0;  // seconds of play since StartMission, on every kind of mission
   int Reward = 0;
   bool ActivateTestMission = false;
   std::shared_ptr<MissionsList> missionsList;
@@ -91,6 +93,8 @@ class MissionsGamePlay : public engine::Component {
   engine::Routine Pass();
   engine::Routine Failed();
   void UpdateUI();
+  /// What lost the run, for the failure panel: the character's death, the entries, or the clock.
+  std::string FailureReason() const;
   void UIButtonsFunctions();
   void ApplyLighting(bool day);
   void ListenToDeath(EnemyController& enemy);

@@ -27,7 +27,7 @@ TEST_F(Mission, ScriptedPlayerWinsTheFirstMission) {
   EXPECT_EQ(reward % target, 0);
   EXPECT_EQ(Label(Run().PassUI_RewardText), std::to_string(reward));
   EXPECT_EQ(Label(Run().PassUI_KillsText), std::to_string(target));
-  EXPECT_EQ(Label(Run().PassUI_TimeText), "00:00");  // kills-only: the clock never runs
+  EXPECT_EQ(Label(Run().PassUI_TimeText), MissionsGamePlay::Formatedtime(Run().playTime));
   world.StepSeconds(3);
   EXPECT_EQ(game::CurrencyManagement::Get(game::Currencies::Money), reward);
   EXPECT_EQ(MissionsGamePlay::CurrentMissionIndex(), 1);

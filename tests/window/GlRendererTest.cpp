@@ -12,96 +12,21 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
-#include "backends/sdl/GlScreenshot.hpp"
-#include "backends/sdl/SdlApp.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/support/World.hpp"
+#include "tests/window/GlWindow.hpp"
 
 namespace engine {
 namespace {
-
-constexpr int kWidth = 640, kHeight = 360;
-
-struct Rgb {
-  int r, g, b;
-};
-
-// One window for the whole suite; each test gets a fresh engine drawing into it.
-class GlWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    // X11 is what xvfb offers; a developer's own choice of driver stays.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    app = std::make_unique<SdlApp>();
-    WindowOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
-    if (!app->Open(o)) {
-      skipReason =
-          "no window with OpenGL 3.3 / ES 3.0 can be opened here (run under xvfb-run): " + app->Error();
-      app.reset();
-    }
-  }
-  static void TearDownTestSuite() { app.reset(); }
-
-  void SetUp() override {
-    if (!app) GTEST_SKIP() << skipReason;
-    EngineOptions o;
-    o.platform = &app->Platform();
-    world = std::make_unique<test::World>(o);
-    app->Attach(world->Engine());
-  }
-  void TearDown() override {
-    if (world) app->Detach(world->Engine());
-    world.reset();
-  }
-
-  // Steps the engine (which draws) and reads what was drawn, before any swap.
-  void Frame(int frames = 1) {
-    world->Step(frames);
-    const Vec2 size = app->Window().DrawableSize();
-    width = static_cast<int>(size.x);
-    height = static_cast<int>(size.y);
-    pixels = GlScreenshot::ReadPixels(width, height);
-  }
-  // x, y in pixels from the bottom-left, like the engine's screen positions.
-  Rgb At(int x, int y) const {
-    const size_t i =
-        (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
-  // Fraction of the screen's width or height, so the checks hold on high-DPI drawables too.
-  Rgb AtFraction(float fx, float fy) const {
-    return At(static_cast<int>(fx * static_cast<float>(width)),
-              static_cast<int>(fy * static_cast<float>(height)));
-  }
-
-  static std::unique_ptr<SdlApp> app;
-  static std::string skipReason;
-  std::unique_ptr<test::World> world;
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0;
-};
-
-std::unique_ptr<SdlApp> GlWindow::app;
-std::string GlWindow::skipReason;
-
-#define EXPECT_RGB_NEAR(actual, er, eg, eb, tolerance)                                \
-  do {                                                                                \
-    const Rgb a_ = (actual);                                                          \
-    EXPECT_NEAR(a_.r, er, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
-    EXPECT_NEAR(a_.g, eg, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
-    EXPECT_NEAR(a_.b, eb, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
-  } while (0)
 
 // A red box of 2 m ahead of the camera, a small green box to the right, on a plain blue sky.
 // The sun shines along +z, straight onto the faces that look at the camera: a box drawn with
@@ -144,22 +69,6 @@ TEST_F(GlWindow, RedBoxOnBlueSkyWithPlusXOnTheRight) {
   EXPECT_RGB_NEAR(At(static_cast<int>(right.x), static_cast<int>(right.y)), 0, 255, 0, 8);
   EXPECT_RGB_NEAR(At(width - 1 - static_cast<int>(right.x), static_cast<int>(right.y)), 0, 0, 255, 8);
   EXPECT_GT(app->Renderer()->LastDrawCalls(), 1);
-}
-
-// Counts pixels of `box` (pixels, bottom-left origin) close to `colour`.
-int CountNear(const std::vector<std::uint8_t>& px, int width, int height, Rect box, Rgb colour,
-              int tolerance) {
-  int count = 0;
-  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
-    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
-         ++x) {
-      const size_t i =
-          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-      if (std::abs(px[i] - colour.r) <= tolerance && std::abs(px[i + 1] - colour.g) <= tolerance &&
-          std::abs(px[i + 2] - colour.b) <= tolerance)
-        ++count;
-    }
-  return count;
 }
 
 TEST_F(GlWindow, OpenGlEsContextDrawsTheSameScene) {
@@ -334,6 +243,86 @@ TEST_F(GlWindow, TextMeshLabelSitsAboveItsObject) {
   world->Get<TextMesh>("Label").text = "";
   Frame();
   EXPECT_EQ(CountNear(pixels, width, height, {0, 0, screen.x, screen.y}, {255, 255, 255}, 40), 0);
+}
+
+struct LabelCase {
+  std::string name;
+  std::string position, size;  // of a box near the label at (0, 1, 8)
+  bool shown;                  // whether the label still shows whole with the box in place
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+class GlLabel : public GlWindow, public ::testing::WithParamInterface<LabelCase> {};
+
+// A white label 1 m tall at 8 m, with a red box placed by each row; the same frame without the
+// box gives the label's own pixels to compare with.
+TEST_P(GlLabel, NearerObjectsHideLabels) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "ambientColor": [1, 1, 1], "ambientIntensity": 1, "sunIntensity": 0}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Label", "position": [0, 1, 8], "components": [{"type": "TextMesh", "text": "100",
+      "color": [1, 1, 1], "characterSize": 1, "fontSize": 10}]},
+    {"name": "Box", "position": )" +
+                       GetParam().position + R"(, "components": [{"type": "MeshRenderer", "color": [1, 0, 0],
+      "size": )" + GetParam().size +
+                       "}]}]}");
+  const Vec2 screen = app->Window().DrawableSize();
+  const Vec3 p = Camera::Main()->WorldToScreenPoint({0, 1, 8}, screen);
+  const float line = Camera::Main()->PixelsPerUnitAt(8, screen.y);
+  const Rect around{p.x - 3 * line, p.y - line, 6 * line, 2 * line};
+  Frame();
+  const int withBox = CountNear(pixels, width, height, around, {255, 255, 255}, 40);
+  world->Get<MeshRenderer>("Box").visible = false;
+  Frame();
+  const int alone = CountNear(pixels, width, height, around, {255, 255, 255}, 40);
+  ASSERT_GT(alone, 20);
+  if (GetParam().shown)
+    EXPECT_GE(withBox, alone * 9 / 10);
+  else
+    EXPECT_EQ(withBox, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GlLabel,
+                         ::testing::Values(
+                             // A wall between the camera and the label, as the gate stands before an enemy.
+                             LabelCase{"BehindAWall", "[0, 1, 4]", "[4, 3, 0.5]", false},
+                             LabelCase{"BeforeAWall", "[0, 1, 12]", "[8, 6, 0.5]", true},
+                             // The body the label floats over: its top reaches into the lower half of the
+                             // text and its front is a little nearer than the label's point.
+                             LabelCase{"OverItsOwnBody", "[0, 0.4, 8]", "[1, 1.2, 0.5]", true}),
+                         [](const auto& info) { return info.param.name; });
+
+// A white label and a white unlit box side by side 25 m away in thick green fog: the label
+// takes the box's fogged colour, and shows white again once the fog is off.
+TEST_F(GlWindow, FarLabelFadesIntoTheFogLikeAMesh) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "fog": true, "fogColor": [0, 1, 0], "fogDensity": 0.05}]},
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Label", "position": [-2, 0, 25], "components": [{"type": "TextMesh", "text": "100",
+      "color": [1, 1, 1], "characterSize": 3, "fontSize": 10}]},
+    {"name": "Box", "position": [4, 0, 25], "components": [{"type": "MeshRenderer", "size": [2, 2, 0.1],
+      "color": [1, 1, 1]}]}]})");
+  auto m = std::make_shared<Material>();
+  m->unlit = true;
+  world->Get<MeshRenderer>("Box").material = m;
+  const Vec2 screen = app->Window().DrawableSize();
+  const Vec3 p = Camera::Main()->WorldToScreenPoint({-2, 0, 25}, screen);
+  const Vec3 b = Camera::Main()->WorldToScreenPoint({4, 0, 25}, screen);
+  const float line = 3 * Camera::Main()->PixelsPerUnitAt(25, screen.y);
+  const Rect around{p.x - 2 * line, p.y - line, 4 * line, 2 * line};
+  Frame();
+  const Rgb fogged = At(static_cast<int>(b.x), static_cast<int>(b.y));
+  ASSERT_GT(fogged.g, 150);  // the fog shows on the mesh
+  ASSERT_LT(fogged.r, 220);
+  EXPECT_EQ(CountNear(pixels, width, height, around, {255, 255, 255}, 40), 0);
+  EXPECT_GT(CountNear(pixels, width, height, around, fogged, 12), 20);
+
+  world->Get<SceneLighting>("Settings").fog = false;
+  Frame();
+  EXPECT_GT(CountNear(pixels, width, height, around, {255, 255, 255}, 40), 20);
 }
 
 // A canvas over the red box: a white rounded panel at the top-left with black text, a

@@ -1,0 +1,111 @@
+#pragma once
+// One SDL window with OpenGL shared by a test suite, a fresh engine per test drawing into it,
+// and helpers to read what was drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/sdl/SdlApp.hpp"
+#include "engine/ui/Rect.hpp"
+#include "tests/support/World.hpp"
+
+namespace engine {
+
+inline constexpr int kWidth = 640, kHeight = 360;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// One window for the whole suite; each test gets a fresh engine drawing into it.
+class GlWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // X11 is what xvfb offers; a developer's own choice of driver stays.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    app = std::make_unique<SdlApp>();
+    WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.resizable = false;
+    if (!app->Open(o)) {
+      skipReason =
+          "no window with OpenGL 3.3 / ES 3.0 can be opened here (run under xvfb-run): " + app->Error();
+      app.reset();
+    }
+  }
+  static void TearDownTestSuite() { app.reset(); }
+
+  void SetUp() override {
+    if (!app) GTEST_SKIP() << skipReason;
+    EngineOptions o = Options();
+    o.platform = &app->Platform();
+    world = std::make_unique<test::World>(o);
+    app->Attach(world->Engine());
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+  }
+
+  // What the test's engine starts with; the platform is the window's.
+  virtual EngineOptions Options() const { return {}; }
+
+  // Steps the engine (which draws) and reads what was drawn, before any swap.
+  void Frame(int frames = 1) {
+    world->Step(frames);
+    const Vec2 size = app->Window().DrawableSize();
+    width = static_cast<int>(size.x);
+    height = static_cast<int>(size.y);
+    pixels = GlScreenshot::ReadPixels(width, height);
+  }
+  // x, y in pixels from the bottom-left, like the engine's screen positions.
+  Rgb At(int x, int y) const {
+    const size_t i =
+        (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  // Fraction of the screen's width or height, so the checks hold on high-DPI drawables too.
+  Rgb AtFraction(float fx, float fy) const {
+    return At(static_cast<int>(fx * static_cast<float>(width)),
+              static_cast<int>(fy * static_cast<float>(height)));
+  }
+
+  static inline std::unique_ptr<SdlApp> app;
+  static inline std::string skipReason;
+  std::unique_ptr<test::World> world;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+#define EXPECT_RGB_NEAR(actual, er, eg, eb, tolerance)                                \
+  do {                                                                                \
+    const Rgb a_ = (actual);                                                          \
+    EXPECT_NEAR(a_.r, er, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
+    EXPECT_NEAR(a_.g, eg, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
+    EXPECT_NEAR(a_.b, eb, tolerance) << "rgb " << a_.r << " " << a_.g << " " << a_.b; \
+  } while (0)
+
+// Counts pixels of `box` (pixels, bottom-left origin) close to `colour`.
+inline int CountNear(const std::vector<std::uint8_t>& px, int width, int height, Rect box, Rgb colour,
+                     int tolerance) {
+  int count = 0;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
+         ++x) {
+      const size_t i =
+          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      if (std::abs(px[i] - colour.r) <= tolerance && std::abs(px[i + 1] - colour.g) <= tolerance &&
+          std::abs(px[i + 2] - colour.b) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+}  // namespace engine
