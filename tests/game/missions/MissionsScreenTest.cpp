@@ -27,11 +27,17 @@ using game::MissionUITile;
 
 namespace {
 
-// The screen as the menu holds it: inactive under a canvas, beside the scene loader.
+// The screen as the menu holds it: inactive under a canvas, beside the scene loader. The two
+// hooks call the screen's methods by name, as the menu's show and hide events do.
 constexpr const char* kScene = R"({"objects": [
   {"name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
   {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
-    {"prefab": "prefabs/menu/MissionsScreen.json", "name": "MissionsScreen", "active": false}]}]})";
+    {"prefab": "prefabs/menu/MissionsScreen.json", "name": "MissionsScreen", "active": false}]},
+  {"name": "Hooks", "active": false, "children": [
+    {"name": "OnOpen", "components": [{"type": "Button", "onClick": [
+      {"target": "/MenuCanvas/MissionsScreen", "method": "MissionsUIManager.GenerateMissions"}]}]},
+    {"name": "OnClose", "components": [{"type": "Button", "onClick": [
+      {"target": "/MenuCanvas/MissionsScreen", "method": "MissionsUIManager.ClearUITiles"}]}]}]}]})";
 
 engine::EngineOptions Options() {
   engine::EngineOptions o;
@@ -48,10 +54,10 @@ class MissionsScreen : public ::testing::Test {
   /// What the menu's show/hide events do with the screen.
   void Open() {
     world.Get("MissionsScreen").SetActive(true);
-    Ui().GenerateMissions();
+    world.Get<engine::Button>("OnOpen").onClick.Invoke();
   }
   void Close() {
-    Ui().ClearUITiles();
+    world.Get<engine::Button>("OnClose").onClick.Invoke();
     world.Get("MissionsScreen").SetActive(false);
   }
   /// The tiles under the grid that are not on their way out, in child order.
