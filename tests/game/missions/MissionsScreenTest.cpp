@@ -225,6 +225,18 @@ TEST_F(MissionsScreen, AnEmptyCatalogueListsNothingUnlocksNothingAndCannotStart)
   EXPECT_FALSE(engine::Log::Contains("Loading Started"));
 }
 
+TEST_F(MissionsScreen, AStoredMissionBeyondTheCatalogueWaitsForTheListToSelect) {
+  MissionsGamePlay::SetCurrentMissionIndex(40);  // stored by a longer catalogue
+  Open();
+  world.Step();
+  EXPECT_EQ(Ui().CurrentMission, nullptr);
+  EXPECT_EQ(Shown("MissionTitle"), "");
+  EXPECT_FALSE(StartEnabled());
+  StepUntilBuilt();
+  EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
+  EXPECT_TRUE(StartEnabled());
+}
+
 TEST_F(MissionsScreen, QuickReselectionLeavesTheDetailsPanelAtRest) {
   Catalogue().SetLock(1, false);
   Open();
