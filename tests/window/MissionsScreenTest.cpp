@@ -45,7 +45,7 @@ Rgb PixelIn(const std::vector<std::uint8_t>& rgba, int width, int height, engine
 }
 
 // Draws the built list with the second mission unlocked and selected, and saves the picture under
-// screenshots/ in the working folder, to be looked at.
+// screenshots/ in the build folder, to be looked at.
 TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
   setenv("SDL_VIDEODRIVER", "x11", 0);
   engine::SdlApp app;
@@ -75,11 +75,14 @@ TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
   const engine::Vec2 size = app.Window().DrawableSize();
   const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
   const std::vector<std::uint8_t> pixels = engine::GlScreenshot::ReadPixels(width, height);
-  std::filesystem::create_directories("screenshots");
-  const std::string file = std::string("screenshots/MissionsScreen-") + GetParam().name + ".png";
+  // Beside the build's generated assets, never in the source tree.
+  const std::filesystem::path folder =
+      std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / (std::string("MissionsScreen-") + GetParam().name + ".png")).string();
   std::string error;
   EXPECT_TRUE(engine::GlScreenshot::SavePng(file, width, height, pixels, error)) << error;
-  std::printf("saved %s\n", std::filesystem::absolute(file).c_str());
+  std::printf("saved %s\n", file.c_str());
 
   // The badges of the first two tiles are green (unlocked), the third's red (locked).
   for (size_t i = 0; i < 3; ++i) {
