@@ -49,6 +49,23 @@ void Padlock(Canvas& c, bool open) {
   c.Erase(Circle({64, 80}, 8) | Capsule({64, 82}, {64, 98}, 4));
 }
 
+// A stopwatch face: a ring, the crown on top, and hands at ten past twelve.
+void Clock(Canvas& c) {
+  const Vec2 o(64, 70);
+  c.Fill(Circle(o, 48).Outline(12) | RoundRect({54, 8}, {74, 22}, 4) | Capsule({64, 18}, {64, 26}, 5),
+         kWhite);
+  c.Fill(Capsule(o, {64, 40}, 6) | Capsule(o, {84, 78}, 6), kWhite);
+}
+
+// A gun sight: a ring with four ticks crossing it and a dot in the middle.
+void Crosshair(Canvas& c) {
+  const Vec2 o(64, 64);
+  c.Fill(Circle(o, 40).Outline(10), kWhite);
+  c.Fill(Capsule({64, 10}, {64, 38}, 5) | Capsule({64, 90}, {64, 118}, 5) | Capsule({10, 64}, {38, 64}, 5) |
+             Capsule({90, 64}, {118, 64}, 5) | Circle(o, 9),
+         kWhite);
+}
+
 void Check(Canvas& c) { c.Fill(Capsule({26, 66}, {52, 92}, 10) | Capsule({52, 92}, {102, 36}, 10), kWhite); }
 
 void Coin(Canvas& c) {
@@ -158,6 +175,8 @@ std::vector<Picture> UiPictures() {
       {"frame_select", 128, 128, Frame::Clear, true, FrameSelect},
       {"lock", 128, 128, Frame::Clear, true, [](Canvas& c) { Padlock(c, false); }},
       {"lock_open", 128, 128, Frame::Clear, true, [](Canvas& c) { Padlock(c, true); }},
+      {"clock", 128, 128, Frame::Clear, true, Clock},
+      {"crosshair", 128, 128, Frame::Clear, true, Crosshair},
       {"check", 128, 128, Frame::Clear, true, Check},
       {"coin", 128, 128, Frame::Clear, false, Coin},
       {"diamond", 128, 128, Frame::Clear, false, Diamond},

@@ -4,8 +4,8 @@
 // not fit to ship: nearly empty, hard-edged, off its frame, wrongly coloured, or not read back intact.
 //
 // White pictures, tinted by the UI at run time: panel, button, circle, glow, bar_fill,
-// frame_select, lock, lock_open, check, heart, pause, play, restart, home, next, settings, music,
-// star, back. Their greys are the shaded sides and keep the tint's hue.
+// frame_select, lock, lock_open, clock, crosshair, check, heart, pause, play, restart, home, next,
+// settings, music, star, back. Their greys are the shaded sides and keep the tint's hue.
 // Full colour, shown untinted: coin, diamond, logo, splash_bg, mission_*, gun_*, outfit_*.
 #include <cstdio>
 #include <filesystem>

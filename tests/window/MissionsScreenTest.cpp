@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/sdl/SdlApp.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/missions/MissionUITile.hpp"
+#include "game/missions/MissionsUIManager.hpp"
+#include "tests/support/World.hpp"
+
+namespace {
+
+// The screen over the menu's sky, as the menu holds it, beside the scene loader.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 1.6, -6], "components": [{"type": "Camera", "main": true}]},
+  {"name": "Lighting", "components": [{"type": "SceneLighting"}]},
+  {"name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
+  {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
+    {"prefab": "prefabs/menu/MissionsScreen.json", "name": "MissionsScreen", "active": false}]}]})";
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+
+class MissionsScreenWindow : public ::testing::TestWithParam<Shape> {};
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The pixel at fractions of a UI object's screen rect (from its bottom-left).
+Rgb PixelIn(const std::vector<std::uint8_t>& rgba, int width, int height, engine::GameObject& o, float fx,
+            float fy) {
+  const engine::Rect r = engine::RectTransform::ScreenRectOf(o);
+  const int x = static_cast<int>(r.x + fx * r.width), y = static_cast<int>(r.y + fy * r.height);
+  const size_t i =
+      (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+// Draws the built list with the second mission unlocked and selected, and saves the picture under
+// screenshots/ in the build folder, to be looked at.
+TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
+  setenv("SDL_VIDEODRIVER", "x11", 0);
+  engine::SdlApp app;
+  engine::WindowOptions w;
+  w.width = GetParam().width;
+  w.height = GetParam().height;
+  w.resizable = false;
+  if (!app.Open(w))
+    GTEST_SKIP() << "no window with OpenGL can be opened here (run under xvfb-run): " << app.Error();
+  engine::EngineOptions o;
+  o.platform = &app.Platform();
+  test::World world(o);
+  app.Attach(world.Engine());
+  world.LoadSceneText(kScene);
+  auto& ui = world.Get<game::MissionsUIManager>("MissionsScreen");
+  ui.missionsList->SetLock(1, false);
+  world.Get("MissionsScreen").SetActive(true);
+  ui.GenerateMissions();
+  world.StepSeconds(4);
+  std::vector<engine::GameObject*> tiles;
+  for (engine::Transform* t : world.Get("MissionGrid").GetTransform().Children())
+    tiles.push_back(&t->Owner());
+  ASSERT_EQ(tiles.size(), 12u);
+  world.Click(*tiles[1]);  // a timed mission, so the details show both badges
+  world.StepSeconds(0.5f);
+
+  const engine::Vec2 size = app.Window().DrawableSize();
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  const std::vector<std::uint8_t> pixels = engine::GlScreenshot::ReadPixels(width, height);
+  // Beside the build's generated assets, never in the source tree.
+  const std::filesystem::path folder =
+      std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / (std::string("MissionsScreen-") + GetParam().name + ".png")).string();
+  std::string error;
+  EXPECT_TRUE(engine::GlScreenshot::SavePng(file, width, height, pixels, error)) << error;
+  std::printf("saved %s\n", file.c_str());
+
+  // The badges of the first two tiles are green (unlocked), the third's red (locked).
+  for (size_t i = 0; i < 3; ++i) {
+    engine::GameObject& badge = tiles[i]->GetComponent<game::MissionUITile>()->LockUnlock->Owner();
+    const Rgb c = PixelIn(pixels, width, height, badge, 0.3f, 0.3f);
+    if (i < 2)
+      EXPECT_GT(c.g, c.r + 60) << "tile " << i << ": " << c.r << " " << c.g << " " << c.b;
+    else
+      EXPECT_GT(c.r, c.g + 60) << "tile " << i << ": " << c.r << " " << c.g << " " << c.b;
+  }
+  // The selected mission may start: a green start button.
+  const Rgb start = PixelIn(pixels, width, height, world.Get("StartButton"), 0.1f, 0.5f);
+  EXPECT_GT(start.g, start.r + 60) << start.r << " " << start.g << " " << start.b;
+  app.Detach(world.Engine());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MissionsScreenWindow,
+                         ::testing::Values(Shape{"16x9", 1280, 720}, Shape{"19.5x9", 1560, 720},
+                                           Shape{"4x3", 960, 720}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n)
+                             if (c == '.') c = '_';
+                           return "Aspect" + n;
+                         });
+
+}  // namespace
