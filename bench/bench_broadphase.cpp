@@ -2,11 +2,12 @@
 // all-pairs baseline and Bullet's dynamic-tree broadphase, on the same boxes in the same run.
 //
 // Each benchmark iteration is one frame at 60 Hz: every collider moves, the structure is updated and
-// the new overlapping pairs are found. The lane keeps about 5 colliders per metre of its 10 m width,
-// so it grows with the count; what leaves an end comes back at the other, keeping the population
-// steady. Counters: ns/frame, heap allocations per frame (after a warm-up), new and standing pairs,
-// and ratios of best per-frame times within this run: x_ours (peer time / ours at the same count)
-// and vs_linear_1k (our time per collider relative to 1k colliders; 1.0 is linear growth).
+// the new overlapping pairs are found. Each box spans the collider's last and current place, as the
+// physics feeds them so that swept bullets find what they flew through. The lane keeps about 5 colliders per
+// metre of its 10 m width, so it grows with the count; what leaves an end comes back at the other, keeping
+// the population steady. Counters: ns/frame, heap allocations per frame (after a warm-up), new and standing
+// pairs, and ratios of best per-frame times within this run: x_ours (peer time / ours at the same count) and
+// vs_linear_1k (our time per collider relative to 1k colliders; 1.0 is linear growth).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -53,11 +54,15 @@ class Lane {
   /// Moves everything by one frame and refreshes Boxes().
   void Step() {
     for (std::size_t i = 0; i < pos_.size(); ++i) {
+      const Aabb last{pos_[i] - half_[i], pos_[i] + half_[i]};
       float& z = pos_[i].z;
       z += speed_[i] * kDt;
+      const bool wrapped = z < 0 || z > length_;
       if (z < 0) z += length_;
       if (z > length_) z -= length_;
-      boxes_[i] = {pos_[i] - half_[i], pos_[i] + half_[i]};
+      const Aabb now{pos_[i] - half_[i], pos_[i] + half_[i]};
+      // One that comes back at the other end is a new arrival there, not a flight down the lane.
+      boxes_[i] = wrapped ? now : now.Merged(last);
     }
   }
   const std::vector<Aabb>& Boxes() const { return boxes_; }

@@ -18,6 +18,12 @@ struct Aabb {
            o.min.z <= max.z;
   }
 
+  /// The middle of the box.
+  Vec3 Center() const { return (min + max) * 0.5f; }
+
+  /// The smallest box holding both boxes.
+  Aabb Merged(const Aabb& o) const { return {glm::min(min, o.min), glm::max(max, o.max)}; }
+
   /// Exact comparison of both corners.
   bool operator==(const Aabb&) const = default;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Aabb.hpp"
@@ -12,6 +14,10 @@ namespace engine {
 class Collider : public Component {
  public:
   bool isTrigger = false;
+  /// For fast movers (bullets): contacts are found along the path the shape took since the last
+  /// frame, not only where it ends, so that nothing it flew through is missed at any frame time.
+  /// Every move counts, a teleport too: disable the collider around one that should not sweep.
+  bool swept = false;
   /// Shape centre in the object's own space.
   Vec3 center{0};
 
@@ -31,6 +37,8 @@ class Collider : public Component {
   friend class PhysicsSystem;
   Shape shape_;
   Broadphase::ProxyId proxy_;
+  Aabb bounds_;                      // world box at the last physics step (or when enabled)
+  Vec3 motion_{0};                   // how far the shape's centre moved in the last physics step
   std::uint32_t slot_ = UINT32_MAX;  // place in the physics system's list
 };
 
@@ -57,5 +65,11 @@ class BoxCollider : public Collider {
 
 /// True when the two shapes share a point (touching counts).
 bool ShapesOverlap(const Collider& a, const Collider& b);
+
+/// The first moment, as a fraction of the step from 0 to 1, at which the shapes touched while
+/// each moved in a straight line by its `motion` (world units) to where it is now, turned as it is
+/// now; 0 when they touched at the start; empty when they never did. Only the relative motion
+/// counts: a bullet meets an enemy walking into its path as well as one standing in it.
+std::optional<float> SweptContact(const Collider& a, Vec3 motionA, const Collider& b, Vec3 motionB);
 
 }  // namespace engine
