@@ -1,8 +1,8 @@
-#include "tools/assetfmt/AssetFormat.hpp"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "tools/assetfmt/AssetFormat.hpp"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // Dependencies point one way: app -> game -> engine <- backends. A source file that includes
 // across that direction fails here, naming the file, the line and the include.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,7 +21,8 @@ struct Rule {
 
 const Rule kRules[] = {
     {"engine", R"(^(game|backends|app)/)", "the engine knows nothing of the game, the backends or the apps"},
-    {"engine", R"(^(SDL|epoxy/|GL/|GLES))", "the engine reaches the platform only through its backend contract"},
+    {"engine", R"(^(SDL|epoxy/|GL/|GLES))",
+     "the engine reaches the platform only through its backend contract"},
     {"game", R"(^(backends|app)/)", "game code runs on every backend"},
     {"game", R"(^(SDL|epoxy/|GL/|GLES))", "game code never calls SDL or OpenGL"},
     {"backends", R"(^(game|app)/)", "a backend serves the engine, not the game"},
