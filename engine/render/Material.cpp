@@ -27,7 +27,8 @@ void FieldCodec<std::map<std::string, float, std::less<>>>::Read(
   if (!j.is_object()) ctx.Fail(path, "expected an object of named numbers, got " + JsonKind(j));
   out.clear();
   for (const auto& [name, value] : j.items()) {
-    if (!value.is_number()) ctx.Fail(path + "/" + name, "expected a number, got " + JsonKind(value));
+    if (!value.is_number())
+      ctx.Fail(std::string(path).append("/").append(name), "expected a number, got " + JsonKind(value));
     out[name] = value.get<float>();
   }
 }

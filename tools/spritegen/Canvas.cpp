@@ -40,7 +40,7 @@ void Canvas::Cover(const Shape& shape, float soft, Apply apply) {
     for (int x = x0; x < x1; ++x) {
       const Vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
       const float c = Coverage(shape(centre), soft);
-      if (c > 0) apply(pixels_[static_cast<std::size_t>(y * width_ + x)], centre, c);
+      if (c > 0) apply(pixels_[Index(x, y)], centre, c);
     }
   }
 }
@@ -65,7 +65,7 @@ void Canvas::Clip(const Shape& shape) {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       const Vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      pixels_[static_cast<std::size_t>(y * width_ + x)] *= Coverage(shape(centre), 1);
+      pixels_[Index(x, y)] *= Coverage(shape(centre), 1);
     }
   }
 }
@@ -82,13 +82,13 @@ void Canvas::Composite(const Canvas& layer) {
 Color Canvas::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_)
     throw std::out_of_range("pixel " + std::to_string(x) + ", " + std::to_string(y) + " outside the canvas");
-  const glm::vec4 p = pixels_[static_cast<std::size_t>(y * width_ + x)];
+  const glm::vec4 p = pixels_[Index(x, y)];
   if (p.a <= 0) return {0, 0, 0, 0};
   return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
 std::vector<std::uint8_t> Canvas::ToRgba8() const {
-  const auto count = static_cast<std::size_t>(width_ * height_);
+  const std::size_t count = Index(0, height_);
   std::vector<glm::vec3> colour(count);
   std::vector<bool> known(count);
   std::vector<std::uint8_t> out(count * 4);
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
     std::vector<bool> next = known;
     for (int y = 0; y < height_; ++y) {
       for (int x = 0; x < width_; ++x) {
-        const auto i = static_cast<std::size_t>(y * width_ + x);
+        const auto i = Index(x, y);
         if (known[i]) continue;
         glm::vec3 sum(0);
         int n = 0;
@@ -112,7 +112,7 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-            const auto j = static_cast<std::size_t>(ny * width_ + nx);
+            const auto j = Index(nx, ny);
             if (!known[j]) continue;
             sum += colour[j];
             ++n;

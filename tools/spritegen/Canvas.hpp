@@ -42,6 +42,10 @@ class Canvas {
   // Calls `apply(pixel, centre, coverage)` for every pixel `shape` touches, coverage in (0, 1].
   template <typename Apply>
   void Cover(const Shape& shape, float soft, Apply apply);
+  // Row-major slot of pixel (x, y), computed in size_t so large canvases cannot overflow.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+  }
 
   int width_;
   int height_;

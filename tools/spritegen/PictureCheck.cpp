@@ -18,7 +18,7 @@ double MeanOpacity(const std::vector<std::uint8_t>& rgba) {
   if (rgba.empty()) return 0;
   double sum = 0;
   for (std::size_t i = 3; i < rgba.size(); i += 4) sum += rgba[i];
-  return sum / 255.0 / static_cast<double>(rgba.size() / 4);
+  return sum / 255.0 / (static_cast<double>(rgba.size()) / 4);
 }
 
 std::string PictureFault(const Picture& picture, const std::vector<std::uint8_t>& rgba) {

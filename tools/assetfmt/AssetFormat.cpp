@@ -1,0 +1,105 @@
+#include "tools/assetfmt/AssetFormat.hpp"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+namespace assetfmt {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kLineWidth = 100;
+// What an entry is, then where it sits; everything else keeps its written order.
+constexpr std::array<std::string_view, 7> kHeadKeys = {"name",     "prefab",   "type", "active",
+                                                       "position", "rotation", "scale"};
+// Nested lists read best after the entry's own fields.
+constexpr std::array<std::string_view, 4> kTailKeys = {"set", "components", "children", "objects"};
+
+int Rank(const std::string& key) {
+  if (auto it = std::find(kHeadKeys.begin(), kHeadKeys.end(), key); it != kHeadKeys.end())
+    return static_cast<int>(it - kHeadKeys.begin()) - static_cast<int>(kHeadKeys.size());
+  if (auto it = std::find(kTailKeys.begin(), kTailKeys.end(), key); it != kTailKeys.end())
+    return 1 + static_cast<int>(it - kTailKeys.begin());
+  return 0;
+}
+
+bool IsPlain(const Json& v) { return !v.is_structured(); }
+
+std::string Scalar(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::strict); }
+
+// column: where the value starts on its line (after the key), for the one-line check.
+void Write(const Json& v, int indent, std::size_t column, std::string& out);
+
+void WriteArray(const Json& v, int indent, std::size_t column, std::string& out) {
+  if (v.empty()) {
+    out += "[]";
+    return;
+  }
+  if (std::all_of(v.begin(), v.end(), IsPlain)) {
+    std::string line = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) line += (i ? ", " : "") + Scalar(v[i]);
+    line += "]";
+    // A long list of plain values reads better one per line than wrapped at a column.
+    if (column + line.size() + 1 <= kLineWidth) {
+      out += line;
+      return;
+    }
+  }
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  out += "[\n";
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    out += pad;
+    Write(v[i], indent + 2, pad.size(), out);
+    out += i + 1 < v.size() ? ",\n" : "\n";
+  }
+  out += std::string(static_cast<std::size_t>(indent), ' ') + "]";
+}
+
+void WriteObject(const Json& v, int indent, std::string& out) {
+  if (v.empty()) {
+    out += "{}";
+    return;
+  }
+  std::vector<const std::string*> keys;
+  for (auto it = v.begin(); it != v.end(); ++it) keys.push_back(&it.key());
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const std::string* a, const std::string* b) { return Rank(*a) < Rank(*b); });
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  out += "{\n";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string key = pad + Scalar(Json(*keys[i])) + ": ";
+    out += key;
+    Write(v.at(*keys[i]), indent + 2, key.size(), out);
+    out += i + 1 < keys.size() ? ",\n" : "\n";
+  }
+  out += std::string(static_cast<std::size_t>(indent), ' ') + "}";
+}
+
+void Write(const Json& v, int indent, std::size_t column, std::string& out) {
+  if (v.is_object())
+    WriteObject(v, indent, out);
+  else if (v.is_array())
+    WriteArray(v, indent, column, out);
+  else
+    out += Scalar(v);
+}
+
+}  // namespace
+
+std::string Format(std::string_view json) {
+  Json doc;
+  try {
+    doc = Json::parse(json.begin(), json.end());
+  } catch (const Json::parse_error& e) {
+    throw std::runtime_error(e.what());
+  }
+  std::string out;
+  Write(doc, 0, 0, out);
+  out += '\n';
+  return out;
+}
+
+}  // namespace assetfmt

@@ -1,0 +1,77 @@
+// assetfmt: keeps every JSON asset in the one house form.
+//   assetfmt PATH...          rewrites the files (folders: every *.json below them) in place
+//   assetfmt --check PATH...  changes nothing; names each file not in form and exits 1
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/assetfmt/AssetFormat.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> JsonFiles(const fs::path& p) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(p)) {
+    for (const auto& e : fs::recursive_directory_iterator(p))
+      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  } else {
+    files.push_back(p);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  std::vector<fs::path> roots;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--check")
+      check = true;
+    else
+      roots.emplace_back(a);
+  }
+  if (roots.empty()) {
+    std::fputs("usage: assetfmt [--check] FILE|FOLDER...\n", stderr);
+    return 2;
+  }
+  int bad = 0;
+  for (const auto& root : roots) {
+    for (const auto& file : JsonFiles(root)) {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) {
+        std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+        ++bad;
+        continue;
+      }
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string formatted;
+      try {
+        formatted = assetfmt::Format(text.str());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
+        ++bad;
+        continue;
+      }
+      if (formatted == text.str()) continue;
+      if (check) {
+        std::fprintf(stderr, "%s: not in asset form (run assetfmt on it)\n", file.c_str());
+        ++bad;
+      } else if (!(std::ofstream(file, std::ios::binary | std::ios::trunc) << formatted)) {
+        std::fprintf(stderr, "%s: cannot be written\n", file.c_str());
+        ++bad;
+      }
+    }
+  }
+  return bad ? 1 : 0;
+}
