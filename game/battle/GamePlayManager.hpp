@@ -28,7 +28,7 @@ struct UIButtonsClass {
 class GamePlayManager : public engine::Component {
  public:
   static constexpr const char* PLAYER_INDEX_KEY = "currentPlayer";
-  /// The manager of the loaded gameplay scene.
+  /// The manager of the loaded gameplay scene. (Spelt as the game's code has always spelt it.)
   static inline engine::Ref<GamePlayManager> INSTENCE;
 
   bool ChangePositionInstead = false;  // true: move a character of the scene; false: instantiate

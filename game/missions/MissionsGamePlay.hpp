@@ -27,18 +27,19 @@ class MissionsGamePlay : public engine::Component {
  public:
   /// The record being played, shared across scenes; null when none. Points into the catalogue.
   static inline MissionObject* CurrentMissionObject = nullptr;
-  /// The controller of the loaded gameplay scene.
+  /// The controller of the loaded gameplay scene. (Spelt as the game's code has always spelt it.)
   static inline engine::Ref<MissionsGamePlay> INSTENCE;
   /// Position of the mission to play ("currentMission", 0 when absent).
   static int CurrentMissionIndex();
   static void SetCurrentMissionIndex(int index);
-  /// "mm:ss": whole minutes (not capped) and whole seconds, each at least two digits.
+  /// "mm:ss": whole minutes (not capped) and whole seconds, each at least two digits. (Spelt so
+  /// on purpose: designer calls name it.)
   static std::string Formatedtime(float seconds);
 
   int spawnCounter = 0;
   bool waitForCounterToGoBack = false;
   engine::Ref<engine::Text> KillsText;
-  engine::Ref<engine::Text> EnteriesText;
+  engine::Ref<engine::Text> EnteriesText;  // spelt as scene files spell the field: keep it
   engine::Ref<engine::GameObject> TimerUI;
   engine::Ref<engine::Text> TimerText;
   float DelayBeforeFailedUI = 1;  // seconds
