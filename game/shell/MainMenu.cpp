@@ -34,6 +34,7 @@ ENGINE_COMPONENT(MainMenu) {
   Field("QuitConfirmationPopup", &MainMenu::QuitConfirmationPopup);
   Field("TitleText", &MainMenu::TitleText);
   Method("OnBackButtonPressed", &MainMenu::OnBackButtonPressed);
+  Method("SetQuitPopup", &MainMenu::SetQuitPopup);
   Method("OnMoreGamesButton", &MainMenu::OnMoreGamesButton);
   Method("OnRateUsButton", &MainMenu::OnRateUsButton);
 }
@@ -67,6 +68,10 @@ void MainMenu::OnEnable() {
 void MainMenu::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
   if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(!popup->ActiveSelf());
+}
+
+void MainMenu::SetQuitPopup(bool shown) {
+  if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(shown);
 }
 
 void MainMenu::SetBackAction(engine::GameObject& backObject) {

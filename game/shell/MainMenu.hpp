@@ -49,6 +49,8 @@ class MainMenu : public engine::Component {
   /// Makes `backObject` the screen the back button closes and shows its name, in capitals, as title.
   void SetBackAction(engine::GameObject& backObject);
   void OnBackButtonPressed();
+  /// Shows or hides the quit confirmation popup (its own buttons and a menu button use this).
+  void SetQuitPopup(bool shown);
   void OnModeSelected(GameMode mode);
   void OnMoreGamesButton();
   void OnRateUsButton();
