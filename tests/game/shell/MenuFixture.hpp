@@ -1,0 +1,54 @@
+#pragma once
+// The real menu scene on the headless backend, with the steps a player takes through it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/ui/Text.hpp"
+#include "game/persistence/PrefsStore.hpp"
+#include "game/shell/PoliciesManager.hpp"
+#include "tests/support/World.hpp"
+
+namespace menu {
+
+inline engine::EngineOptions MenuOptions() {
+  engine::EngineOptions o;
+  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  return o;
+}
+
+class MenuScene : public ::testing::Test {
+ protected:
+  MenuScene() : world(MenuOptions()) {}
+
+  /// Opens the menu scene (build index 0) and runs its first frame.
+  void Open() {
+    world.Engine().LoadScene(0);
+    world.Step();
+  }
+  /// A returning player: consent given, splash over, the main menu in front.
+  void OpenAsReturningPlayer() {
+    game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
+    Open();
+    world.StepSeconds(7.5f);
+  }
+  bool Shown(std::string_view name) { return world.Get(name).ActiveInHierarchy(); }
+  std::string Label(std::string_view name) { return world.Get<engine::Text>(name).text; }
+  void Click(std::string_view name) { world.Click(world.Get(name)); }
+  /// Steps with real time between frames: scene files are read on a worker thread.
+  template <class F>
+  bool StepUntil(F done) {
+    return world.Runner().StepUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return done();
+        },
+        5000);
+  }
+
+  test::World world;
+};
+
+}  // namespace menu
