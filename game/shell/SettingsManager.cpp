@@ -1,5 +1,7 @@
 #include "game/shell/SettingsManager.hpp"
 
+#include <functional>
+
 #include "engine/core/Application.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Dropdown.hpp"
@@ -53,24 +55,21 @@ void SettingsManager::OnEnable() {
     if (AudioVolumeSlider)
       AudioVolumeSlider->onValueChanged.AddListener([this](float v) { OnVolumeSlider(v); });
   }
-  if (engine::Dropdown* dd = qualitiesDropdown.Get()) {
-    CurrentQuality = PrefsStore::GetInt(QUALITY_PREFS_KEY, CurrentQuality);
+  // Both dropdowns: read the stored index, fill the options, show the choice, bind once, apply.
+  auto setUp = [bind](engine::Dropdown* dd, const char* key, int& current,
+                      const std::vector<std::string>& labels, const std::function<void(int)>& apply) {
+    if (!dd) return;
+    current = PrefsStore::GetInt(key, current);
     dd->ClearOptions();
-    dd->AddOptions(QualitiesList());
-    dd->SetValue(CurrentQuality);
+    dd->AddOptions(labels);
+    dd->SetValue(current);
     dd->RefreshShownValue();
-    if (bind) dd->onValueChanged.AddListener([this](int v) { SetQuality(v); });
-    SetQuality(CurrentQuality);
-  }
-  if (engine::Dropdown* dd = fpsDropdown.Get()) {
-    CurrentFPS = PrefsStore::GetInt(FPS_PREFS_KEY, CurrentFPS);
-    dd->ClearOptions();
-    dd->AddOptions(FPSList());
-    dd->SetValue(CurrentFPS);
-    dd->RefreshShownValue();
-    if (bind) dd->onValueChanged.AddListener([this](int v) { SetFPS(v); });
-    SetFPS(CurrentFPS);
-  }
+    if (bind) dd->onValueChanged.AddListener(apply);
+    apply(current);
+  };
+  setUp(qualitiesDropdown.Get(), QUALITY_PREFS_KEY, CurrentQuality, QualitiesList(),
+        [this](int v) { SetQuality(v); });
+  setUp(fpsDropdown.Get(), FPS_PREFS_KEY, CurrentFPS, FPSList(), [this](int v) { SetFPS(v); });
   if (BackgroundMusic* music = BackgroundMusic::Instance()) {
     music->Unmute(!CurrentAudio());
     music->Volume(CurrentVolume());

@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
 #include "game/shell/PoliciesManager.hpp"
-#include "tests/support/World.hpp"
+#include "tests/game/shell/MenuFixture.hpp"
 
 using game::LevelLoader;
 
 namespace {
 
-engine::EngineOptions Options() {
-  engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
-  return o;
-}
-
-class Loader : public ::testing::Test {
+class Loader : public menu::MenuScene {
  protected:
   void SetUp() override {
     world.Engine().LoadScene(0);
@@ -30,17 +21,6 @@ class Loader : public ::testing::Test {
   }
   LevelLoader& L() { return *LevelLoader::Manager; }
   bool BodyShown() { return L().loaderBody && L().loaderBody->ActiveSelf(); }
-  // Steps with real time between frames: scene files are read on a worker thread.
-  template <class F>
-  bool StepUntil(F done) {
-    return world.Runner().StepUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return done();
-        },
-        5000);
-  }
-  test::World world{Options()};
 };
 
 TEST_F(Loader, ShowsItsScreenAtOnceAndSwitchesAfterReading) {
