@@ -85,7 +85,9 @@ class MenuScreens : public ::testing::TestWithParam<Shape> {
     EXPECT_TRUE(app->Screenshot(world->Engine(), path)) << path;
   }
 
-  static inline const std::string kFolder = "screenshots";
+  // Beside the build's generated assets, so that the source tree stays clean.
+  static inline const std::string kFolder =
+      (std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots").string();
   std::unique_ptr<engine::SdlApp> app;
   std::unique_ptr<test::World> world;
 };
