@@ -12,6 +12,7 @@ class MenuNavigation : public menu::MenuScene {
  protected:
   void SetUp() override { OpenAsReturningPlayer(); }
   game::MainMenu& Menu() { return world.Get<game::MainMenu>("MainMenu"); }
+  std::string Title() { return Menu().TitleText->text; }
   void PressEscape() {
     world.Engine().System<engine::InputState>().QueueKeyDown(engine::Key::Escape);
     world.Step();
@@ -34,12 +35,12 @@ TEST_F(MenuNavigation, EveryScreenEntryOpensItsScreenAndBackReturnsHome) {
     EXPECT_TRUE(Shown("BackButton"));
     std::string upper = screen;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(Label("Title"), upper);
+    EXPECT_EQ(Title(), upper);
     Click("BackButton");
     EXPECT_FALSE(Shown(screen));
     EXPECT_TRUE(Shown("MainMenuScreen"));
     EXPECT_FALSE(Shown("BackButton"));
-    EXPECT_EQ(Label("Title"), "HOME");
+    EXPECT_EQ(Title(), "HOME");
   }
 }
 
@@ -51,7 +52,7 @@ TEST_F(MenuNavigation, EscapeTogglesTheQuitPopupAndLeavesTheOpenScreenOpen) {
   PressEscape();
   EXPECT_FALSE(Shown("QuitPopup"));
   EXPECT_TRUE(Shown("SettingsScreen"));
-  EXPECT_EQ(Label("Title"), "SETTINGSSCREEN");
+  EXPECT_EQ(Title(), "SETTINGSSCREEN");
 }
 
 TEST_F(MenuNavigation, TheQuitPopupIsReachableByTouchAndItsQuitButtonQuits) {
@@ -100,7 +101,7 @@ TEST_F(MenuNavigation, AnEntryWithoutAModularButtonGetsOneAndBackWithNothingOpen
   EXPECT_NE(plain.GetComponent<game::ModularButton>(), nullptr);
   Menu().OnBackButtonPressed();
   EXPECT_TRUE(Shown("MainMenuScreen"));
-  EXPECT_EQ(Label("Title"), "HOME");
+  EXPECT_EQ(Title(), "HOME");
 }
 
 }  // namespace
