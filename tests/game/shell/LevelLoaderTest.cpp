@@ -65,7 +65,7 @@ TEST_F(Loader, ThePlayButtonOpensTheMissionsScreenWhoseStartButtonOpensTheGame) 
   ASSERT_TRUE(world.Get("MissionsScreen").ActiveInHierarchy());
   EXPECT_FALSE(BodyShown()) << "Play only opens the mission selection";
   world.StepSeconds(1);  // the tiles are listed
-  engine::GameObject* start = Under(world.Get("MissionsScreen"), "StartButton");
+  engine::GameObject* start = menu::Under(world.Get("MissionsScreen"), "StartButton");
   if (!start || !start->ActiveInHierarchy())
     GTEST_SKIP() << "the missions screen is still the placeholder without a start button";
   world.Click(*start);

@@ -19,6 +19,28 @@ inline engine::EngineOptions MenuOptions() {
   return o;
 }
 
+/// The first object named `name` below `root` (inactive included), or nullptr: names such as
+/// "StartButton" recur across the screens.
+inline engine::GameObject* Under(engine::GameObject& root, std::string_view name) {
+  for (engine::Transform* child : root.GetTransform().Children()) {
+    if (child->Owner().Name() == name) return &child->Owner();
+    if (engine::GameObject* found = Under(child->Owner(), name)) return found;
+  }
+  return nullptr;
+}
+
+/// Steps until `done`, at most 5000 frames, with real time between frames: scene files are read
+/// on a worker thread.
+template <class F>
+bool StepWithRealTime(test::World& world, F done) {
+  return world.Runner().StepUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+      },
+      5000);
+}
+
 class MenuScene : public ::testing::Test {
  protected:
   MenuScene() : world(MenuOptions()) {}
@@ -37,24 +59,9 @@ class MenuScene : public ::testing::Test {
   bool Shown(std::string_view name) { return world.Get(name).ActiveInHierarchy(); }
   std::string Label(std::string_view name) { return world.Get<engine::Text>(name).text; }
   void Click(std::string_view name) { world.Click(world.Get(name)); }
-  /// The first object named `name` below `root` (inactive included), or nullptr: names such as
-  /// "StartButton" recur across the screens.
-  static engine::GameObject* Under(engine::GameObject& root, std::string_view name) {
-    for (engine::Transform* child : root.GetTransform().Children()) {
-      if (child->Owner().Name() == name) return &child->Owner();
-      if (engine::GameObject* found = Under(child->Owner(), name)) return found;
-    }
-    return nullptr;
-  }
-  /// Steps with real time between frames: scene files are read on a worker thread.
   template <class F>
   bool StepUntil(F done) {
-    return world.Runner().StepUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return done();
-        },
-        5000);
+    return StepWithRealTime(world, done);
   }
 
   test::World world;
