@@ -138,6 +138,7 @@ bool IsPng(const std::string& path) {
 }
 
 TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
   // The GL driver keeps allocations past exit that leak checking cannot attribute.
   const std::string env = "ASAN_OPTIONS=detect_leaks=0";
@@ -162,8 +163,9 @@ TEST(GameCommand, AnInstalledCopyPlaysFromWhereverItIsMoved) {
       GATEHOLD_CMAKE, "--install " + Quoted(GATEHOLD_BUILD_DIR) + " --prefix " + Quoted(installed.string()));
   ASSERT_EQ(install.exitCode, 0) << install.output;
   fs::rename(installed, moved);
-  for (const char* part : {"gatehold", "assets/scenes/game.json", "assets/sounds/success.wav",
-                           "assets/sprites/coin.png", "assets/fonts/DejaVuSans.ttf"})
+  for (const char* part :
+       {"gatehold", "assets/scenes/game.json", "assets/sounds/success.wav", "assets/sprites/coin.png",
+        GATEHOLD_HAS_WINDOW ? "assets/fonts/DejaVuSans.ttf" : ""})
     EXPECT_TRUE(fs::exists(moved / part)) << part << " was not installed";
 
   const std::string reference = Autoplay(GATEHOLD_EXE, "--seed 7");
