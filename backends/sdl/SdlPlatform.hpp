@@ -23,6 +23,9 @@ class SdlPlatform : public Platform {
   /// SDL's per-user folder for "Gatehold" (created on first use), ending in a separator; "./"
   /// when SDL cannot give one.
   std::string DataFolder() const override;
+  /// The folder of the running executable, ending in a separator; empty when SDL cannot tell.
+  /// Works before SDL is started.
+  static std::string BaseFolder();
 
  private:
   SDL_Window* window_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/core/AsyncOperation.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Scene.hpp"
@@ -47,7 +48,9 @@ struct EngineOptions {
   std::vector<std::string> searchFolders{GATEHOLD_GENERATED_ASSET_DIR};
   /// Preference database file; ":memory:" keeps nothing on disk.
   std::string prefsPath = ":memory:";
-  std::uint32_t seed = 5489u;
+  /// The random generator's seed. Fixed by default so that tests and benchmarks repeat; the game
+  /// passes Random::EntropySeed() unless asked for a seed.
+  std::uint32_t seed = Random::kFixedSeed;
   std::vector<SceneEntry> buildList;
   Platform* platform = nullptr;  // not owned; a headless platform when null
 };
