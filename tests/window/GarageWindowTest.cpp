@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/sdl/SdlApp.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/garage/Weapons.hpp"
+#include "game/persistence/CurrencyManagement.hpp"
+#include "tests/game/garage/GarageScene.hpp"
+#include "tests/support/World.hpp"
+
+namespace {
+
+// The garage screen over its 3D preview, drawn in a real window; the picture is kept beside the
+// test binary (garage_screen.png) for a person to look at.
+class GarageWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    app = std::make_unique<engine::SdlApp>();
+    engine::WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.resizable = false;
+    if (!app->Open(o))
+      GTEST_SKIP() << "no OpenGL window can be opened here (run under xvfb-run): " << app->Error();
+    engine::EngineOptions e;
+    e.platform = &app->Platform();
+    world = std::make_unique<test::World>(e);
+    app->Attach(world->Engine());
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+    app.reset();
+  }
+  struct Rgb {
+    int r, g, b;
+    int Distance(Rgb o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+  };
+  Rgb At(engine::Vec2 p) {
+    const engine::Vec2 size = app->Window().DrawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const std::vector<std::uint8_t> px = engine::GlScreenshot::ReadPixels(w, h);
+    const size_t i = (static_cast<size_t>(h - 1 - static_cast<int>(p.y)) * static_cast<size_t>(w) +
+                      static_cast<size_t>(p.x)) *
+                     4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  engine::Vec2 Projected(engine::Vec3 world) {
+    const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world, app->Window().DrawableSize());
+    return {s.x, s.y};
+  }
+
+  std::unique_ptr<engine::SdlApp> app;
+  std::unique_ptr<test::World> world;
+};
+
+TEST_F(GarageWindow, ScreenShowsTheGunModelOverTheSkyAndNothingOnceHidden) {
+  world->LoadSceneText(garage_test::GarageSceneText());
+  game::CurrencyManagement::Set(game::Currencies::Money, 2500);
+  world->Get("GarageScreen").SetActive(true);
+  world->StepSeconds(1);
+  game::Weapons& garage = world->Get<game::Weapons>("GarageScreen");
+  ASSERT_TRUE(garage.LastWeaponGameObject());
+  const engine::Vec3 spawn = garage.SpawnPoint->Position();
+  const engine::Vec2 gun = Projected(spawn + engine::Vec3(0, 0.06f, 0));
+  const Rgb withGun = At(gun);
+  const std::string path = (std::filesystem::current_path() / "garage_screen.png").string();
+  ASSERT_TRUE(app->Screenshot(world->Engine(), path));
+  std::cout << "garage screenshot: " << path << "\n";
+
+  // The next gun is locked: the purchase controls take the start button's place.
+  garage.OnNextButton();
+  world->StepSeconds(0.5f);
+  ASSERT_TRUE(
+      app->Screenshot(world->Engine(), (std::filesystem::current_path() / "garage_locked.png").string()));
+
+  world->Get("GarageScreen").SetActive(false);
+  world->Step(2);
+  const Rgb sky = At(gun);
+  EXPECT_GT(withGun.Distance(sky), 60)
+      << "no model drawn at the spawn point: " << withGun.r << " " << withGun.g << " " << withGun.b;
+}
+
+}  // namespace
