@@ -9,8 +9,10 @@
 #include "backends/sdl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/garage/WeaponLoadout.hpp"
 #include "game/garage/Weapons.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
+#include "game/persistence/PrefsStore.hpp"
 #include "tests/game/garage/GarageScene.hpp"
 #include "tests/support/World.hpp"
 
@@ -86,6 +88,30 @@ TEST_F(GarageWindow, ScreenShowsTheGunModelOverTheSkyAndNothingOnceHidden) {
   const Rgb sky = At(gun);
   EXPECT_GT(withGun.Distance(sky), 60)
       << "no model drawn at the spawn point: " << withGun.r << " " << withGun.g << " " << withGun.b;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageWindow, BattleShowsTheChosenGunInTheHand) {
+  world->Engine().SetBuildList({{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}});
+  game::PrefsStore::SetBool("RIFLE", false);
+  game::PrefsStore::SetInt(game::Weapons::CURRENT_KEY, 2);
+  world->Engine().LoadScene("Game");
+  world->StepSeconds(1);
+  auto* loadout = world->Engine().FindObjectOfType<game::WeaponLoadout>();
+  ASSERT_TRUE(loadout && loadout->Model());
+  ASSERT_TRUE(
+      app->Screenshot(world->Engine(), (std::filesystem::current_path() / "garage_battle.png").string()));
+  // The rifle's scope stands out over its barrel: the model is drawn where the hand holds it.
+  const engine::Vec2 scope = Projected(loadout->Model()->GetTransform().TransformPoint({0, 0.13f, -0.1f}));
+  loadout->Model()->SetActive(false);
+  world->Step();
+  const Rgb without = At(scope);
+  loadout->Model()->SetActive(true);
+  world->Step();
+  EXPECT_GT(At(scope).Distance(without), 30);
 }
 
 }  // namespace
