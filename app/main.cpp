@@ -11,6 +11,7 @@
 #include "engine/core/NullPlatform.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "game/bot/AutoplayBot.hpp"
+#include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #if GATEHOLD_HAS_SDL
 #include "backends/sdl/SdlApp.hpp"
@@ -26,6 +27,7 @@ const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"}
 struct Options {
   bool headless = false;
   bool autoplay = false;
+  bool campaign = false;
   std::string prefs;
   int maxSeconds = 900;    // game time a headless run may take before it gives up
   std::string screenshot;  // windowed: save the screen here once `seconds` have passed, then quit
@@ -34,10 +36,12 @@ struct Options {
 
 void Usage() {
   std::puts(
-      "usage: gatehold [--headless --autoplay] [--prefs PATH] [--max-seconds N]\n"
+      "usage: gatehold [--headless --autoplay | --headless --campaign] [--prefs PATH] [--max-seconds N]\n"
       "  (no options)        open the game in a window\n"
-      "  --headless          run without a window (needs --autoplay)\n"
+      "  --headless          run without a window (needs --autoplay or --campaign)\n"
       "  --autoplay          a built-in bot plays the stored current mission and the outcome is printed\n"
+      "  --campaign          with --headless: a bot plays from the stored mission to the last, buying guns\n"
+      "                      and upgrades between missions; one line per attempt\n"
       "  --prefs PATH        the saved-game database (created when absent)\n"
       "  --max-seconds N     give up a headless run after N seconds of game time (default 900)\n"
       "  --screenshot PATH S in a window: save a PNG of the screen after S seconds, then quit\n"
@@ -51,6 +55,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
     } else if (a == "--prefs" && i + 1 < argc) {
       o.prefs = argv[++i];
     } else if (a == "--max-seconds" && i + 1 < argc) {
@@ -67,8 +73,8 @@ bool Parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  if (o.headless && !o.autoplay) {
-    std::fprintf(stderr, "gatehold: --headless needs --autoplay\n");
+  if (o.headless && !o.autoplay && !o.campaign) {
+    std::fprintf(stderr, "gatehold: --headless needs --autoplay or --campaign\n");
     return false;
   }
   return true;
@@ -105,6 +111,24 @@ int RunAutoplay(const Options& o) {
   }
   std::printf("Undecided after %d seconds\n", o.maxSeconds);
   return 2;
+}
+
+// Plays the campaign from the stored state to the end, shopping between missions; one line per attempt.
+int RunCampaign(const Options& o) {
+  engine::NullPlatform platform;
+  engine::EngineOptions eo;
+  eo.platform = &platform;
+  eo.buildList = kBuildList;
+  eo.prefsPath =
+      o.prefs.empty() ? (std::filesystem::temp_directory_path() / "gatehold-campaign.db").string() : o.prefs;
+  engine::Engine engine(eo);
+  engine::Log::SetEcho(false);
+  engine::HeadlessRunner runner(engine);
+  game::CampaignBot bot(engine, [&] { runner.Step(); });
+  bot.maxSecondsPerAttempt = static_cast<float>(o.maxSeconds);
+  const bool won = bot.Run([](const game::CampaignAttempt& a) { std::printf("%s\n", a.Line().c_str()); });
+  std::printf("%s\n", won ? "Campaign won" : "Campaign lost");
+  return won ? 0 : 3;
 }
 
 int RunWindowed(const Options& o) {
@@ -149,6 +173,7 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return 2;
   try {
+    if (o.headless && o.campaign) return RunCampaign(o);
     return o.headless ? RunAutoplay(o) : RunWindowed(o);
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());

@@ -66,7 +66,9 @@ TEST_F(GarageBattle, BoughtChosenAndUpgradedGunKillsInFewerHits) {
   world.StepSeconds(0.2f);
   game::Weapons& garage = world.Get<game::Weapons>("GarageScreen");
   const game::WeaponObject shotgun = garage.WeaponsList().at(1);
-  game::CurrencyManagement::Set(game::Currencies::Money, shotgun.Price + 1300);
+  // Every gun's first level of a kind costs the same.
+  game::CurrencyManagement::Set(game::Currencies::Money,
+                                shotgun.Price + garage.GetPrice(game::UpgradeTypes::Damage));
   world.Click(world.Get("NextButton"));
   world.StepSeconds(0.2f);
   world.Click(world.Get("PurchaseButton"));

@@ -18,8 +18,15 @@
 
 namespace {
 
-// The garage screen over its 3D preview, drawn in a real window; the picture is kept beside the
-// test binary (garage_screen.png) for a person to look at.
+std::string ScreenshotPath(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+// The garage screen over its 3D preview, drawn in a real window; the pictures are kept in the
+// build folder (screenshots/garage_*.png) for a person to look at.
 class GarageWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,15 +80,12 @@ TEST_F(GarageWindow, ScreenShowsTheGunModelOverTheSkyAndNothingOnceHidden) {
   const engine::Vec3 spawn = garage.SpawnPoint->Position();
   const engine::Vec2 gun = Projected(spawn + engine::Vec3(0, 0.06f, 0));
   const Rgb withGun = At(gun);
-  const std::string path = (std::filesystem::current_path() / "garage_screen.png").string();
-  ASSERT_TRUE(app->Screenshot(world->Engine(), path));
-  std::cout << "garage screenshot: " << path << "\n";
+  ASSERT_TRUE(app->Screenshot(world->Engine(), ScreenshotPath("garage_screen.png")));
 
   // The next gun is locked: the purchase controls take the start button's place.
   garage.OnNextButton();
   world->StepSeconds(0.5f);
-  ASSERT_TRUE(
-      app->Screenshot(world->Engine(), (std::filesystem::current_path() / "garage_locked.png").string()));
+  ASSERT_TRUE(app->Screenshot(world->Engine(), ScreenshotPath("garage_locked.png")));
 
   world->Get("GarageScreen").SetActive(false);
   world->Step(2);
@@ -102,8 +106,7 @@ TEST_F(GarageWindow, BattleShowsTheChosenGunInTheHand) {
   world->StepSeconds(1);
   auto* loadout = world->Engine().FindObjectOfType<game::WeaponLoadout>();
   ASSERT_TRUE(loadout && loadout->Model());
-  ASSERT_TRUE(
-      app->Screenshot(world->Engine(), (std::filesystem::current_path() / "garage_battle.png").string()));
+  ASSERT_TRUE(app->Screenshot(world->Engine(), ScreenshotPath("garage_battle.png")));
   // The rifle's scope stands out over its barrel: the model is drawn where the hand holds it.
   const engine::Vec2 scope = Projected(loadout->Model()->GetTransform().TransformPoint({0, 0.13f, -0.1f}));
   loadout->Model()->SetActive(false);

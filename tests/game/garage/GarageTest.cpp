@@ -209,7 +209,7 @@ TEST_F(Garage, StartButtonStoresTheUnlockedGunOnly) {
 
 TEST_F(Garage, UpgradeLevelsBelongToTheShownGun) {
   Open();
-  Money(1300);
+  Money(G().GetPrice(UpgradeTypes::Damage));
   ClickUpgrade("Damage");
   EXPECT_EQ(PrefsStore::GetInt(Key(0) + "_Damage"), 1);
   EXPECT_EQ(Money(), 0);
@@ -225,7 +225,7 @@ TEST_F(Garage, UpgradeLevelsBelongToTheShownGun) {
 
 TEST_F(Garage, DefaultCallbackLogsEveryResultAndShowsThePopupForLackOfMoney) {
   Open();
-  Money(1300);
+  Money(G().GetPrice(UpgradeTypes::Damage));
   ClickUpgrade("Damage");
   EXPECT_TRUE(engine::Log::Contains("Damage = SUCCESS Level=1"));
   EXPECT_FALSE(Shown("NoMoneyPopup"));
@@ -270,13 +270,14 @@ TEST_F(Garage, AfterThreeGunsOnePressBuysOneLevelAndRedrawsOnce) {
   Settle();
   int redraws = 0;
   G().UpgradeCallBack.Add([&](bool, const std::string&, game::UpgradeItem&) { ++redraws; });
-  Money(5000);
+  const int price = G().GetPrice(UpgradeTypes::ShootingRate);
+  Money(price * 4);
   ClickUpgrade("ShootingRate");
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(LogCount("ShootingRate = SUCCESS"), 1);
-  EXPECT_EQ(Money(), 5000 - 1300);
+  EXPECT_EQ(Money(), price * 3);
   EXPECT_EQ(PrefsStore::GetInt(Key(2) + "_ShootingRate"), 1);
-  EXPECT_EQ(Panel("ShootingRate").PriceText->text, "1300");  // level 1 costs what level 0 did
+  EXPECT_EQ(Panel("ShootingRate").PriceText->text, std::to_string(price));  // level 1 costs what level 0 did
   EXPECT_EQ(Panel("ShootingRate").CurrentLevelText->text, "2");
 }
 
@@ -391,6 +392,23 @@ TEST(UpgradeItem, KeysNameTheGunAndTheKind) {
   game::Weapon glok;
   glok.ModelName = "Glok";
   EXPECT_EQ(glok.ID(), "GLOK");
+}
+
+TEST(UpgradeItem, WithDefaultsAndThirteenHundredCoinsOneLevelIsBoughtThenMoneyRunsShort) {
+  test::World world;
+  CurrencyManagement::Set(Currencies::Money, 1300);
+  game::UpgradeItem item;
+  item.weapon = std::make_shared<game::Weapon>();  // "GLOK"
+  game::UpgradeCallBackList callback;
+  std::vector<std::string> reasons;
+  callback.Add(
+      [&](bool ok, const std::string& r, game::UpgradeItem&) { reasons.push_back((ok ? "+" : "-") + r); });
+  item.Upgrade(&callback);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 0);
+  EXPECT_EQ(PrefsStore::GetInt("GLOK_Range"), 1);
+  item.Upgrade(&callback);
+  EXPECT_EQ(reasons, (std::vector<std::string>{"+SUCCESS", "-Money Not Enough For This Upgrade!"}));
+  EXPECT_EQ(PrefsStore::GetInt("GLOK_Range"), 1);
 }
 
 TEST(UpgradeItem, WithoutAGunTheMaximumIsObjectNotFound) {
