@@ -159,6 +159,11 @@ void Weapons::RefreshUI() {
   Show(PurchasingUI.Get(), locked);
   if (StartButton) Show(&StartButton->Owner(), entry && !locked);
   if (PurchaseButton) Show(&PurchaseButton->Owner(), locked);
+  // A thumbnail's optional "Current" child marks the gun on display.
+  for (size_t i = 0; i < uis_.size(); ++i)
+    if (engine::GameObject* ui = uis_[i].Get())
+      if (engine::Transform* mark = ExtensionsManager::FindX(ui->GetTransform(), "Current"))
+        mark->Owner().SetActive(static_cast<int>(i) == currentSelection_);
 }
 
 std::shared_ptr<engine::Sprite> Weapons::CurrencyIcon(Currencies currency) const {

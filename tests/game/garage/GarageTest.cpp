@@ -163,6 +163,8 @@ TEST_F(Garage, ClickingTheThirdThumbnailSelectsIndexTwo) {
   Settle();
   EXPECT_EQ(G().CurrentSelection(), 2);
   EXPECT_EQ(Model(), Gun(2).ID);
+  EXPECT_TRUE(ThumbShows(2, "Current"));  // the strip marks the gun on display, and only it
+  EXPECT_FALSE(ThumbShows(0, "Current"));
   // A selected control whose name is not a thumbnail's leaves the selection alone.
   engine::UiSystem::Get().SetSelectedObject(&world.Get("NextButton"));
   G().ChangeWithIndex();
