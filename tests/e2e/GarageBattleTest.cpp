@@ -93,6 +93,24 @@ TEST_F(GarageBattle, BoughtChosenAndUpgradedGunKillsInFewerHits) {
   EXPECT_EQ(HitsPerKill(3), std::vector<int>(3, hits));
 }
 
+TEST_F(GarageBattle, FiringKicksTheGunBackOnEveryShot) {
+  Open(0);
+  engine::Transform& barrel = world.Get("Barrel").GetTransform();
+  const float rest = barrel.LocalPosition().z;
+  int kicks = 0;
+  bool back = false;
+  PlayUntil(
+      [&] {
+        const bool now = barrel.LocalPosition().z < rest - 0.5f * Loadout().KickPerShot();
+        kicks += now && !back;
+        back = now;
+        return false;
+      },
+      3);
+  // The attack animation shoots about three times a second at the scene gun's rate.
+  EXPECT_GE(kicks, 6);
+}
+
 TEST_F(GarageBattle, AChosenGunStillLockedLeavesTheScenesGun) {
   PrefsStore::SetInt(game::Weapons::CURRENT_KEY, 3);
   PrefsStore::SetInt("PISTOL_Damage", 2);
