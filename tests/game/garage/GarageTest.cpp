@@ -373,6 +373,46 @@ TEST(GarageWithoutData, LogsTheMissingContainer) {
   EXPECT_TRUE(engine::Log::Contains("Prefabs Container is Null"));
 }
 
+TEST(GarageUpgrades, AKindWithoutAnEntryCostsNothingAndBuysNothing) {
+  test::World world;
+  engine::Log::Clear();
+  Weapons& g = world.Engine().CreateObject("Garage").AddComponent<Weapons>();
+  game::UpgradeItem range;
+  g.Upgrades = {range, range};  // two entries of one kind: the first rules
+  g.Upgrades[1].PricePerUpgrade = 1;
+  CurrencyManagement::Set(Currencies::Money, 100000);
+  EXPECT_EQ(g.GetPrice(UpgradeTypes::Damage), 0);
+  EXPECT_EQ(g.GetLevel(UpgradeTypes::Damage), 0);
+  g.UpgradeButtonPressed(UpgradeTypes::Damage);
+  EXPECT_TRUE(engine::Log::Lines().empty());
+  EXPECT_EQ(g.GetPrice(UpgradeTypes::Range), 1300);
+  g.UpgradeButtonPressed(UpgradeTypes::Range);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 100000 - 1300);
+}
+
+TEST(GarageData, ATemplateWithoutWeaponIsLeftOutWithAnErrorNamingIt) {
+  test::World world;
+  engine::Log::Clear();
+  engine::Log::SetEcho(false);
+  auto data = std::make_shared<game::PrefabsContainer>();
+  auto& assets = world.Engine().Assets();
+  data->Prefabs = {
+      assets.Load<engine::Prefab>("prefabs/guns/pistol.json"),
+      std::make_shared<engine::Prefab>("prefabs/guns/bare.json", engine::Json::parse(R"({"name": "Bare"})")),
+      assets.Load<engine::Prefab>("prefabs/guns/rifle.json")};
+  assets.Put(typeid(game::PrefabsContainer), "data/odd_weapons.json", data);
+  world.LoadSceneText(garage_test::GarageSceneText("data/odd_weapons.json"));
+  world.Get("GarageScreen").SetActive(true);
+  world.StepSeconds(0.2f);
+  engine::Log::SetEcho(true);
+  Weapons& g = world.Get<Weapons>("GarageScreen");
+  ASSERT_EQ(g.WeaponsList().size(), 2u);
+  EXPECT_EQ(g.WeaponsList()[1].Name, "Rifle");
+  EXPECT_TRUE(world.Find("weapon:1"));
+  EXPECT_FALSE(world.Find("weapon:2"));
+  EXPECT_TRUE(engine::Log::Contains("prefabs/guns/bare.json has no Weapon component"));
+}
+
 // Upgrade rules on their own -----------------------------------------------------------------
 
 TEST(UpgradePrice, DefaultsFollowTheTable) {
