@@ -39,6 +39,8 @@ const char* Usage() {
          "  --headless            run without a window; without --autoplay nothing gives input\n"
          "  --autoplay            a built-in bot plays the stored current mission and the outcome is\n"
          "                        printed (headless) or played on screen (window)\n"
+         "  --campaign            with --headless: a bot plays from the stored mission to the last,\n"
+         "                        buying guns and upgrades between missions; one line per attempt\n"
          "  --scene NAME          start in that scene of the build list (Menu, Game); default the first,\n"
          "                        or Game with --autoplay\n"
          "  --frames N            quit after N frames (1 to 100000000)\n"
@@ -76,6 +78,8 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -112,6 +116,10 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.campaign && (!o.headless || o.autoplay)) {
+    error = "--campaign runs headless on its own (use --headless --campaign, without --autoplay)";
+    return false;
   }
   if (!o.screenshot.empty() && o.headless) {
     error = "--screenshot needs a window (leave out --headless)";

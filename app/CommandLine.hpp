@@ -11,6 +11,8 @@ namespace app {
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;
+  /// Headless: a bot plays from the stored mission to the last, shopping between missions.
+  bool campaign = false;
   bool help = false;
   /// The scene to start in, a name of the build list; empty: the first, or "Game" with autoplay.
   std::string scene;

@@ -12,7 +12,9 @@
 #include "engine/core/NullPlatform.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/LoadError.hpp"
+#include "engine/core/Log.hpp"
 #include "game/bot/AutoplayBot.hpp"
+#include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #if GATEHOLD_HAS_SDL
 #include "backends/sdl/SdlApp.hpp"
@@ -118,6 +120,21 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   return 0;
 }
 
+// Plays the campaign from the stored state to the end, shopping between missions; one line per attempt.
+int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
+  engine::NullPlatform platform;
+  eo.platform = &platform;
+  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-campaign.db").string();
+  engine::Engine engine(eo);
+  engine::Log::SetEcho(false);
+  engine::HeadlessRunner runner(engine);
+  game::CampaignBot bot(engine, [&] { runner.Step(); });
+  bot.maxSecondsPerAttempt = static_cast<float>(o.maxSeconds);
+  const bool won = bot.Run([](const game::CampaignAttempt& a) { std::printf("%s\n", a.Line().c_str()); });
+  std::printf("%s seed=%u\n", won ? "Campaign won" : "Campaign lost", eo.seed);
+  return won ? 0 : 3;
+}
+
 int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
 #if GATEHOLD_HAS_SDL
   engine::SdlApp app;
@@ -179,6 +196,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
+    if (o.campaign) return RunCampaign(o, eo);
     return o.headless ? RunHeadless(o, eo) : RunWindowed(o, eo);
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());

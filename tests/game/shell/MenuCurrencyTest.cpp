@@ -13,9 +13,9 @@ TEST_F(MenuCurrency, StartingBalancesAreSeededOnceAndShownInTheTopBar) {
   game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);  // the top bar in view
   Open();
   EXPECT_EQ(game::PrefsStore::GetInt("1601797866", -1), 500);
-  EXPECT_EQ(game::PrefsStore::GetInt("597646743", -1), 5);
+  EXPECT_EQ(game::PrefsStore::GetInt("597646743", -1), 30);
   EXPECT_EQ(Label("CoinsText"), "500");
-  EXPECT_EQ(Label("DiamondsText"), "5");
+  EXPECT_EQ(Label("DiamondsText"), "30");
   CurrencyManagement::Set(Currencies::Money, 200);  // spent
   Open();
   EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 200);
@@ -42,7 +42,7 @@ TEST_F(MenuCurrency, HiddenLabelsFollowAndLabelsOfALeftSceneAreNeverCalled) {
   CurrencyManagement::Deduct(Currencies::Money, 120);
   CurrencyManagement::Add(Currencies::Diamonds, 2);
   EXPECT_EQ(Label("CoinsText"), "380");
-  EXPECT_EQ(Label("DiamondsText"), "7");
+  EXPECT_EQ(Label("DiamondsText"), "32");
 
   const size_t listeners = CurrencyManagement::OnCurrencyChange().Count();
   Open();  // the old labels are destroyed with the old scene
