@@ -227,6 +227,40 @@ TEST_F(Customization, ClosingTheScreenPutsTheStoredOutfitBackOnThePreviewAndHide
   EXPECT_EQ(Worn(ItemsTypes::Head), 0);
 }
 
+TEST_F(Customization, TabsKeepTheirPlainLookAfterTheScreenClosedOnTheCapTab) {
+  Load();
+  Open();
+  const engine::Color plain = world.Get<engine::Button>("HelmetTab").colors.normalColor;
+  Tab("Cap");
+  Close();
+  world.Get("CustomizationScreen").SetActive(true);
+  world.Step();
+  Tab("Head");
+  for (const char* tab : {"CapTab", "HelmetTab", "GlovesTab"})
+    EXPECT_EQ(world.Get<engine::Button>(tab).colors.normalColor, plain) << tab;
+  EXPECT_EQ(world.Get<engine::Button>("HeadTab").colors.normalColor, Screen().SelectedTabColor);
+}
+
+TEST_F(Customization, ATabWhoseListIsEmptyChangesNothing) {
+  world.LoadSceneText(R"({"objects": [
+    {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
+      {"prefab": "prefabs/customization/CustomizationScreen.json", "name": "CustomizationScreen", "active": false,
+       "set": {"CustomizationManager": {"Preview": "/Doll"}}}]},
+    {"name": "Doll", "active": false, "components": [{"type": "CustomizationController", "HeadsList": [
+      {"ItemType": "Head", "Price": 0, "MainItem": {"gameObject": "./HeadA"}},
+      {"ItemType": "Head", "Price": 0, "MainItem": {"gameObject": "./HeadB"}}], "Detachables": ["Cap"]}],
+     "children": [{"name": "HeadA"}, {"name": "HeadB"}]}]})");
+  Open();
+  ASSERT_EQ(Tiles().size(), 2u);
+  const std::vector<engine::GameObject*> before = Tiles();
+  Tab("Cap");
+  EXPECT_EQ(Tiles(), before);
+  EXPECT_EQ(world.Get<engine::Button>("HeadTab").colors.normalColor, Screen().SelectedTabColor);
+  EXPECT_NE(world.Get<engine::Button>("CapTab").colors.normalColor, Screen().SelectedTabColor);
+  EXPECT_TRUE(world.Get("HeadA").ActiveSelf());
+  EXPECT_FALSE(world.Get("HeadB").ActiveSelf());
+}
+
 TEST_F(Customization, DraggingThePreviewFiftyPixelsLeftTurnsItTenDegreesAboutTheVerticalAxis) {
   Load();
   Open();
