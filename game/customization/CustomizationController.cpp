@@ -25,31 +25,15 @@ ENGINE_COMPONENT(CustomizationController) {
 
 const std::vector<CustomizationItem>& CustomizationController::ListOf(ItemsTypes slot) const {
   static const std::vector<CustomizationItem> none;
-  switch (slot) {
-    case ItemsTypes::Cap:
-      return CapsList;
-    case ItemsTypes::Helmet:
-      return HelmetsList;
-    case ItemsTypes::Head:
-      return HeadsList;
-    case ItemsTypes::Mask:
-      return MasksList;
-    case ItemsTypes::Goggles:
-      return GogglesList;
-    case ItemsTypes::Shirt:
-      return ShirtList;
-    case ItemsTypes::Vest:
-      return VestList;
-    case ItemsTypes::Pant:
-      return PantList;
-    case ItemsTypes::Boots:
-      return BootsList;
-    case ItemsTypes::Gloves:
-      return GlovesList;
-    case ItemsTypes::NONE:
-      break;
-  }
-  return none;
+  using List = std::vector<CustomizationItem> CustomizationController::*;
+  static constexpr List lists[kItemsTypesCount] = {
+      &CustomizationController::CapsList,    &CustomizationController::HelmetsList,
+      &CustomizationController::HeadsList,   &CustomizationController::MasksList,
+      &CustomizationController::GogglesList, &CustomizationController::ShirtList,
+      &CustomizationController::VestList,    &CustomizationController::PantList,
+      &CustomizationController::BootsList,   &CustomizationController::GlovesList};
+  const int i = static_cast<int>(slot);
+  return i >= 0 && i < kItemsTypesCount ? this->*lists[i] : none;
 }
 
 bool CustomizationController::IsDetachable(ItemsTypes slot) const {

@@ -55,31 +55,11 @@ CustomizationManager* CustomizationManager::Instance() {
 // Storage ------------------------------------------------------------------------------------
 
 std::string CustomizationManager::GETKEY(ItemsTypes itemType) {
-  switch (itemType) {
-    case ItemsTypes::Cap:
-      return CAP_KEY;
-    case ItemsTypes::Helmet:
-      return HELMET_KEY;
-    case ItemsTypes::Head:
-      return HEAD_KEY;
-    case ItemsTypes::Mask:
-      return MASK_KEY;
-    case ItemsTypes::Goggles:
-      return GOGGLES_KEY;
-    case ItemsTypes::Shirt:
-      return SHIRT_KEY;
-    case ItemsTypes::Vest:
-      return VEST_KEY;
-    case ItemsTypes::Pant:
-      return PANT_KEY;
-    case ItemsTypes::Boots:
-      return BOOTS_KEY;
-    case ItemsTypes::Gloves:
-      return GLOVES_KEY;
-    case ItemsTypes::NONE:
-      break;
-  }
-  return "";
+  static constexpr const char* keys[kItemsTypesCount] = {CAP_KEY,     HELMET_KEY, HEAD_KEY, MASK_KEY,
+                                                         GOGGLES_KEY, SHIRT_KEY,  VEST_KEY, PANT_KEY,
+                                                         BOOTS_KEY,   GLOVES_KEY};
+  const int i = static_cast<int>(itemType);
+  return i >= 0 && i < kItemsTypesCount ? keys[i] : "";
 }
 
 int CustomizationManager::DefaultOf(ItemsTypes itemType) {
@@ -120,9 +100,9 @@ void CustomizationManager::PurchaseItem(ItemsTypes type, int index) {
 
 void CustomizationManager::ResetToDefaultCustomizations() {
   // Gloves have no stored default: bare hands until the player picks a pair.
-  constexpr ItemsTypes order[] = {ItemsTypes::Head, ItemsTypes::Shirt,  ItemsTypes::Pant, ItemsTypes::Boots,
-                                  ItemsTypes::Cap,  ItemsTypes::Helmet, ItemsTypes::Mask, ItemsTypes::Goggles,
-                                  ItemsTypes::Vest};
+  constexpr ItemsTypes order[] = {ItemsTypes::Head,  ItemsTypes::Shirt,   ItemsTypes::Pant,
+                                  ItemsTypes::Boots, ItemsTypes::Cap,     ItemsTypes::Helmet,
+                                  ItemsTypes::Mask,  ItemsTypes::Goggles, ItemsTypes::Vest};
   for (ItemsTypes slot : order) PrefsStore::SetInt(GETKEY(slot), DefaultOf(slot));
 }
 

@@ -80,6 +80,19 @@ class Customization : public ::testing::Test {
   void Tab(const char* name) { world.Click(world.Get(std::string(name) + "Tab")); }
   void ClickTile(int position) { world.Click(*Tiles()[static_cast<size_t>(position)]); }
   void ClickBuy(int position) { world.Click(Part(*Tiles()[static_cast<size_t>(position)], "BuyBtn")); }
+  /// With `coins` to start from: opens the screen, tries on the tile at `position` of `tab`,
+  /// presses its buy button and returns how often the balance listeners were told.
+  int TryOnAndBuy(int coins, const char* tab, int position) {
+    Load(coins);
+    Open();
+    Tab(tab);
+    ClickTile(position);
+    int notified = 0;
+    game::CurrencyManagement::OnCurrencyChange().Add([&notified] { ++notified; });
+    ClickBuy(position);
+    game::CurrencyManagement::OnCurrencyChange().Clear();
+    return notified;
+  }
   int Coins() { return game::CurrencyManagement::Get(game::Currencies::Money); }
   int Stored(const char* key) { return PrefsStore::GetInt(key, 99); }
 

@@ -162,16 +162,9 @@ TEST_F(Customization, AnUnboughtItemIsTriedOnWithABuyButtonForTwoSecondsAndNothi
 }
 
 TEST_F(Customization, BuyingWithTooFewCoinsShowsTheErrorPopupAndChangesNothing) {
-  Load(250);
-  Open();
-  Tab("Cap");
-  ClickTile(kCapTile);
-  int notified = 0;
-  game::CurrencyManagement::OnCurrencyChange().Add([&] { ++notified; });
-  ClickBuy(kCapTile);
+  EXPECT_EQ(TryOnAndBuy(250, "Cap", kCapTile), 0);
   EXPECT_TRUE(world.Get("ErrorPurchasing").ActiveSelf());
   EXPECT_EQ(Coins(), 250);
-  EXPECT_EQ(notified, 0);
   EXPECT_FALSE(PrefsStore::HasKey("CAPSDA_purchased2"));
   EXPECT_EQ(Stored("CAPSDA"), -1);
   EXPECT_EQ(Worn(ItemsTypes::Cap), kCap);
@@ -180,17 +173,10 @@ TEST_F(Customization, BuyingWithTooFewCoinsShowsTheErrorPopupAndChangesNothing) 
 }
 
 TEST_F(Customization, BuyingWithEnoughCoinsPaysStoresTheFlagAndTheChoiceAndHidesThePriceForGood) {
-  Load(400);
-  Open();
-  Tab("Cap");
-  ClickTile(kCapTile);
-  int notified = 0;
-  game::CurrencyManagement::OnCurrencyChange().Add([&] { ++notified; });
-  ClickBuy(kCapTile);
+  EXPECT_EQ(TryOnAndBuy(400, "Cap", kCapTile), 1);
   engine::GameObject& tile = *Tiles()[kCapTile];
   EXPECT_FALSE(world.Get("ErrorPurchasing").ActiveSelf());
   EXPECT_EQ(Coins(), 100);
-  EXPECT_EQ(notified, 1);
   EXPECT_EQ(PrefsStore::GetString("CAPSDA_purchased2"), "true");
   EXPECT_EQ(Stored("CAPSDA"), kCap);
   EXPECT_FALSE(Shown(tile, "BuyBtn"));
