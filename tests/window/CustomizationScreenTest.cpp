@@ -24,14 +24,21 @@ Rgb PixelAt(const std::vector<std::uint8_t>& rgba, int width, int height, engine
   return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
+struct Shape {
+  const char* name;
+  int width, height;
+};
+
+class CustomizationScreenWindow : public ::testing::TestWithParam<Shape> {};
+
 // The screen with its preview over the menu's sky: the caps listed, the blue cap tried on with its
 // buy button showing. Saved under screenshots/ in the build folder, to be looked at.
-TEST(CustomizationScreenWindow, CapsListedAndACapTriedOnThePreview) {
+TEST_P(CustomizationScreenWindow, CapsListedAndACapTriedOnThePreview) {
   setenv("SDL_VIDEODRIVER", "x11", 0);
   engine::SdlApp app;
   engine::WindowOptions w;
-  w.width = 1280;
-  w.height = 720;
+  w.width = GetParam().width;
+  w.height = GetParam().height;
   w.resizable = false;
   if (!app.Open(w))
     GTEST_SKIP() << "no window with OpenGL can be opened here (run under xvfb-run): " << app.Error();
@@ -54,12 +61,14 @@ TEST(CustomizationScreenWindow, CapsListedAndACapTriedOnThePreview) {
   const std::filesystem::path folder =
       std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots";
   std::filesystem::create_directories(folder);
-  const std::string file = (folder / "CustomizationScreen.png").string();
+  const std::string file =
+      (folder / (std::string("CustomizationScreen-") + GetParam().name + ".png")).string();
   std::string error;
   EXPECT_TRUE(engine::GlScreenshot::SavePng(file, width, height, pixels, error)) << error;
   std::printf("saved %s\n", file.c_str());
 
-  // The blue cap (its peak, in shade from below) sits on the preview's head, in view of the camera and left of the items panel.
+  // The blue cap (its peak, in shade from below) sits on the preview's head, in view of the camera and left
+  // of the items panel.
   engine::Camera* camera = world.Engine().FindObjectOfType<engine::Camera>();
   ASSERT_NE(camera, nullptr);
   const engine::Vec3 peak = world.Get("BlueCap").GetTransform().Find("Peak")->Position();
@@ -69,15 +78,20 @@ TEST(CustomizationScreenWindow, CapsListedAndACapTriedOnThePreview) {
   const Rgb cap = PixelAt(pixels, width, height, {onScreen.x, onScreen.y});
   EXPECT_GT(cap.b, cap.r + 40) << cap.r << " " << cap.g << " " << cap.b;
   // The buy button of the tried-on cap is green; the highlighted Cap tab is yellow.
+  const engine::Rect buyRect =
+      engine::RectTransform::ScreenRectOf(blueCap.GetTransform().Find("BuyBtn")->Owner());
   const Rgb buy =
-      PixelAt(pixels, width, height,
-              engine::RectTransform::ScreenRectOf(blueCap.GetTransform().Find("BuyBtn")->Owner()).Center() +
-                  engine::Vec2(-60, 0));
+      PixelAt(pixels, width, height, {buyRect.x + buyRect.width * 0.1f, buyRect.y + buyRect.height * 0.5f});
   EXPECT_GT(buy.g, buy.r + 60) << buy.r << " " << buy.g << " " << buy.b;
   const engine::Rect tab = engine::RectTransform::ScreenRectOf(world.Get("CapTab"));
   const Rgb tabColour = PixelAt(pixels, width, height, {tab.x + 6, tab.y + tab.height * 0.5f});
   EXPECT_GT(tabColour.r, tabColour.b + 80) << tabColour.r << " " << tabColour.g << " " << tabColour.b;
   app.Detach(world.Engine());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CustomizationScreenWindow,
+                         ::testing::Values(Shape{"16x9", 1280, 720}, Shape{"19_5x9", 1560, 720},
+                                           Shape{"4x3", 960, 720}),
+                         [](const auto& info) { return std::string("Aspect") + info.param.name; });
 
 }  // namespace
