@@ -5,7 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/persistence/PrefsStore.hpp"
+#include "game/customization/CustomizationManager.hpp"
 
 namespace game {
 
@@ -23,18 +23,8 @@ ENGINE_COMPONENT(SplashScreen) {
   Method("OnEndDelayed", &SplashScreen::OnEndDelayed);
 }
 
-namespace {
-// The outfit a new player starts in, slot key and worn item (-1: nothing in that slot). "HHDS",
-// the head slot, comes first: its presence marks the defaults as stored.
-constexpr std::pair<const char*, int> kDefaultOutfit[] = {{"HHDS", 0},   {"SHRKT", 0},   {"PNTK", 0},
-                                                          {"BTSKK", 0},  {"CAPSDA", -1}, {"HELSNK", -1},
-                                                          {"MKSTD", -1}, {"GGLS", -1},   {"VSKTH", -1}};
-}  // namespace
 
-void SplashScreen::Awake() {
-  if (PrefsStore::HasKey(kDefaultOutfit[0].first)) return;
-  for (const auto& [key, item] : kDefaultOutfit) PrefsStore::SetInt(key, item);
-}
+void SplashScreen::Awake() { CustomizationManager::EnsureDefaultCustomizations(); }
 
 engine::GameObject* SplashScreen::Overlay() const {
   engine::Image* fader = Fader.Get();
