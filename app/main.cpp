@@ -6,9 +6,9 @@
 #include <string>
 
 #include "backends/headless/HeadlessRunner.hpp"
+#include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/NullPlatform.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 namespace {

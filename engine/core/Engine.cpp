@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/NullPlatform.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -29,7 +29,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   if (options_.platform) {
     platform_ = options_.platform;
   } else {
-    ownedPlatform_ = std::make_unique<NullPlatform>();
+    ownedPlatform_ = std::make_unique<Platform>();
     platform_ = ownedPlatform_.get();
   }
   auto opened = PreferenceStorage::Open(options_.prefsPath);

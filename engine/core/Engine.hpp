@@ -49,7 +49,8 @@ struct EngineOptions {
   std::string prefsPath = ":memory:";
   std::uint32_t seed = 5489u;
   std::vector<SceneEntry> buildList;
-  Platform* platform = nullptr;  // not owned; a headless platform when null
+  /// Not owned; when null the engine runs on a plain Platform (a fixed 1920 x 1080 screen, no browser).
+  Platform* platform = nullptr;
 };
 
 /// The running world: objects, scenes, time, routines and the frame loop. One Engine is current

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
@@ -71,7 +69,7 @@ void World::Click(engine::GameObject& uiObject) {
 
 int World::PlayCount(std::string_view clip) {
   int n = 0;
-  for (const auto& p : engine_->System<engine::AudioSystem>().Recorder().plays) n += p.clip == clip;
+  for (const auto& p : Recorder().plays) n += p.clip == clip;
   return n;
 }
 
