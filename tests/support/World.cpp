@@ -27,12 +27,7 @@ World::World(engine::EngineOptions options)
 World::~World() = default;
 
 void World::LoadSceneText(std::string_view json, const std::string& name) {
-  engine::Scene& scene = engine_->ActiveScene();
-  const size_t before = scene.Roots().size();
-  engine::SceneLoader::BuildScene(json, name, scene);
-  const std::vector<engine::GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before),
-                                               scene.Roots().end());
-  for (engine::GameObject* root : roots) engine_->FinishBuild(*root);
+  engine::SceneLoader::LoadAdditive(json, name, engine_->ActiveScene());
 }
 
 void World::LoadSceneFile(const std::string& assetPath) {
