@@ -40,7 +40,7 @@ enum CallbackBits : std::uint8_t {
 /// - OnDisable: when disabled, deactivated, or before destruction.
 /// - OnDestroy: at destruction (only for components that were awoken).
 /// The engine calls these (they are protected); a type overrides those it needs, as public or
-/// protected members, and only the overridden ones are dispatched.
+/// protected members of a class that is not final, and only the overridden ones are dispatched.
 class Component {
  public:
   Component() = default;

@@ -49,8 +49,7 @@ struct EngineOptions {
   std::string prefsPath = ":memory:";
   std::uint32_t seed = 5489u;
   std::vector<SceneEntry> buildList;
-  /// Not owned; when null the engine runs on a plain Platform (a fixed 1920 x 1080 screen, no browser).
-  Platform* platform = nullptr;
+  Platform* platform = nullptr;  // not owned; a plain Platform (see its defaults) when null
 };
 
 /// The running world: objects, scenes, time, routines and the frame loop. One Engine is current
