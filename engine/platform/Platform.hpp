@@ -7,24 +7,27 @@
 
 namespace engine {
 
-/// What the engine asks of the operating system; one implementation per backend. Every call has
-/// a safe default here, and a plain Platform is what an engine made without one runs on: a fixed
-/// 1920 x 1080 screen, no browser, the quit flag kept. A backend overrides what it can honour.
+/// What the engine asks of the operating system; one implementation per backend. A call a
+/// backend cannot honour logs once and returns a safe default.
+/// The defaults below are that safe default, and a plain Platform is what an engine made without
+/// one runs on: a fixed 1920 x 1080 screen, no browser, the quit flag kept.
 class Platform {
  public:
   virtual ~Platform() = default;
-  /// Opens `url` in the system's browser or store; false when nothing could open it. Default:
-  /// opens nothing, logs once, false.
+  /// Opens `url` in the system's browser or store; false when nothing could open it.
+  /// Default: opens nothing, logs once, false.
   virtual bool OpenURL(const std::string& url);
-  /// Asks the main loop to end after the current frame. Default: sets the flag QuitRequested reads.
+  /// Asks the main loop to end after the current frame.
+  /// Default: sets the flag QuitRequested reads (the backend's window closing sets it too).
   virtual void Quit() { quitRequested_ = true; }
-  /// True once Quit was asked (or the backend's window was closed). Default: the flag Quit sets.
   virtual bool QuitRequested() const { return quitRequested_; }
-  /// Size of the drawable screen in pixels. Default: 1920 x 1080, the UI's reference size.
+  /// Size of the drawable screen in pixels.
+  /// Default: 1920 x 1080, the UI's reference size.
   virtual Vec2 ScreenSize() const { return {1920, 1080}; }
   /// True on phones and tablets (touch is the pointer). Default: false.
   virtual bool IsMobile() const { return false; }
-  /// The per-user folder for saved data, ending in a separator. Default: "./".
+  /// The per-user folder for saved data, ending in a separator.
+  /// Default: "./".
   virtual std::string DataFolder() const { return "./"; }
 
   /// Called by the backend when the game loses the player's attention (false: its window lost
