@@ -60,10 +60,10 @@ TEST_F(MenuNavigation, TheQuitPopupIsReachableByTouchAndItsQuitButtonQuits) {
   EXPECT_TRUE(Shown("QuitPopup"));
   Click("NoButton");
   EXPECT_FALSE(Shown("QuitPopup"));
-  EXPECT_FALSE(world.Platform().quitRequested);
+  EXPECT_FALSE(world.Platform().QuitRequested());
   Click("ExitButton");
   Click("YesButton");
-  EXPECT_TRUE(world.Platform().quitRequested);
+  EXPECT_TRUE(world.Platform().QuitRequested());
 }
 
 TEST_F(MenuNavigation, RateUsAndMoreGamesOpenTheStorePageOrTheDesignersAddress) {
