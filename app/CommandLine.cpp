@@ -70,7 +70,7 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       return true;
     };
     auto bad = [&](const std::string& v, const char* expected) {
-      error = a + " " + v + ": expected " + expected;
+      error = std::string(a).append(" ").append(v).append(": expected ").append(expected);
       return false;
     };
     std::string v;

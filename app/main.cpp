@@ -31,6 +31,7 @@ const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"}
 
 std::vector<std::string> SceneNames() {
   std::vector<std::string> names;
+  names.reserve(kBuildList.size());
   for (const engine::SceneEntry& e : kBuildList) names.push_back(e.name);
   return names;
 }

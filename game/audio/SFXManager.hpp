@@ -41,7 +41,7 @@ class SFXManager : public engine::Component {
 
  private:
   void _Play(const std::shared_ptr<engine::AudioClip>& clip,
-             float volume);  // NOLINT(bugprone-reserved-identifier): the game's own name
+             float volume);
   engine::Ref<engine::AudioListener> _listener;
   static inline engine::Ref<SFXManager> _instance;
   friend struct SFXManagerReset;
