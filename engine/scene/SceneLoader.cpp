@@ -17,9 +17,10 @@ void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, L
   }
 }
 
-// A prefab's objects, inactive, with its own references resolved within the prefab.
-GameObject& BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene) {
-  LoadContext ctx(prefab.Path());
+// A prefab's objects, inactive, with its own references resolved within the prefab. `outer` is
+// the file that instances it, if any, so that depth and object limits hold across files.
+GameObject& BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, LoadContext* outer = nullptr) {
+  LoadContext ctx(prefab.Path(), outer);
   GameObject& o = SceneLoader::BuildObject(prefab.Root(), "", parent, scene, ctx);
   ctx.roots = {&o};
   ctx.RunFixups();
@@ -80,18 +81,59 @@ void ReadComponents(GameObject& o, const Json& list, LoadContext& ctx, const std
 
 void ReadChildren(GameObject& o, const Json& list, Scene& scene, LoadContext& ctx, const std::string& path) {
   if (!list.is_array()) ctx.Fail(path, "expected an array of objects, got " + JsonKind(list));
+  ++ctx.depth;
   for (size_t i = 0; i < list.size(); ++i)
     SceneLoader::BuildObject(list[i], path + "/" + std::to_string(i), &o.GetTransform(), scene, ctx);
+  --ctx.depth;
 }
 
 }  // namespace
 
 Json SceneLoader::Parse(std::string_view text, const std::string& file) {
+  // Where the parser is, so that an error names the JSON path it stopped at.
+  struct Level {
+    bool array;
+    size_t index;
+    std::string key;
+  };
+  std::vector<Level> at;
+  const auto path = [&at] {
+    std::string p;
+    for (const Level& l : at) p += "/" + (l.array ? std::to_string(l.index) : l.key);
+    return p;
+  };
+  const auto elementDone = [&at] {
+    if (!at.empty() && at.back().array) ++at.back().index;
+  };
+  const Json::parser_callback_t track = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        // Refused while parsing: deeper values would overflow the stack of every recursive
+        // walk over them (copies, dumps, the loader itself).
+        if (depth >= kMaxJsonDepth)
+          throw LoadError(file, path(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        at.push_back({event == Json::parse_event_t::array_start, 0, {}});
+        break;
+      case Json::parse_event_t::key:
+        at.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        at.pop_back();
+        elementDone();
+        break;
+      case Json::parse_event_t::value:
+        elementDone();
+        break;
+    }
+    return true;
+  };
   try {
-    return Json::parse(text);
+    return Json::parse(text, track);
   } catch (const Json::exception& e) {
-    // Syntax errors, and numbers too large for any field (out_of_range), alike.
-    throw LoadError(file, "", std::string("malformed JSON: ") + e.what());
+    // Syntax errors, invalid UTF-8 and numbers too large for any field (out_of_range) alike.
+    throw LoadError(file, path(), std::string("malformed JSON: ") + e.what());
   }
 }
 
@@ -106,7 +148,8 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     std::shared_ptr<Prefab> prefab;
     FieldCodec<std::shared_ptr<Prefab>>::Read(prefab, j["prefab"], ctx, path + "/prefab");
     if (!prefab) ctx.Fail(path + "/prefab", "expected a prefab path");
-    GameObject& o = BuildPrefab(*prefab, parent, scene);
+    ctx.CheckNotInstancing(prefab->Path(), path + "/prefab");
+    GameObject& o = BuildPrefab(*prefab, parent, scene, &ctx);
     ReadTransform(o, j, ctx, path);
     if (j.contains("set")) {
       const Json& set = j["set"];
@@ -130,6 +173,7 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     return o;
   }
   CheckKeys(j, {"name", "active", "position", "rotation", "scale", "components", "children"}, ctx, path);
+  ctx.CountObject(ctx.depth, path);
   GameObject& o = engine.CreateUnbuilt("GameObject", scene, parent);
   ReadTransform(o, j, ctx, path);
   if (j.contains("components")) ReadComponents(o, j["components"], ctx, path + "/components");
