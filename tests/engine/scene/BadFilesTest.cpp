@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,19 @@ std::string UsePrefab(const std::string& path) {
          R"("]}]}]})";
 }
 
+// `count` prefabs stem0.json, stem1.json, ..., file i holding body(i), then a leaf prefab.
+Files PrefabFamily(int count, const std::function<std::string(int)>& body, const std::string& stem) {
+  Files files;
+  for (int i = 0; i < count; ++i) files.push_back({PrefabPath(stem, i), body(i)});
+  files.push_back({PrefabPath(stem, count), R"({"name": "Leaf"})"});
+  return files;
+}
+
+// A scene of one object with a Gunner that has `fields`.
+std::string WithGunner(const std::string& fields) {
+  return R"({"objects": [{"components": [{"type": "Gunner", )" + fields + "}]}]}";
+}
+
 std::vector<BadFile> Rows() {
   std::vector<BadFile> rows = {
       {"TruncatedScene",
@@ -101,7 +115,7 @@ std::vector<BadFile> Rows() {
        "level.json: /objects/0/children: expected an array of objects, got an object"},
       {"DataAssetOfWrongKind",
        {{"data/chain.json", "[1, 2]"}},
-       R"({"objects": [{"components": [{"type": "Gunner", "chain": "data/chain.json"}]}]})",
+       WithGunner(R"("chain": "data/chain.json")"),
        "data/chain.json: /: expected an object of Chain fields"},
       {"UnknownKeyOnPrefabInstance",
        {{"prefabs/ok.json", R"({"name": "Ok"})"}},
@@ -113,7 +127,7 @@ std::vector<BadFile> Rows() {
        "level.json: /objects/0/set/Gunner: the prefab's root has no component \"Gunner\""},
       {"UnknownFieldInDataAsset",
        {{"data/chain.json", R"({"nxt": null})"}},
-       R"({"objects": [{"components": [{"type": "Gunner", "chain": "data/chain.json"}]}]})",
+       WithGunner(R"("chain": "data/chain.json")"),
        "data/chain.json: /nxt: unknown field of Chain"},
       {"DanglingPrefab",
        {},
@@ -126,28 +140,28 @@ std::vector<BadFile> Rows() {
        "level.json: /objects/0/components/1/onClick/0/target: no object at \"/Gone\""},
       {"EmptyListEntry",
        {},
-       R"({"objects": [{"components": [{"type": "Gunner", "kinds": [null]}]}]})",
+       WithGunner(R"("kinds": [null])"),
        "level.json: /objects/0/components/0/kinds: entry 0 is empty"},
       {"EmptyAssetPath", {}, UsePrefab(""), "an empty asset path names no file"},
       {"IntegerAboveItsRange",
        {},
-       R"({"objects": [{"components": [{"type": "Gunner", "shots": 3000000000}]}]})",
+       WithGunner(R"("shots": 3000000000)"),
        "/components/0/shots: 3000000000 is out of range for this field (-2147483648 to 2147483647)"},
       {"IntegerBelowItsRange",
        {},
-       R"({"objects": [{"components": [{"type": "Gunner", "shots": -2147483649}]}]})",
+       WithGunner(R"("shots": -2147483649)"),
        "/components/0/shots: -2147483649 is out of range"},
       {"IntegerBeyond64Bits",
        {},
-       R"({"objects": [{"components": [{"type": "Gunner", "shots": 99999999999999999999999}]}]})",
+       WithGunner(R"("shots": 99999999999999999999999)"),
        "/components/0/shots: expected an integer, got a number"},
       {"FloatBeyondItsRange",
        {},
-       R"({"objects": [{"components": [{"type": "Gunner", "reach": 1e39}]}]})",
+       WithGunner(R"("reach": 1e39)"),
        "/components/0/reach: 1e+39 is out of range for this field"},
       {"NumberBeyondADouble",
        {},
-       R"({"objects": [{"components": [{"type": "Gunner", "reach": 2e823}]}]})",
+       WithGunner(R"("reach": 2e823)"),
        "level.json: /objects/0/components/0/reach: malformed JSON"},
       {"EventArgumentOutOfRange",
        {},
@@ -156,11 +170,11 @@ std::vector<BadFile> Rows() {
        "/components/1/onClick/0/argument: 4294967296 is out of range"},
       {"RecordValueBelowItsRule",
        {{"data/chain.json", R"({"volleys": [{"count": 2}, {"count": 0}]})"}},
-       R"({"objects": [{"components": [{"type": "Gunner", "chain": "data/chain.json"}]}]})",
+       WithGunner(R"("chain": "data/chain.json")"),
        "data/chain.json: /volleys/1/count: must be at least 1, got 0"},
       {"RecordFieldsThatContradict",
        {{"data/chain.json", R"({"volleys": [{"pauseMin": 3, "pauseMax": 2.5}]})"}},
-       R"({"objects": [{"components": [{"type": "Gunner", "chain": "data/chain.json"}]}]})",
+       WithGunner(R"("chain": "data/chain.json")"),
        "data/chain.json: /volleys/0/pauseMax: must not be below pauseMin"},
       {"InvalidUtf8",
        {},
@@ -189,42 +203,40 @@ std::vector<BadFile> Rows() {
        "prefab contains itself: prefabs/r2.json -> prefabs/r1.json -> prefabs/r2.json"},
       {"DataAssetNeedingItself",
        {{"data/chain.json", R"({"next": "data/chain.json"})"}},
-       R"({"objects": [{"components": [{"type": "Gunner", "chain": "data/chain.json"}]}]})",
+       WithGunner(R"("chain": "data/chain.json")"),
        "data/chain.json: /: needs itself to load: data/chain.json -> data/chain.json"},
   };
+  const auto instance = [](const std::string& stem, int i) {
+    return R"({"prefab": ")" + PrefabPath(stem, i) + R"("})";
+  };
   // Each prefab's root instances the next one: the files nest, the objects do not.
-  BadFile roots{
-      "PrefabChainOfFortyFiles",
-      {},
-      R"({"objects": [{"prefab": "prefabs/chain0.json"}]})",
-      "prefabs/chain32.json: /: assets nest more than 32 deep: prefabs/chain0.json -> prefabs/chain1.json"};
-  for (int i = 0; i < 40; ++i)
-    roots.files.push_back({PrefabPath("chain", i), R"({"prefab": ")" + PrefabPath("chain", i + 1) + R"("})"});
-  rows.push_back(roots);
+  rows.push_back(
+      {"PrefabChainOfFortyFiles",
+       PrefabFamily(
+           40, [&](int i) { return instance("chain", i + 1); }, "chain"),
+       R"({"objects": [{"prefab": "prefabs/chain0.json"}]})",
+       "prefabs/chain32.json: /: assets nest more than 32 deep: prefabs/chain0.json -> prefabs/chain1.json"});
   // Four levels of objects per file, each file instancing the next at its bottom.
-  BadFile deep{"PrefabsNestingObjectsDeep",
-               {},
-               UsePrefab(PrefabPath("deep", 0)),
-               "objects nest deeper than 64 levels"};
-  for (int i = 0; i < 30; ++i)
-    deep.files.push_back(
-        {PrefabPath("deep", i), R"({"name": "L", "children": [{"children": [{"children": [{"prefab": ")" +
-                                    PrefabPath("deep", i + 1) + R"("}]}]}]})"});
-  deep.files.push_back({PrefabPath("deep", 30), R"({"name": "Leaf"})"});
-  rows.push_back(deep);
+  rows.push_back({"PrefabsNestingObjectsDeep",
+                  PrefabFamily(
+                      30,
+                      [&](int i) {
+                        return R"({"name": "L", "children": [{"children": [{"children": [)" +
+                               instance("deep", i + 1) + "]}]}]}";
+                      },
+                      "deep"),
+                  UsePrefab(PrefabPath("deep", 0)), "objects nest deeper than 64 levels"});
   // Ten instances of ten instances of ...: a few small files that would make a million objects.
-  BadFile laughs{"PrefabsMultiplyingToAMillionObjects",
-                 {},
-                 UsePrefab(PrefabPath("many", 0)),
-                 "builds more than 100000 objects"};
-  for (int i = 0; i < 6; ++i) {
-    std::string children;
-    for (int k = 0; k < 10; ++k)
-      children += std::string(k ? ", " : "") + R"({"prefab": ")" + PrefabPath("many", i + 1) + R"("})";
-    laughs.files.push_back({PrefabPath("many", i), R"({"name": "M", "children": [)" + children + "]}"});
-  }
-  laughs.files.push_back({PrefabPath("many", 6), R"({"name": "Leaf"})"});
-  rows.push_back(laughs);
+  rows.push_back({"PrefabsMultiplyingToAMillionObjects",
+                  PrefabFamily(
+                      6,
+                      [&](int i) {
+                        std::string children = instance("many", i + 1);
+                        for (int k = 1; k < 10; ++k) children += ", " + instance("many", i + 1);
+                        return R"({"name": "M", "children": [)" + children + "]}";
+                      },
+                      "many"),
+                  UsePrefab(PrefabPath("many", 0)), "builds more than 100000 objects"});
   return rows;
 }
 
