@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include <unordered_set>
+
 #include "engine/core/Engine.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
@@ -95,6 +97,7 @@ Json SceneLoader::Parse(std::string_view text, const std::string& file) {
     bool array;
     size_t index;
     std::string key;
+    std::unordered_set<std::string> keys;  // an object's keys so far
   };
   std::vector<Level> at;
   const auto path = [&at] {
@@ -113,10 +116,12 @@ Json SceneLoader::Parse(std::string_view text, const std::string& file) {
         // walk over them (copies, dumps, the loader itself).
         if (depth >= kMaxJsonDepth)
           throw LoadError(file, path(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        at.push_back({event == Json::parse_event_t::array_start, 0, {}});
+        at.push_back({event == Json::parse_event_t::array_start, 0, {}, {}});
         break;
       case Json::parse_event_t::key:
         at.back().key = parsed.get<std::string>();
+        // A second value for a key would silently replace the first, which a designer meant.
+        if (!at.back().keys.insert(at.back().key).second) throw LoadError(file, path(), "duplicate key");
         break;
       case Json::parse_event_t::object_end:
       case Json::parse_event_t::array_end:

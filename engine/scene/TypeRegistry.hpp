@@ -254,10 +254,10 @@ constexpr const char* ArgKindOf() {
     return "string";
 }
 
-template <class P>
-struct IsSharedPtr : std::false_type {};
-template <class P>
-struct IsSharedPtr<std::shared_ptr<P>> : std::true_type {};
+template <class L>
+struct IsAssetList : std::false_type {};
+template <class A>
+struct IsAssetList<std::vector<std::shared_ptr<A>>> : std::true_type {};
 
 /// The designer rules of one field of T, stated where the field is registered:
 /// `Field("Kills", &MissionObject::Kills).Min(1);`
@@ -289,7 +289,7 @@ class FieldRules {
     return Add([](const T&, const V& v) { return v.empty() ? std::string("must not be empty") : ""; });
   }
   /// Lists of assets: every entry names one (null is refused).
-  FieldRules& NoneMissing() requires IsSharedPtr<typename V::value_type>::value {
+  FieldRules& NoneMissing() requires IsAssetList<V>::value {
     return Add([](const T&, const V& v) {
       for (size_t i = 0; i < v.size(); ++i)
         if (!v[i]) return "entry " + std::to_string(i) + " is empty";
