@@ -16,9 +16,10 @@ class AssetDatabase {
  public:
   using Loader = std::function<std::shared_ptr<void>(AssetDatabase& db, const std::string& assetPath)>;
 
-  /// Largest scene, prefab or data file read, in bytes: over 20 times the largest shipped scene,
-  /// and small enough that the parsed form of a hostile file still fits a phone's memory.
-  static constexpr std::size_t kMaxTextBytes = std::size_t{8} << 20;
+  /// Largest scene, prefab or data file read, in bytes: over ten times the largest shipped scene.
+  /// Parsed JSON takes up to about 27 times its text ("[{},{},...]"), so a hostile file at the
+  /// limit costs about 110 MB before it is refused.
+  static constexpr std::size_t kMaxTextBytes = std::size_t{4} << 20;
   /// Most assets loading one another at once (a prefab whose field names a prefab that ...).
   static constexpr std::size_t kMaxNesting = 32;
 

@@ -89,57 +89,92 @@ void ReadChildren(GameObject& o, const Json& list, Scene& scene, LoadContext& ct
   --ctx.depth;
 }
 
+// Builds the value with nlohmann's own DOM builder (linear time, no recursion) and keeps, for
+// the error messages and limits, the JSON path being read and each open object's keys. (The
+// library's parser callbacks are no substitute: they rescan the enclosing array after every
+// object, which makes a long array of objects quadratic.)
+class JsonReader {
+ public:
+  JsonReader(Json& result, const std::string& file) : dom_(result), file_(file) {}
+
+  bool null() { return Value(dom_.null()); }
+  bool boolean(bool v) { return Value(dom_.boolean(v)); }
+  bool number_integer(Json::number_integer_t v) { return Value(dom_.number_integer(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return Value(dom_.number_float(v, s));
+  }
+  bool string(Json::string_t& v) { return Value(dom_.string(v)); }
+  bool binary(Json::binary_t& v) { return Value(dom_.binary(v)); }
+  bool start_object(std::size_t n) {
+    Open(false);
+    return dom_.start_object(n);
+  }
+  bool key(Json::string_t& k) {
+    Level& object = at_.back();
+    object.key = k;
+    // A second value for a key would silently replace the first one, which a designer meant.
+    if (!object.keys.insert(k).second) throw LoadError(file_, Path(), "duplicate key");
+    return dom_.key(k);
+  }
+  bool end_object() { return Close(dom_.end_object()); }
+  bool start_array(std::size_t n) {
+    Open(true);
+    return dom_.start_array(n);
+  }
+  bool end_array() { return Close(dom_.end_array()); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // Syntax errors, invalid UTF-8 and numbers too large for any field alike.
+    throw LoadError(file_, Path(), std::string("malformed JSON: ") + e.what());
+  }
+
+  /// The JSON path of the value being read.
+  std::string Path() const {
+    std::string p;
+    for (const Level& l : at_) p += "/" + (l.array ? std::to_string(l.index) : l.key);
+    return p;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index = 0;
+    std::string key;
+    std::unordered_set<std::string> keys;  // of an object, so far
+  };
+  void Open(bool array) {
+    // Refused while reading: deeper values would overflow the stack of every recursive walk
+    // over them (copies, dumps, the loader itself).
+    if (at_.size() >= static_cast<size_t>(SceneLoader::kMaxJsonDepth))
+      throw LoadError(file_, Path(),
+                      "nested deeper than " + std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
+    at_.push_back({array, 0, {}, {}});
+  }
+  bool Close(bool ok) {
+    at_.pop_back();
+    return Value(ok);
+  }
+  bool Value(bool ok) {
+    if (!at_.empty() && at_.back().array) ++at_.back().index;
+    return ok;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  const std::string& file_;
+  std::vector<Level> at_;
+};
+
 }  // namespace
 
 Json SceneLoader::Parse(std::string_view text, const std::string& file) {
-  // Where the parser is, so that an error names the JSON path it stopped at.
-  struct Level {
-    bool array;
-    size_t index;
-    std::string key;
-    std::unordered_set<std::string> keys;  // an object's keys so far
-  };
-  std::vector<Level> at;
-  const auto path = [&at] {
-    std::string p;
-    for (const Level& l : at) p += "/" + (l.array ? std::to_string(l.index) : l.key);
-    return p;
-  };
-  const auto elementDone = [&at] {
-    if (!at.empty() && at.back().array) ++at.back().index;
-  };
-  const Json::parser_callback_t track = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-      case Json::parse_event_t::array_start:
-        // Refused while parsing: deeper values would overflow the stack of every recursive
-        // walk over them (copies, dumps, the loader itself).
-        if (depth >= kMaxJsonDepth)
-          throw LoadError(file, path(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        at.push_back({event == Json::parse_event_t::array_start, 0, {}, {}});
-        break;
-      case Json::parse_event_t::key:
-        at.back().key = parsed.get<std::string>();
-        // A second value for a key would silently replace the first, which a designer meant.
-        if (!at.back().keys.insert(at.back().key).second) throw LoadError(file, path(), "duplicate key");
-        break;
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        at.pop_back();
-        elementDone();
-        break;
-      case Json::parse_event_t::value:
-        elementDone();
-        break;
-    }
-    return true;
-  };
+  Json result;
+  JsonReader reader(result, file);
   try {
-    return Json::parse(text, track);
+    Json::sax_parse(text, &reader);
   } catch (const Json::exception& e) {
-    // Syntax errors, invalid UTF-8 and numbers too large for any field (out_of_range) alike.
-    throw LoadError(file, path(), std::string("malformed JSON: ") + e.what());
+    throw LoadError(file, reader.Path(), std::string("malformed JSON: ") + e.what());
   }
+  return result;
 }
 
 GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Transform* parent, Scene& scene,

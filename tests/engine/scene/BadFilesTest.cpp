@@ -210,6 +210,13 @@ std::vector<BadFile> Rows() {
        WithGunner(R"("chain": "data/chain.json")"),
        "data/chain.json: /: needs itself to load: data/chain.json -> data/chain.json"},
   };
+  // Read in linear time: a parser that rescanned the array after each object would hang here.
+  std::string pad;
+  for (int i = 0; i < 300000; ++i) pad += "{},";
+  rows.push_back({"ArrayOfManySmallObjects",
+                  {},
+                  R"({"objects": [], "pad": [)" + pad + "{}]}",
+                  "level.json: /pad: unknown key"});
   const auto instance = [](const std::string& stem, int i) {
     return R"({"prefab": ")" + PrefabPath(stem, i) + R"("})";
   };
@@ -297,7 +304,7 @@ TEST_F(BadFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
       {"prefabs/folder.json", "prefabs/folder.json: a folder, not a file to read"},
       {"prefabs/pipe.json", "prefabs/pipe.json: a pipe, not a file to read"},
       {"prefabs/zero.json", "prefabs/zero.json: a device, not a file to read"},
-      {"prefabs/huge.json", "prefabs/huge.json: 314572800 bytes, over the limit of 8388608 bytes"},
+      {"prefabs/huge.json", "prefabs/huge.json: 314572800 bytes, over the limit of 4194304 bytes"},
   };
   for (const auto& [path, message] : cases) {
     const std::string what = Refusal(UsePrefab(path));
