@@ -311,6 +311,10 @@ TEST_F(BadFiles, OnlyRegularFilesOfBoundedSizeAreRead) {
     EXPECT_NE(what.find(message), std::string::npos) << what;
     EXPECT_NE(what.find("level.json: /objects/0/components/0/kinds/0"), std::string::npos) << what;
   }
+  // Pictures are read the same way.
+  const std::string what =
+      Refusal(R"({"objects": [{"components": [{"type": "Image", "sprite": "prefabs/pipe.json"}]}]})");
+  EXPECT_NE(what.find("prefabs/pipe.json: a pipe, not a file to read"), std::string::npos) << what;
 }
 
 // At start-up nothing runs yet: a scene that cannot be read must stop the game, not leave it empty.
