@@ -13,6 +13,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/LoadError.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -121,6 +124,23 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   return 0;
 }
 
+// The first scene could not be loaded: say why on screen, where a player looks, until the
+// window is closed, instead of running an empty world.
+void ShowStartFailure(engine::Engine& engine, const std::string& what) {
+  engine::GameObject& screen = engine.CreateObject("StartFailure");
+  screen.AddComponent<engine::Canvas>();
+  engine::GameObject& label = engine.CreateObject("Message", &screen.GetTransform());
+  auto& rect = label.AddComponent<engine::RectTransform>();
+  rect.anchorMin = {0.05f, 0.05f};
+  rect.anchorMax = {0.95f, 0.95f};
+  rect.sizeDelta = {0, 0};
+  auto& text = label.AddComponent<engine::Text>();
+  text.text = "Gatehold cannot start: its game data is damaged.\n\n" + what;
+  text.fontSize = 36;
+  text.alignment = engine::TextAlignment::MiddleCenter;
+  text.color = {1, 1, 1, 1};
+}
+
 // Plays the campaign from the stored state to the end, shopping between missions; one line per attempt.
 int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
@@ -155,18 +175,26 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   game::AutoplayBot bot;
   double elapsed = 0;
   std::int64_t frames = 0;
+  bool failed = false;
   while (!app.QuitRequested()) {
-    if (o.autoplay) bot.Drive(engine);
-    elapsed += app.RunFrame(engine);
+    if (o.autoplay && !failed) bot.Drive(engine);
+    try {
+      elapsed += app.RunFrame(engine);
+    } catch (const engine::LoadError& e) {
+      if (engine.ActiveScene().BuildIndex() >= 0) throw;  // a game already running ends as headless does
+      std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());
+      ShowStartFailure(engine, e.what());
+      failed = true;
+    }
     ++frames;
     const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
     if (!done) continue;
     const bool saved = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
     app.Detach(engine);
-    return saved ? 0 : 1;
+    return saved && !failed ? 0 : 1;
   }
   app.Detach(engine);
-  return 0;
+  return failed ? 1 : 0;
 #else
   (void)o;
   (void)eo;
