@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/InputTrace.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -27,6 +28,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   std::string prefs;
+  std::string scene;       // windowed: the scene to start in; default the menu, or Game with --autoplay
   int maxSeconds = 900;    // game time a headless run may take before it gives up
   std::string screenshot;  // windowed: save the screen here once `seconds` have passed, then quit
   float seconds = 0;
@@ -34,10 +36,11 @@ struct Options {
 
 void Usage() {
   std::puts(
-      "usage: gatehold [--headless --autoplay] [--prefs PATH] [--max-seconds N]\n"
+      "usage: gatehold [--headless --autoplay] [--scene NAME] [--prefs PATH] [--max-seconds N]\n"
       "  (no options)        open the game in a window\n"
       "  --headless          run without a window (needs --autoplay)\n"
       "  --autoplay          a built-in bot plays the stored current mission and the outcome is printed\n"
+      "  --scene NAME        in a window: start in that scene (Menu, Game) instead of the menu\n"
       "  --prefs PATH        the saved-game database (created when absent)\n"
       "  --max-seconds N     give up a headless run after N seconds of game time (default 900)\n"
       "  --screenshot PATH S in a window: save a PNG of the screen after S seconds, then quit\n"
@@ -51,6 +54,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--scene" && i + 1 < argc) {
+      o.scene = argv[++i];
     } else if (a == "--prefs" && i + 1 < argc) {
       o.prefs = argv[++i];
     } else if (a == "--max-seconds" && i + 1 < argc) {
@@ -122,7 +127,12 @@ int RunWindowed(const Options& o) {
   engine::Engine engine(eo);
   if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
-  engine.LoadScene(o.autoplay ? 1 : 0);
+  app::InputTrace::InstallIfRequested(engine);
+  // An unknown scene name is logged by the engine.
+  if (!(o.scene.empty() ? engine.LoadScene(o.autoplay ? 1 : 0) : engine.LoadScene(o.scene))) {
+    app.Detach(engine);
+    return 2;
+  }
   game::AutoplayBot bot;
   double elapsed = 0;
   while (!app.QuitRequested()) {
