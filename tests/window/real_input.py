@@ -22,6 +22,7 @@ import time
 
 SKIP = 77
 WAIT = 60.0  # seconds of real time for any one answer; a loaded machine under sanitizers is slow
+ANSWER = 5.0  # seconds of game time in which the game must answer an input event
 SCREEN = "-screen 0 1920x1080x24"
 LINE = re.compile(
     r"^input frame=(?P<frame>\d+) t=(?P<t>[\d.]+) x=(?P<x>-?[\d.]+) steer=(?P<steer>-?[\d.]+) "
@@ -72,14 +73,20 @@ class Game:
             self.changed.notify_all()
 
     def wait_for(self, what, test, start=0):
-        """The first sample from index `start` on that passes `test`, with its index."""
+        """The first sample from index `start` on that passes `test`, with its index. Fails when
+        none comes within ANSWER seconds of game time after the line before `start` (the game
+        runs on but does not answer) or within WAIT seconds of real time (it hangs)."""
         deadline = time.monotonic() + WAIT
         with self.changed:
+            since = self.samples[start - 1].t if start > 0 else None
             i = start
             while True:
                 while i < len(self.samples):
-                    if test(self.samples[i]):
-                        return i, self.samples[i]
+                    s = self.samples[i]
+                    if test(s):
+                        return i, s
+                    if since is not None and s.t > since + ANSWER:
+                        raise Failure(f"not seen within {ANSWER:g} s of game time: {what}; last line: {s.text}")
                     i += 1
                 left = deadline - time.monotonic()
                 if left <= 0 or self.proc.poll() is not None:
@@ -142,13 +149,16 @@ def playing(s):
 
 
 def held_still(game, start, first, what):
-    """Waits a second of game time from sample `first` on and checks nothing moved or fired."""
-    i, _ = game.wait_for(f"a second of game time after {what}", lambda s: s.t >= first.t + 1.0, start)
-    for s in game.since(start)[: i - start + 1]:
+    """Waits a second of game time from sample `first` on, failing at the first line that shows
+    the character moving or firing, or the game paused or the mission over."""
+    def still(s):
         playing(s)
         check(not s.fire and s.steer == 0, f"still firing or steering after {what}: {s.text}")
         check(s.x == first.x, f"the character moved after {what} (x {first.x} then {s.x}): {s.text}")
         check(s.shots == first.shots, f"shots were fired after {what}: {s.text}")
+        return s.t >= first.t + 1.0
+
+    i, _ = game.wait_for(f"a second of game time after {what}", still, start)
     return i + 1
 
 
@@ -156,16 +166,16 @@ def drive(game):
     wid, w, h = find_window(game)
     y = h // 2
     left, right = w // 4, 3 * w // 4
-    start, s0 = game.wait_for("the first trace line (the character placed)", lambda s: True)
+    _, s0 = game.wait_for("the first trace line (the character placed)", lambda s: True)
     playing(s0)
     start = game.count()
 
     # Hold left of the centre: the character fires and slides left.
     xdotool("mousemove", "--window", wid, left, y, "mousedown", "1")
-    i, press = game.wait_for("firing and steering left after the press",
-                             lambda s: s.fire and s.steer < 0, start)
-    x0 = game.before(i).x
-    i, slid = game.wait_for("the character sliding left", lambda s: s.x <= x0 - 1.0, i)
+    pressed, _ = game.wait_for("firing and steering left after the press",
+                               lambda s: s.fire and s.steer < 0, start)
+    x0 = game.before(pressed).x
+    i, slid = game.wait_for("the character sliding left", lambda s: s.x <= x0 - 1.0, pressed)
     _, shot = game.wait_for("a shot while holding", lambda s: s.shots > s0.shots, i)
     print(f"held left: x {x0:.2f} -> {slid.x:.2f}, shots {s0.shots} -> {shot.shots}")
 
@@ -181,8 +191,7 @@ def drive(game):
     start = game.count()
     xdotool("mouseup", "1")
     i, up = game.wait_for("the release", lambda s: not s.fire, start)
-    held = [s for s in game.since(0)[: i] if s.frame >= press.frame]
-    for s in held:
+    for s in game.since(pressed)[: i - pressed]:
         playing(s)
         check(s.fire, f"the fire flag dropped while the button was held: {s.text}")
     check(up.steer == 0, f"still steering after the release: {up.text}")
@@ -194,9 +203,9 @@ def drive(game):
     # sliding. How far that frame moves it depends on the frame's length, so that is not judged.
     xdotool("mousedown", "1", "mouseup", "1")
     i, down = game.wait_for("the quick click", lambda s: s.fire, next_step)
-    i, off = game.wait_for("the quick click's end", lambda s: not s.fire, i)
+    i, off = game.wait_for("end of the quick click", lambda s: not s.fire or s.frame > down.frame + 3, i)
     frames = off.frame - down.frame
-    check(frames <= 3, f"a quick click fired for {frames} frames: {down.text} / {off.text}")
+    check(not off.fire, f"a quick click left the character firing for more than 3 frames: {off.text}")
     check(off.shots - up.shots <= frames, f"a quick click fired {off.shots - up.shots} shots in {frames} frames")
     next_step = held_still(game, i, off, "the quick click")
     print(f"quick click: fire for {frames} frame(s), x {up.x:.2f} -> {off.x:.2f}, "
@@ -207,7 +216,10 @@ def drive(game):
     i, esc = game.wait_for("Escape reaching the game", lambda s: s.escape, next_step)
     check(not esc.fire and esc.x == off.x and esc.shots == off.shots, f"Escape changed the battle: {esc.text}")
     held_still(game, i, esc, "Escape")
-    xdotool("search", "--onlyvisible", "--name", "^Gatehold$")  # fails when the window went away
+    try:
+        xdotool("search", "--onlyvisible", "--name", "^Gatehold$")
+    except Failure:
+        raise Failure("the window went away after Escape")
     print("Escape: seen by the game, nothing changed")
 
 
