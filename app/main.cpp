@@ -1,17 +1,21 @@
-// Gatehold: opens the game in a window, or plays a mission headless with the built-in bot.
+// Gatehold: opens the game in a window, or runs it headless (a built-in bot may play a mission).
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/InputTrace.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
+#include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/NullPlatform.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "game/bot/AutoplayBot.hpp"
+#include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #if GATEHOLD_HAS_SDL
 #include "backends/sdl/SdlApp.hpp"
@@ -21,134 +25,153 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"},
                                                     {"Game", "scenes/game.json"}};
 
-struct Options {
-  bool headless = false;
-  bool autoplay = false;
-  std::string prefs;
-  std::string scene;       // windowed: the scene to start in; default the menu, or Game with --autoplay
-  int maxSeconds = 900;    // game time a headless run may take before it gives up
-  std::string screenshot;  // windowed: save the screen here once `seconds` have passed, then quit
-  float seconds = 0;
-};
-
-void Usage() {
-  std::puts(
-      "usage: gatehold [--headless --autoplay] [--scene NAME] [--prefs PATH] [--max-seconds N]\n"
-      "  (no options)        open the game in a window\n"
-      "  --headless          run without a window (needs --autoplay)\n"
-      "  --autoplay          a built-in bot plays the stored current mission and the outcome is printed\n"
-      "  --scene NAME        in a window: start in that scene (Menu, Game) instead of the menu\n"
-      "  --prefs PATH        the saved-game database (created when absent)\n"
-      "  --max-seconds N     give up a headless run after N seconds of game time (default 900)\n"
-      "  --screenshot PATH S in a window: save a PNG of the screen after S seconds, then quit\n"
-      "                      (with --autoplay the bot plays the stored mission meanwhile)");
+std::vector<std::string> SceneNames() {
+  std::vector<std::string> names;
+  for (const engine::SceneEntry& e : kBuildList) names.push_back(e.name);
+  return names;
 }
 
-bool Parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--scene" && i + 1 < argc) {
-      o.scene = argv[++i];
-    } else if (a == "--prefs" && i + 1 < argc) {
-      o.prefs = argv[++i];
-    } else if (a == "--max-seconds" && i + 1 < argc) {
-      o.maxSeconds = std::atoi(argv[++i]);
-    } else if (a == "--screenshot" && i + 2 < argc) {
-      o.screenshot = argv[++i];
-      o.seconds = static_cast<float>(std::atof(argv[++i]));
-    } else if (a == "--help" || a == "-h") {
-      Usage();
-      std::exit(0);
-    } else {
-      std::fprintf(stderr, "gatehold: unknown option %s\n", a.c_str());
-      Usage();
+// The folder of the running executable, ending in a separator; empty when it cannot be told.
+std::string ExecutableFolder() {
+#if GATEHOLD_HAS_SDL
+  return engine::SdlPlatform::BaseFolder();
+#else
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? "" : exe.parent_path().string() + "/";
+#endif
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+// An installed game keeps every asset in one "assets" folder beside the executable. The build
+// tree's executable reads the source assets and the generated ones in the build folder; a copy
+// moved anywhere else without its assets folder finds nothing rather than someone else's data.
+bool FindAssets(const app::CommandLine& o, engine::EngineOptions& eo, std::string& error) {
+  const fs::path base = ExecutableFolder();
+  std::vector<std::string> own;
+  if (!base.empty() && fs::is_directory(base / "assets"))
+    own = {(base / "assets").string()};
+  else if (!base.empty() && SameFolder(base, GATEHOLD_BUILD_APP_DIR))
+    own = {GATEHOLD_ASSET_DIR, GATEHOLD_GENERATED_ASSET_DIR};
+  if (!o.assets.empty()) {
+    if (!fs::is_directory(o.assets)) {
+      error = "--assets " + o.assets + ": not a folder";
       return false;
     }
+    own.insert(own.begin(), o.assets);
   }
-  if (o.headless && !o.autoplay) {
-    std::fprintf(stderr, "gatehold: --headless needs --autoplay\n");
+  if (own.empty()) {
+    error = "no assets folder beside the executable (" + (base / "assets").string() + "); use --assets DIR";
     return false;
   }
+  eo.assetRoot = own.front();
+  eo.searchFolders.assign(own.begin() + 1, own.end());
   return true;
 }
 
-// Plays the stored current mission with the bot; prints one line: outcome, kills, time, reward.
-int RunAutoplay(const Options& o) {
+std::string StartScene(const app::CommandLine& o) {
+  if (!o.scene.empty()) return o.scene;
+  return o.autoplay ? "Game" : kBuildList.front().name;
+}
+
+// Headless: with the bot, plays the stored current mission and prints one line (outcome, kills,
+// time, reward, seed); without it, runs the start scene with no input and says where it stopped.
+int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
-  engine::EngineOptions eo;
   eo.platform = &platform;
-  eo.buildList = kBuildList;
-  eo.prefsPath =
-      o.prefs.empty() ? (std::filesystem::temp_directory_path() / "gatehold-autoplay.db").string() : o.prefs;
+  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-autoplay.db").string();
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   game::AutoplayBot bot;
-  engine.LoadScene("Game");
-  const int maxFrames = o.maxSeconds * 60;
-  for (int frame = 0; frame < maxFrames; ++frame) {
-    bot.Drive(engine);
+  engine.LoadScene(StartScene(o));
+  const std::int64_t maxFrames = o.frames > 0 ? o.frames : static_cast<std::int64_t>(o.maxSeconds) * 60;
+  std::int64_t frame = 0;
+  for (; frame < maxFrames && !platform.QuitRequested(); ++frame) {
+    if (o.autoplay) bot.Drive(engine);
     runner.Step();
-    game::MissionsGamePlay* run = game::MissionsGamePlay::INSTENCE.Get();
+    game::MissionsGamePlay* run = o.autoplay ? game::MissionsGamePlay::INSTENCE.Get() : nullptr;
     if (!run) continue;
     const bool won = run->completionStatus == game::MissionsCompletionStatus::Won && run->PassUI &&
                      run->PassUI->ActiveSelf();
     const bool lost = run->completionStatus == game::MissionsCompletionStatus::Lost && run->FailedUI &&
                       run->FailedUI->ActiveSelf();
     if (won || lost) {
-      std::printf("%s mission=%d kills=%d time=%s reward=%d\n", won ? "Won" : "Lost",
+      std::printf("%s mission=%d kills=%d time=%s reward=%d seed=%u\n", won ? "Won" : "Lost",
                   run->CurrentMission ? run->CurrentMission->index : -1, run->KillsCount,
-                  game::MissionsGamePlay::Formatedtime(run->playTime).c_str(), won ? run->Reward : 0);
+                  game::MissionsGamePlay::Formatedtime(run->playTime).c_str(), won ? run->Reward : 0,
+                  eo.seed);
       return 0;
     }
   }
-  std::printf("Undecided after %d seconds\n", o.maxSeconds);
-  return 2;
+  if (o.autoplay) {
+    std::printf("Undecided after %lld frames seed=%u\n", static_cast<long long>(frame), eo.seed);
+    return 2;
+  }
+  std::printf("Stopped after %lld frames in scene %s seed=%u\n", static_cast<long long>(frame),
+              engine.ActiveScene().Name().c_str(), eo.seed);
+  return 0;
 }
 
-int RunWindowed(const Options& o) {
+// Plays the campaign from the stored state to the end, shopping between missions; one line per attempt.
+int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
+  engine::NullPlatform platform;
+  eo.platform = &platform;
+  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-campaign.db").string();
+  engine::Engine engine(eo);
+  engine::Log::SetEcho(false);
+  engine::HeadlessRunner runner(engine);
+  game::CampaignBot bot(engine, [&] { runner.Step(); });
+  bot.maxSecondsPerAttempt = static_cast<float>(o.maxSeconds);
+  const bool won = bot.Run([](const game::CampaignAttempt& a) { std::printf("%s\n", a.Line().c_str()); });
+  std::printf("%s seed=%u\n", won ? "Campaign won" : "Campaign lost", eo.seed);
+  return won ? 0 : 3;
+}
+
+int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
 #if GATEHOLD_HAS_SDL
   engine::SdlApp app;
   if (!app.Open()) {
     std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
     return 1;
   }
-  engine::EngineOptions eo;
   eo.platform = &app.Platform();
-  eo.buildList = kBuildList;
-  eo.prefsPath = o.prefs.empty() ? app.Platform().DataFolder() + "prefs.db" : o.prefs;
+  if (o.prefs.empty()) eo.prefsPath = app.Platform().DataFolder() + "prefs.db";
   engine::SdlAudioDevice audio;  // outlives the engine, which stops its voices first
   engine::Engine engine(eo);
   if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
   app::InputTrace::InstallIfRequested(engine);
-  // An unknown scene name is logged by the engine.
-  if (!(o.scene.empty() ? engine.LoadScene(o.autoplay ? 1 : 0) : engine.LoadScene(o.scene))) {
-    app.Detach(engine);
-    return 2;
-  }
+  std::printf("seed=%u\n", eo.seed);
+  std::fflush(stdout);
+  engine.LoadScene(StartScene(o));
   game::AutoplayBot bot;
   double elapsed = 0;
+  std::int64_t frames = 0;
   while (!app.QuitRequested()) {
     if (o.autoplay) bot.Drive(engine);
     elapsed += app.RunFrame(engine);
-    if (!o.screenshot.empty() && elapsed >= o.seconds) {
-      const bool saved = app.Screenshot(engine, o.screenshot);
-      app.Detach(engine);
-      return saved ? 0 : 1;
-    }
+    ++frames;
+    const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
+    if (!done) continue;
+    const bool saved = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
+    app.Detach(engine);
+    return saved ? 0 : 1;
   }
   app.Detach(engine);
   return 0;
 #else
   (void)o;
-  std::fprintf(stderr, "gatehold: built without a window backend; use --headless --autoplay\n");
+  (void)eo;
+  std::fprintf(stderr, "gatehold: built without a window backend; use --headless\n");
   return 1;
 #endif
 }
@@ -156,10 +179,27 @@ int RunWindowed(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!Parse(argc, argv, o)) return 2;
+  app::CommandLine o;
+  std::string error;
+  if (!app::Parse(std::vector<std::string>(argv + 1, argv + argc), SceneNames(), o, error)) {
+    std::fprintf(stderr, "gatehold: %s\n%s", error.c_str(), app::Usage());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(app::Usage(), stdout);
+    return 0;
+  }
+  engine::EngineOptions eo;
+  eo.buildList = kBuildList;
+  eo.seed = o.seed ? *o.seed : engine::Random::EntropySeed();
+  if (!o.prefs.empty()) eo.prefsPath = o.prefs;
+  if (!FindAssets(o, eo, error)) {
+    std::fprintf(stderr, "gatehold: %s\n", error.c_str());
+    return 1;
+  }
   try {
-    return o.headless ? RunAutoplay(o) : RunWindowed(o);
+    if (o.campaign) return RunCampaign(o, eo);
+    return o.headless ? RunHeadless(o, eo) : RunWindowed(o, eo);
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());
   } catch (const std::exception& e) {

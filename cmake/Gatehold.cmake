@@ -4,9 +4,10 @@ function(gh_glob out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# gh_test(NAME DIR LABEL [LIBS...]): one GoogleTest executable per source folder.
+# gh_test(NAME DIR LABEL [LIBS...]): one GoogleTest executable per source folder; a subfolder is
+# an executable of its own.
 function(gh_test name dir label)
-  gh_glob(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()

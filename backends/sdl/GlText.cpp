@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "backends/sdl/SdlPlatform.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace engine {
@@ -14,9 +15,13 @@ std::vector<GlText*>& Live() {
   return live;
 }
 
+// An installed game carries its fonts beside the executable; a build tree's are in the build folder.
 std::string FontPath(const char* file) {
-  const std::string built = std::string(GATEHOLD_FONT_DIR) + "/" + file;
-  if (std::filesystem::exists(built)) return built;
+  std::vector<std::string> folders{GATEHOLD_FONT_DIR};
+  if (const std::string base = SdlPlatform::BaseFolder(); !base.empty())
+    folders.insert(folders.begin(), base + "assets/fonts");
+  for (const std::string& folder : folders)
+    if (std::filesystem::exists(folder + "/" + file)) return folder + "/" + file;
   return std::string(GATEHOLD_SYSTEM_FONT_DIR) + "/" + file;
 }
 }  // namespace

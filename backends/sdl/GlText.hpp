@@ -11,7 +11,8 @@
 namespace engine {
 
 /// The game's font (DejaVu Sans, regular and bold) and laying out blocks of lines. The fonts
-/// are read from the build's assets/fonts folder, or from the system's DejaVu folder.
+/// are read from assets/fonts beside the executable (an installed game), the build's
+/// assets/fonts folder, or the system's DejaVu folder.
 class GlText {
  public:
   /// 0 left / bottom, 0.5 centre, 1 right / top: where the block sits in its box.

@@ -40,4 +40,12 @@ std::string SdlPlatform::DataFolder() const {
   return dataFolder_;
 }
 
+std::string SdlPlatform::BaseFolder() {
+  char* path = SDL_GetBasePath();
+  if (!path) return "";
+  std::string folder = path;
+  SDL_free(path);
+  return folder;
+}
+
 }  // namespace engine

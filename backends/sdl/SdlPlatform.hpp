@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 struct SDL_Window;
 
@@ -15,18 +15,18 @@ class SdlPlatform : public Platform {
   void SetWindow(SDL_Window* window) { window_ = window; }
 
   bool OpenURL(const std::string& url) override;
-  void Quit() override { quitRequested_ = true; }
-  bool QuitRequested() const override { return quitRequested_; }
   Vec2 ScreenSize() const override;
   /// True on Android and iOS builds.
   bool IsMobile() const override;
   /// SDL's per-user folder for "Gatehold" (created on first use), ending in a separator; "./"
   /// when SDL cannot give one.
   std::string DataFolder() const override;
+  /// The folder of the running executable, ending in a separator; empty when SDL cannot tell.
+  /// Works before SDL is started.
+  static std::string BaseFolder();
 
  private:
   SDL_Window* window_ = nullptr;
-  bool quitRequested_ = false;
   mutable std::string dataFolder_;
 };
 

@@ -6,17 +6,21 @@ namespace engine {
 
 /// The running application: links out, quitting, identity, graphics quality and frame cap.
 struct Application {
-  /// Opens a link in the system's browser or store; false when nothing could open it.
+  /// Opens a link in the system's browser or store; false when nothing could open it. Only
+  /// http, https and market addresses reach the system; "#" (a link not filled in) does nothing,
+  /// anything else is logged and ignored.
   static bool OpenURL(const std::string& url);
+  /// True for an http, https or market address free of control characters.
+  static bool IsOpenableURL(const std::string& url);
   /// Ends the main loop after the current frame.
   static void Quit();
   /// The package identifier the stores know the game by.
   static std::string Identifier();
   static bool IsMobilePlatform();
-  /// Names of the quality levels, lowest first.
+  /// Names of the six quality levels 0 to 5, lowest first; the highest is the default.
   static const std::vector<std::string>& QualityNames();
   static int QualityLevel();
-  /// Clamped to the known levels.
+  /// Clamped to 0..5; QualityLevel reads back what was set.
   static void SetQualityLevel(int level);
   /// Frames per second the main loop aims at; -1 means the display's own pace.
   static int TargetFrameRate();

@@ -1,16 +1,30 @@
 #include "engine/core/Random.hpp"
 
+#include <chrono>
 #include <random>
 
 namespace engine {
 namespace {
 std::mt19937& Generator() {
-  static std::mt19937 gen(5489u);
+  static std::mt19937 gen(Random::kFixedSeed);
   return gen;
 }
 }  // namespace
 
 void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+
+std::uint32_t Random::EntropySeed() {
+  std::random_device device;
+  const auto ticks =
+      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  // Some standard libraries fall back to a fixed sequence when no entropy source exists; the clock
+  // still tells two launches apart then.
+  std::seed_seq mix{device(), device(), static_cast<std::uint32_t>(ticks),
+                    static_cast<std::uint32_t>(ticks >> 32)};
+  std::uint32_t seed = 0;
+  mix.generate(&seed, &seed + 1);
+  return seed;
+}
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
 #include <climits>
 #include <ctime>
 #include <limits>
@@ -254,7 +255,7 @@ sqlite3_stmt* PreferenceStorage::Find(std::string_view key, Kind kind) {
 
 bool PreferenceStorage::Store(std::string_view key, Kind kind, sqlite3_stmt* upsert) {
   sqlite3_bind_int(upsert, 2, static_cast<int>(kind));
-  return Run(upsert, "setting", key);
+  return Wrote(Run(upsert, "setting", key));
 }
 
 bool PreferenceStorage::HasKey(std::string_view key) {
@@ -267,23 +268,57 @@ bool PreferenceStorage::HasKey(std::string_view key) {
   return rc == SQLITE_ROW;
 }
 
-bool PreferenceStorage::DeleteKey(std::string_view key) {
-  sqlite3_stmt* stmt = Bind(kDelete, key);
-  return stmt != nullptr && Run(stmt, "deleting", key);
+bool PreferenceStorage::Wrote(bool ok) {
+  if (!ok && groupDepth_ > 0) groupFailed_ = true;
+  return ok;
 }
 
-bool PreferenceStorage::DeleteAll() { return Run(Bind(kDeleteAll, {}), "deleting", "every key"); }
+void PreferenceStorage::BeginGroup() {
+  if (groupDepth_++ > 0) return;
+  groupFailed_ = false;
+  // IMMEDIATE takes the write lock now, so the commit cannot fail for a writer that came in between.
+  if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
+    lastError_ = Failure(path_, "starting a group of writes failed", sqlite3_errmsg(db_));
+    groupFailed_ = true;
+  }
+}
+
+bool PreferenceStorage::EndGroup(bool commit) {
+  assert(groupDepth_ > 0 && "a group of writes ended twice");
+  if (!commit) {
+    groupFailed_ = true;
+    if (groupDepth_ > 1)
+      lastError_ = Failure(path_, "a group of writes joined to another was left before its commit", "");
+  }
+  if (--groupDepth_ > 0) return !groupFailed_;
+  bool stored = false;
+  if (!groupFailed_) {
+    stored = Exec(db_, "COMMIT") == SQLITE_OK;
+    if (!stored) lastError_ = Failure(path_, "storing a group of writes failed", sqlite3_errmsg(db_));
+  }
+  // After a failed COMMIT SQLite may already have rolled back; then this one has nothing to undo.
+  if (!stored && sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  groupFailed_ = false;
+  return stored;
+}
+
+bool PreferenceStorage::DeleteKey(std::string_view key) {
+  sqlite3_stmt* stmt = Bind(kDelete, key);
+  return Wrote(stmt != nullptr && Run(stmt, "deleting", key));
+}
+
+bool PreferenceStorage::DeleteAll() { return Wrote(Run(Bind(kDeleteAll, {}), "deleting", "every key")); }
 
 bool PreferenceStorage::SetInt(std::string_view key, std::int32_t value) {
   sqlite3_stmt* stmt = Bind(kUpsert, key);
-  if (stmt == nullptr) return false;
+  if (stmt == nullptr) return Wrote(false);
   sqlite3_bind_int(stmt, 3, value);
   return Store(key, Kind::Int, stmt);
 }
 
 bool PreferenceStorage::SetFloat(std::string_view key, float value) {
   sqlite3_stmt* stmt = Bind(kUpsert, key);
-  if (stmt == nullptr) return false;
+  if (stmt == nullptr) return Wrote(false);
   // SQLite stores NaN as NULL; GetFloat turns a NULL float back into NaN.
   sqlite3_bind_double(stmt, 3, static_cast<double>(value));
   return Store(key, Kind::Float, stmt);
@@ -291,12 +326,12 @@ bool PreferenceStorage::SetFloat(std::string_view key, float value) {
 
 bool PreferenceStorage::SetString(std::string_view key, std::string_view value) {
   sqlite3_stmt* stmt = Bind(kUpsert, key);
-  if (stmt == nullptr) return false;
+  if (stmt == nullptr) return Wrote(false);
   const int rc = BindText(stmt, 3, value);
   if (rc != SQLITE_OK) {
     sqlite3_clear_bindings(stmt);
     lastError_ = Failure(path_, "setting \"" + std::string(key) + "\" failed", sqlite3_errstr(rc));
-    return false;
+    return Wrote(false);
   }
   return Store(key, Kind::String, stmt);
 }

@@ -13,10 +13,10 @@ struct sqlite3_stmt;
 namespace engine {
 
 /// A persistent map from string keys to one value each: a 32-bit int, a 32-bit float or a string.
-/// Every set and delete is its own committed transaction (WAL journal, synchronous=NORMAL): once a
-/// call returns true the value survives the process being killed, and a power cut may lose only the
-/// last few writes, never the file. Reads of a key stored with another kind give the default.
-/// Main thread only; not copyable.
+/// Every set and delete is its own committed transaction (WAL journal, synchronous=NORMAL), unless a
+/// Transaction groups it with others: once a call (or the group's Commit) returns true the values
+/// survive the process being killed, and a power cut may lose only the last few writes, never the
+/// file. Reads of a key stored with another kind give the default. Main thread only; not copyable.
 class PreferenceStorage {
  public:
   /// What Open hands back.
@@ -33,6 +33,30 @@ class PreferenceStorage {
   /// that fails the integrity check is renamed to "<path>.corrupt-<unix seconds>" (never deleted) and
   /// a fresh database takes its place.
   static OpenResult Open(const std::filesystem::path& path);
+
+  /// Groups the writes made on `storage` while it lives into one unit: Commit stores them all at once,
+  /// and a group that ends without a successful Commit (its scope left early, a write or the commit
+  /// failed) stores none of them. Reads in the meantime see the grouped writes. A Transaction opened
+  /// while another is live joins it, and only the outermost one commits.
+  class Transaction {
+   public:
+    explicit Transaction(PreferenceStorage& storage) : storage_(storage) { storage_.BeginGroup(); }
+    ~Transaction() {
+      if (!ended_) storage_.EndGroup(false);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    /// Ends the group; true when every write of the outermost group is stored. False (see LastError)
+    /// when any of them failed, and then none is. An inner group's true only means it held no failure.
+    bool Commit() {
+      ended_ = true;
+      return storage_.EndGroup(true);
+    }
+
+   private:
+    PreferenceStorage& storage_;
+    bool ended_ = false;
+  };
 
   ~PreferenceStorage();
   PreferenceStorage(const PreferenceStorage&) = delete;
@@ -71,6 +95,10 @@ class PreferenceStorage {
   sqlite3_stmt* Find(std::string_view key, Kind kind);
   bool Store(std::string_view key, Kind kind, sqlite3_stmt* upsert);
   bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  // A write's result, noted so that a group holding a failed write is never committed.
+  bool Wrote(bool ok);
+  void BeginGroup();
+  bool EndGroup(bool commit);
 
   enum class Outcome { Open, Damaged, Failed };
   static Outcome Connect(const std::filesystem::path& path, std::unique_ptr<PreferenceStorage>& out,
@@ -81,6 +109,8 @@ class PreferenceStorage {
   std::filesystem::path path_;
   sqlite3_stmt* statements_[kStatementCount] = {};
   std::string lastError_;
+  int groupDepth_ = 0;
+  bool groupFailed_ = false;
 };
 
 }  // namespace engine

@@ -252,14 +252,21 @@ engine::Routine MissionsGamePlay::Pass() {
   SetText(PassUI_KillsText, std::to_string(KillsCount));
   SetText(PassUI_RewardText, std::to_string(Reward));
   SetText(PassUI_TimeText, Formatedtime(playTime));
-  UnlockNext();
+  {
+    // The next position, the unlock and the reward are one win: stored together and before the wait,
+    // so that leaving during it (or the process dying at any write) never keeps one part without the
+    // others. The panel only shows the reward.
+    PrefsStore::Transaction win;
+    UnlockNext();
+    CurrencyManagement::Add(Currencies::Money, Reward);
+    // The balance labels were told of a reward that is not stored after all.
+    if (!win.Commit()) CurrencyManagement::OnCurrencyChange().Invoke();
+  }
   if (GamePlayManager* manager = GamePlayManager::INSTENCE.Get())
     if (PlayerController* player = manager->CurrentPlayerController.Get()) player->LevelWinEffect();
   co_await engine::WaitSeconds(DelayBeforePassUI);
   if (engine::GameObject* panel = PassUI.Get()) panel->SetActive(true);
   if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySFX(SFXManager::MISSION_SUCCESS);
-  // The reward shown is the reward paid, once, as the panel appears.
-  CurrencyManagement::Add(Currencies::Money, Reward);
 }
 
 engine::Routine MissionsGamePlay::Failed() {

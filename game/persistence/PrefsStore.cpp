@@ -127,6 +127,14 @@ void Check(bool written) {
 }
 }  // namespace
 
+PrefsStore::Transaction::Transaction() : group_(engine::Prefs()) {}
+
+bool PrefsStore::Transaction::Commit() {
+  const bool stored = group_.Commit();
+  Check(stored);
+  return stored;
+}
+
 void PrefsStore::DeleteAll() { Check(engine::Prefs().DeleteAll()); }
 void PrefsStore::DeleteKey(const std::string& key) { Check(engine::Prefs().DeleteKey(key)); }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/prefs/PreferenceStorage.hpp"
 #include "game/persistence/FormatError.hpp"
 
 namespace game {
@@ -26,6 +27,19 @@ namespace game {
 class PrefsStore {
  public:
   PrefsStore() = delete;
+
+  /// Groups the writes made while it lives on the active storage: Commit stores them together, and
+  /// a group left without Commit stores none. For values that only make sense together; a failed
+  /// Commit is logged.
+  class Transaction {
+   public:
+    Transaction();
+    /// True when every grouped write is stored; false (logged) when none is.
+    bool Commit();
+
+   private:
+    engine::PreferenceStorage::Transaction group_;
+  };
 
   /// True when a value of any kind is stored under `key`.
   static bool HasKey(const std::string& key);

@@ -16,8 +16,11 @@ void OnStartEvent::Start() { StartRoutine(Run()); }
 
 engine::Routine OnStartEvent::Run() {
   float delay = Delay;
-  if (RandomDelay && !Delays.empty())
+  if (RandomDelay) {
+    // A random delay needs candidates; without any there is no moment to fire at.
+    if (Delays.empty()) co_return;
     delay = Delays[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Delays.size())))];
+  }
   co_await engine::WaitSeconds(delay);
   OnStart.Invoke();
 }

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/ui/Image.hpp"
+#include "game/missions/MissionUITile.hpp"
 #include "game/shell/LevelLoader.hpp"
+#include "game/shell/SplashScreen.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
 namespace e2e {
@@ -48,7 +51,19 @@ class MenuRoad : public Mission {
   /// menu's layout.
   bool PlayFromMenu() {
     if (SceneName() != "Menu") return false;
+    // The splash runs on the first opening and only ends on later ones; consent is asked once.
+    if (!StepUntil([&] {
+          return !world.Get("Splash").GetComponent<game::SplashScreen>()->Fader->Owner().ActiveInHierarchy();
+        }))
+      return false;
+    if (world.Get("Popup").ActiveInHierarchy()) world.Click(world.Get("AcceptButton"));
     world.Click(world.Get("PlayButton"));
+    world.StepSeconds(4);  // the mission tiles are listed, the first one selected
+    const auto tiles = world.Engine().FindObjectsOfType<game::MissionUITile>();  // in mission order
+    const auto mission = static_cast<size_t>(game::MissionsGamePlay::CurrentMissionIndex());
+    if (mission >= tiles.size()) return false;
+    world.Click(tiles[mission]->button->Owner());
+    world.Click(world.Get("StartButton"));
     return StepUntil([&] {
       return SceneName() == "Game" && !Loading() && game::MissionsGamePlay::INSTENCE && Run().CurrentMission;
     });
@@ -87,7 +102,9 @@ TEST_P(MenuRoads, PlayReachesTheGameAgainAfterEveryRoundTrip) {
 }
 
 TEST_F(MenuRoad, AMissionOpenedAfterLeavingFromThePausePanelRuns) {
-  game::MissionsGamePlay::SetCurrentMissionIndex(1);  // a timed mission: its clock shows time running
+  // A timed mission, open to play: its clock shows time running.
+  Catalogue().SetLock(1, false);
+  game::MissionsGamePlay::SetCurrentMissionIndex(1);
   ASSERT_TRUE(PlayFromMenu());
   ASSERT_TRUE(BackToMenu(Road::PausePanel));
   ASSERT_TRUE(PlayFromMenu());

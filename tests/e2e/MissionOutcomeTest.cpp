@@ -16,7 +16,7 @@ TEST_F(Mission, ScriptedPlayerWinsTheFirstMission) {
   EXPECT_EQ(Run().KillsCount, target);
   EXPECT_EQ(Label(Run().KillsText), std::to_string(target) + "/" + std::to_string(target));
   EXPECT_EQ(passCalls, 1);
-  // The panel waits for its delay; the reward is paid as it appears, once.
+  // The panel waits for its delay; the reward it shows was stored with the win.
   EXPECT_FALSE(Shown(Run().PassUI));
   EXPECT_EQ(world.PlayCount("success"), 0);
   ASSERT_TRUE(WaitUntil([&] { return Shown(Run().PassUI); }, Run().DelayBeforePassUI + 0.1f));

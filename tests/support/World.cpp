@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
@@ -29,12 +27,7 @@ World::World(engine::EngineOptions options)
 World::~World() = default;
 
 void World::LoadSceneText(std::string_view json, const std::string& name) {
-  engine::Scene& scene = engine_->ActiveScene();
-  const size_t before = scene.Roots().size();
-  engine::SceneLoader::BuildScene(json, name, scene);
-  const std::vector<engine::GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before),
-                                               scene.Roots().end());
-  for (engine::GameObject* root : roots) engine_->FinishBuild(*root);
+  engine::SceneLoader::LoadAdditive(json, name, engine_->ActiveScene());
 }
 
 void World::LoadSceneFile(const std::string& assetPath) {
@@ -71,7 +64,7 @@ void World::Click(engine::GameObject& uiObject) {
 
 int World::PlayCount(std::string_view clip) {
   int n = 0;
-  for (const auto& p : engine_->System<engine::AudioSystem>().Recorder().plays) n += p.clip == clip;
+  for (const auto& p : Recorder().plays) n += p.clip == clip;
   return n;
 }
 

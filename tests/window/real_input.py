@@ -53,7 +53,8 @@ class Game:
 
     def __init__(self, exe, prefs):
         env = dict(os.environ, GATEHOLD_INPUT_TRACE="1")
-        self.proc = subprocess.Popen([exe, "--scene", "Game", "--prefs", prefs], env=env,
+        # A fixed seed: the same enemies on the lane each time, so one run is like the next.
+        self.proc = subprocess.Popen([exe, "--scene", "Game", "--seed", "7", "--prefs", prefs], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.log = []      # every stderr line
         self.samples = []  # the trace lines, parsed
@@ -86,7 +87,8 @@ class Game:
                     if test(s):
                         return i, s
                     if since is not None and s.t > since + ANSWER:
-                        raise Failure(f"not seen within {ANSWER:g} s of game time: {what}; last line: {s.text}")
+                        raise Failure(f"not seen within {ANSWER:g} s of game time: {what}; "
+                                      f"last line: {s.text}")
                     i += 1
                 left = deadline - time.monotonic()
                 if left <= 0 or self.proc.poll() is not None:
@@ -206,7 +208,8 @@ def drive(game):
     i, off = game.wait_for("end of the quick click", lambda s: not s.fire or s.frame > down.frame + 3, i)
     frames = off.frame - down.frame
     check(not off.fire, f"a quick click left the character firing for more than 3 frames: {off.text}")
-    check(off.shots - up.shots <= frames, f"a quick click fired {off.shots - up.shots} shots in {frames} frames")
+    check(off.shots - up.shots <= frames,
+          f"a quick click fired {off.shots - up.shots} shots in {frames} frames")
     next_step = held_still(game, i, off, "the quick click")
     print(f"quick click: fire for {frames} frame(s), x {up.x:.2f} -> {off.x:.2f}, "
           f"{off.shots - up.shots} shot(s)")
@@ -214,7 +217,8 @@ def drive(game):
     # Escape does nothing in the battle: no pause, no scene change, no quit, nothing moves.
     xdotool("key", "Escape")
     i, esc = game.wait_for("Escape reaching the game", lambda s: s.escape, next_step)
-    check(not esc.fire and esc.x == off.x and esc.shots == off.shots, f"Escape changed the battle: {esc.text}")
+    check(not esc.fire and esc.x == off.x and esc.shots == off.shots,
+          f"Escape changed the battle: {esc.text}")
     held_still(game, i, esc, "Escape")
     try:
         xdotool("search", "--onlyvisible", "--name", "^Gatehold$")

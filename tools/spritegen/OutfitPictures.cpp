@@ -250,6 +250,12 @@ void Gloves(Canvas& c, int variant) {
   if (variant == 1) c.Fill(RoundRect({48, 70}, {80, 86}, 6), Hex(0xFFE14D));
 }
 
+// The remove tile's picture: a slot left empty, a struck-through ring.
+void Nothing(Canvas& c) {
+  Toy(c, Circle({64, 64}, 46) - Circle({64, 64}, 32), Hex(0xB8C2D4));
+  Toy(c, Capsule({36, 92}, {92, 36}, 8), Hex(0xE84545));
+}
+
 struct Slot {
   const char* name;
   int variants;
@@ -269,6 +275,7 @@ std::vector<Picture> OutfitPictures() {
                           Frame::Clear, false, [draw = slot.draw, n](Canvas& c) { draw(c, n); }});
     }
   }
+  pictures.push_back({"outfit_none", 128, 128, Frame::Clear, false, Nothing});
   return pictures;
 }
 

@@ -163,6 +163,18 @@ void Music(Canvas& c) {
 
 void StarIcon(Canvas& c) { c.Fill(Star({64, 68}, 54, 24, 5, Deg(-90)).Grown(4), kWhite); }
 
+// The power symbol: a ring open at the top with a bar through the gap.
+void Power(Canvas& c) {
+  const Vec2 o(64, 70);
+  c.Fill(Arc(o, 38, Deg(-55), Deg(235), 14) | Capsule({64, 18}, {64, 66}, 8), kWhite);
+}
+
+// Four tiles in a square, the usual sign for "more apps".
+void Grid(Canvas& c) {
+  for (float x : {22.0f, 70.0f})
+    for (float y : {22.0f, 70.0f}) c.Fill(RoundRect({x, y}, {x + 36, y + 36}, 9), kWhite);
+}
+
 }  // namespace
 
 std::vector<Picture> UiPictures() {
@@ -190,6 +202,8 @@ std::vector<Picture> UiPictures() {
       {"music", 128, 128, Frame::Clear, true, Music},
       {"star", 128, 128, Frame::Clear, true, StarIcon},
       {"back", 128, 128, Frame::Clear, true, Back},
+      {"quit", 128, 128, Frame::Clear, true, Power},
+      {"more_games", 128, 128, Frame::Clear, true, Grid},
   };
 }
 

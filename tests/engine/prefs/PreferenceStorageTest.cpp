@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -61,6 +62,41 @@ class PreferenceStorageTest : public ::testing::Test {
         found.push_back(entry.path());
     }
     return found;
+  }
+
+  // A writer process runs `write` for i = 0, 1, ... on the database, acknowledging each i on a pipe
+  // after it returned true; it is killed once `acks` acknowledgements arrived. The last acknowledged
+  // i, or -1 after a failure (reported).
+  std::int32_t WriteUntilKilled(int acks,
+                                const std::function<bool(PreferenceStorage&, std::int32_t)>& write) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      close(fds[0]);
+      auto storage = PreferenceStorage::Open(path).storage;
+      if (!storage) _exit(2);
+      for (std::int32_t i = 0; i < 10'000'000; ++i) {
+        if (!write(*storage, i)) _exit(3);
+        if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    std::int32_t last = -1;
+    std::int32_t ack = 0;
+    while (last + 1 < acks && read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) last = ack;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) last = ack;
+    close(fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer was meant to be killed; exit status "
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_GE(last, acks - 1);
+    return last;
   }
 
   fs::path folder;
@@ -272,37 +308,12 @@ TEST_F(PreferenceStorageTest, AcknowledgedValuesSurviveAKillDuringWrites) {
   const int killAfter[] = {150, 600, 1500};
   for (int round = 0; round < static_cast<int>(std::size(killAfter)); ++round) {
     const std::string prefix = "r" + std::to_string(round) + ".";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      auto storage = PreferenceStorage::Open(path).storage;
-      if (!storage) _exit(2);
-      for (std::int32_t i = 0; i < 10'000'000; ++i) {
-        const std::string key = prefix + std::to_string(i);
-        const bool stored =
-            (i % 2 == 0 ? storage->SetInt(key, i * 7 + 1) : storage->SetString(key, "v" + key)) &&
-            storage->SetInt(prefix + "counter", i);
-        if (!stored) _exit(3);
-        if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
-      }
-      _exit(0);
-    }
-    close(fds[1]);
-    std::int32_t last = -1;
-    std::int32_t ack = 0;
-    while (last + 1 < killAfter[round] && read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack))
-      last = ack;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (read(fds[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) last = ack;
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer was meant to be killed; exit status "
-        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const std::int32_t last =
+        WriteUntilKilled(killAfter[round], [&](PreferenceStorage& storage, std::int32_t i) {
+          const std::string key = prefix + std::to_string(i);
+          return (i % 2 == 0 ? storage.SetInt(key, i * 7 + 1) : storage.SetString(key, "v" + key)) &&
+                 storage.SetInt(prefix + "counter", i);
+        });
     ASSERT_GE(last, killAfter[round] - 1);
 
     auto storage = OpenClean();
@@ -317,6 +328,97 @@ TEST_F(PreferenceStorageTest, AcknowledgedValuesSurviveAKillDuringWrites) {
     // The set after the last acknowledgement may or may not have landed.
     const std::int32_t counter = storage->GetInt(prefix + "counter", -1);
     EXPECT_TRUE(counter == last || counter == last + 1) << counter << " after " << last;
+  }
+}
+
+// How a group of writes ends, and whether its writes are then stored.
+struct GroupEnding {
+  const char* name;
+  bool commit;         // the outer group commits (else its scope is left)
+  bool innerAbandons;  // an inner group joined to it is left without its commit
+  bool stored;
+};
+
+TEST_F(PreferenceStorageTest, AGroupOfWritesIsStoredWholeOrNotAtAll) {
+  const GroupEnding endings[] = {
+      {"committed", true, false, true},
+      {"scope left", false, false, false},
+      {"inner group abandoned, outer committed", true, true, false},
+  };
+  for (const GroupEnding& e : endings) {
+    SCOPED_TRACE(e.name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    auto storage = OpenClean();
+    ASSERT_TRUE(storage);
+    ASSERT_TRUE(storage->SetInt("kept", 1));
+    auto other = OpenClean();  // a second connection sees only what is committed
+    ASSERT_TRUE(other);
+    {
+      PreferenceStorage::Transaction group(*storage);
+      EXPECT_TRUE(storage->SetInt("a", 7));
+      EXPECT_TRUE(storage->SetString("b", "x"));
+      EXPECT_TRUE(storage->DeleteKey("kept"));
+      {
+        PreferenceStorage::Transaction inner(*storage);
+        EXPECT_TRUE(storage->SetFloat("c", 0.5f));
+        if (!e.innerAbandons) {
+          EXPECT_TRUE(inner.Commit());
+        }
+      }
+      // The group reads its own writes; nobody else does before the commit.
+      EXPECT_EQ(storage->GetInt("a", -1), 7);
+      EXPECT_FALSE(storage->HasKey("kept"));
+      EXPECT_FALSE(other->HasKey("a"));
+      EXPECT_EQ(other->GetInt("kept", -1), 1);
+      if (e.commit) {
+        EXPECT_EQ(group.Commit(), e.stored);
+        EXPECT_EQ(storage->LastError().empty(), e.stored) << storage->LastError();
+      }
+    }
+    storage.reset();
+    other.reset();
+    storage = OpenClean();
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->GetInt("a", -1), e.stored ? 7 : -1);
+    EXPECT_EQ(storage->GetString("b", "-"), e.stored ? "x" : "-");
+    EXPECT_EQ(storage->GetFloat("c", -1), e.stored ? 0.5f : -1);
+    EXPECT_EQ(storage->HasKey("kept"), !e.stored);
+    // Writes after a group are their own commits again.
+    EXPECT_TRUE(storage->SetInt("after", 2));
+    storage.reset();
+    EXPECT_EQ(OpenClean()->GetInt("after", -1), 2);
+  }
+}
+
+// A writer stores groups of three values, acknowledging each group on a pipe after its commit; it is
+// killed at several moments. Every acknowledged group is whole, and no group is ever stored in part.
+TEST_F(PreferenceStorageTest, AKillNeverLeavesAGroupOfWritesInPart) {
+  const int killAfter[] = {50, 300, 900};
+  for (int round = 0; round < static_cast<int>(std::size(killAfter)); ++round) {
+    const std::string prefix = "g" + std::to_string(round) + ".";
+    const std::int32_t last =
+        WriteUntilKilled(killAfter[round], [&](PreferenceStorage& storage, std::int32_t i) {
+          const std::string key = prefix + std::to_string(i);
+          PreferenceStorage::Transaction group(storage);
+          return storage.SetInt(key + "a", i) && storage.SetString(key + "b", "v") &&
+                 storage.SetFloat(key + "c", 1.5f) && group.Commit();
+        });
+    ASSERT_GE(last, killAfter[round] - 1);
+
+    auto storage = OpenClean();
+    ASSERT_TRUE(storage);
+    // The group after the last acknowledgement may or may not have landed, but only whole.
+    for (std::int32_t i = 0; i <= last + 1; ++i) {
+      const std::string key = prefix + std::to_string(i);
+      const bool a = storage->GetInt(key + "a", -1) == i;
+      const bool b = storage->GetString(key + "b", "") == "v";
+      const bool c = storage->GetFloat(key + "c", 0) == 1.5f;
+      ASSERT_TRUE(a == b && b == c) << key << ": stored in part (" << a << b << c << ")";
+      if (i <= last) {
+        ASSERT_TRUE(a) << key << " was acknowledged";
+      }
+    }
   }
 }
 

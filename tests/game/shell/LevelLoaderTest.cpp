@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/battle/GamePlayManager.hpp"
+#include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
-#include "tests/support/World.hpp"
+#include "game/shell/PoliciesManager.hpp"
+#include "tests/game/shell/MenuFixture.hpp"
 
 using game::LevelLoader;
 
 namespace {
 
-engine::EngineOptions Options() {
-  engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
-  return o;
-}
-
-class Loader : public ::testing::Test {
+class Loader : public menu::MenuScene {
  protected:
   void SetUp() override {
     world.Engine().LoadScene(0);
@@ -28,17 +21,6 @@ class Loader : public ::testing::Test {
   }
   LevelLoader& L() { return *LevelLoader::Manager; }
   bool BodyShown() { return L().loaderBody && L().loaderBody->ActiveSelf(); }
-  // Steps with real time between frames: scene files are read on a worker thread.
-  template <class F>
-  bool StepUntil(F done) {
-    return world.Runner().StepUntil(
-        [&] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return done();
-        },
-        5000);
-  }
-  test::World world{Options()};
 };
 
 TEST_F(Loader, ShowsItsScreenAtOnceAndSwitchesAfterReading) {
@@ -74,8 +56,18 @@ TEST_F(Loader, SurvivesSceneChangesOnceAndReloadsByNameOrIndex) {
   EXPECT_EQ(world.Engine().FindObjectsOfType<LevelLoader>().size(), 1u);
 }
 
-TEST_F(Loader, ThePlayButtonOfTheMenuOpensTheGame) {
+TEST_F(Loader, ThePlayButtonOpensTheMissionsScreenWhoseStartButtonOpensTheGame) {
+  game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
+  world.Engine().LoadScene(0);
+  world.Step();
+  world.StepSeconds(7.5f);  // the splash covers the menu until it ends
   world.Click(world.Get("PlayButton"));
+  ASSERT_TRUE(world.Get("MissionsScreen").ActiveInHierarchy());
+  EXPECT_FALSE(BodyShown()) << "Play only opens the mission selection";
+  world.StepSeconds(1);  // the tiles are listed
+  engine::GameObject* start = menu::Under(world.Get("MissionsScreen"), "StartButton");
+  ASSERT_TRUE(start && start->ActiveInHierarchy()) << "the missions screen shows its start button";
+  world.Click(*start);
   EXPECT_TRUE(BodyShown());
   ASSERT_TRUE(StepUntil([&] { return world.Engine().ActiveScene().Name() == "Game"; }));
 }

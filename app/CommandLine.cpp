@@ -1,0 +1,136 @@
+#include "app/CommandLine.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+
+// The whole text must be the number: no sign for unsigned values, no spaces, nothing after it.
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && stop == end;
+}
+
+template <class T>
+bool ParseInRange(const std::string& text, T min, T max, T& out) {
+  return ParseWhole(text, out) && out >= min && out <= max;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  return ParseWhole(text, out) && std::isfinite(out) && out >= 0 && out <= 1e6;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: gatehold [options]\n"
+         "  (no options)          open the game in a window at the first scene (the main menu)\n"
+         "  --headless            run without a window; without --autoplay nothing gives input\n"
+         "  --autoplay            a built-in bot plays the stored current mission and the outcome is\n"
+         "                        printed (headless) or played on screen (window)\n"
+         "  --campaign            with --headless: a bot plays from the stored mission to the last,\n"
+         "                        buying guns and upgrades between missions; one line per attempt\n"
+         "  --scene NAME          start in that scene of the build list (Menu, Game); default the first,\n"
+         "                        or Game with --autoplay\n"
+         "  --frames N            quit after N frames (1 to 100000000)\n"
+         "  --max-seconds N       stop a headless run after N seconds of game time (1 to 1000000,\n"
+         "                        default 900)\n"
+         "  --seed N              seed the random generator with N (0 to 4294967295) to repeat a run;\n"
+         "                        by default every launch draws a fresh seed, which is printed\n"
+         "  --prefs PATH          the saved-game database (created when absent)\n"
+         "  --assets DIR          read the game's data from DIR first (what it lacks comes from the\n"
+         "                        game's own assets folder, found beside the executable)\n"
+         "  --screenshot FILE [S] in a window: save a PNG of the screen when the run stops (after\n"
+         "                        --frames N frames, or after S seconds), then quit\n"
+         "  --help                show this text\n";
+}
+
+bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& sceneNames, CommandLine& out,
+           std::string& error) {
+  CommandLine o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    auto bad = [&](const std::string& v, const char* expected) {
+      error = a + " " + v + ": expected " + expected;
+      return false;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+      if (std::find(sceneNames.begin(), sceneNames.end(), o.scene) == sceneNames.end())
+        return bad(o.scene, ("a scene of the build list: " + Joined(sceneNames)).c_str());
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseInRange<std::int64_t>(v, 1, 100'000'000, o.frames))
+        return bad(v, "a whole number from 1 to 100000000");
+    } else if (a == "--max-seconds") {
+      if (!value(v)) return false;
+      if (!ParseInRange(v, 1, 1'000'000, o.maxSeconds)) return bad(v, "a whole number from 1 to 1000000");
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      std::uint32_t seed = 0;
+      if (!ParseInRange(v, 0u, std::numeric_limits<std::uint32_t>::max(), seed))
+        return bad(v, "a whole number from 0 to 4294967295");
+      o.seed = seed;
+    } else if (a == "--prefs") {
+      if (!value(o.prefs)) return false;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+      // The older form names the seconds right after the file.
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        double seconds = 0;
+        if (!ParseSeconds(args[++i], seconds))
+          return bad(args[i], "seconds from 0 to 1000000 after the file");
+        o.seconds = seconds;
+      }
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o.campaign && (!o.headless || o.autoplay)) {
+    error = "--campaign runs headless on its own (use --headless --campaign, without --autoplay)";
+    return false;
+  }
+  if (!o.screenshot.empty() && o.headless) {
+    error = "--screenshot needs a window (leave out --headless)";
+    return false;
+  }
+  if (!o.screenshot.empty() && o.frames == 0 && !o.seconds) {
+    error = "--screenshot needs --frames N or seconds after the file, to know when to take it";
+    return false;
+  }
+  out = std::move(o);
+  return true;
+}
+
+}  // namespace app

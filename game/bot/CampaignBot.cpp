@@ -1,0 +1,157 @@
+#include "game/bot/CampaignBot.hpp"
+
+#include <cstdio>
+
+#include "engine/input/Input.hpp"
+#include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "game/garage/WeaponLoadout.hpp"
+#include "game/garage/Weapons.hpp"
+#include "game/missions/MissionsGamePlay.hpp"
+#include "game/persistence/CurrencyManagement.hpp"
+#include "game/persistence/PrefsStore.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kGarageScreen = "prefabs/garage/GarageScreen.json";
+constexpr UpgradeTypes kUpgradeOrder[] = {UpgradeTypes::Damage, UpgradeTypes::ShootingRate,
+                                          UpgradeTypes::Range, UpgradeTypes::Recoiling};
+}  // namespace
+
+std::string CampaignAttempt::Line() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "mission=%d attempt=%d %s kills=%d time=%s reward=%d coins=%d diamonds=%d gun=%s range=%d "
+                "damage=%d rate=%d recoil=%d",
+                mission, attempt, won ? "Won" : "Lost", kills, MissionsGamePlay::Formatedtime(time).c_str(),
+                reward, coins, diamonds, gun.c_str(), levels[0], levels[1], levels[2], levels[3]);
+  return line;
+}
+
+void CampaignBot::StepSeconds(float seconds) {
+  const double until = engine_.GameTime() + seconds;
+  while (engine_.GameTime() < until) step_();
+}
+
+bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report) {
+  const auto missions = engine_.Assets().Load<MissionsList>("data/missions.json");
+  const int count = static_cast<int>(missions->Missions.size());
+  for (int mission = MissionsGamePlay::CurrentMissionIndex(); mission >= 0 && mission < count; ++mission) {
+    bool won = false;
+    for (int attempt = 1; attempt <= 1 + maxRetries && !won; ++attempt) {
+      if (buys) Shop();
+      const CampaignAttempt a = Play(mission, attempt);
+      report(a);
+      won = a.won;
+    }
+    if (!won) return false;
+  }
+  return true;
+}
+
+Weapons* CampaignBot::OpenGarage() {
+  engine_.LoadScene(0);
+  step_();
+  // The menu scene holds the garage screen (hidden until opened); a menu without one gets it
+  // from its prefab, as the scene would instance it.
+  engine::GameObject* screen = engine_.Find("GarageScreen", true);
+  if (!screen || !screen->GetComponent<Weapons>()) {
+    engine::GameObject& canvas = engine_.CreateObject("CampaignCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    screen =
+        &engine::Instantiate(*engine_.Assets().Load<engine::Prefab>(kGarageScreen), &canvas.GetTransform());
+  }
+  screen->SetActive(true);
+  StepSeconds(0.2f);
+  return screen->GetComponent<Weapons>();
+}
+
+void CampaignBot::Shop() {
+  Weapons* garage = OpenGarage();
+  if (!garage || garage->WeaponsList().empty()) return;
+  const int guns = static_cast<int>(garage->WeaponsList().size());
+  auto show = [&](int index) {
+    while (garage->CurrentSelection() > index) garage->OnPreviousButton();
+    while (garage->CurrentSelection() < index) garage->OnNextButton();
+    StepSeconds(0.1f);  // the model swap tells the upgrades which gun is shown
+  };
+  bool savingForAGun = false;
+  for (int i = 0; i < guns; ++i) {
+    const WeaponObject& gun = garage->WeaponsList()[static_cast<size_t>(i)];
+    if (!gun.IsLocked()) continue;
+    if (CurrencyManagement::Get(gun.PriceType) >= gun.Price) {
+      show(i);
+      garage->OnPurchaseButton();
+      StepSeconds(0.1f);
+    } else if (gun.PriceType == Currencies::Money) {
+      savingForAGun = true;  // nothing more until this one is bought
+      break;
+    }
+  }
+  int best = -1;
+  for (int i = 0; i < guns; ++i)
+    if (!garage->WeaponsList()[static_cast<size_t>(i)].IsLocked()) best = i;
+  if (best < 0) return;
+  show(best);
+  garage->OnSelectButton();
+  if (savingForAGun) return;
+  for (bool bought = true; bought;) {
+    bought = false;
+    for (UpgradeTypes kind : kUpgradeOrder) {
+      const int level = garage->GetLevel(kind);
+      if (level >= UpgradeItem::MaxUpgradeLevel ||
+          CurrencyManagement::Get(Currencies::Money) < garage->GetPrice(kind))
+        continue;
+      garage->UpgradeButtonPressed(kind);
+      bought = bought || garage->GetLevel(kind) > level;
+    }
+  }
+}
+
+CampaignAttempt CampaignBot::Play(int mission, int attempt) {
+  CampaignAttempt a;
+  a.mission = mission;
+  a.attempt = attempt;
+  MissionsGamePlay::SetCurrentMissionIndex(mission);
+  engine_.LoadScene("Game");
+  step_();
+  const double start = engine_.GameTime();
+  double decided = -1;
+  const int maxFrames = static_cast<int>(maxSecondsPerAttempt * 60);
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
+    if (decided < 0 && run && run->MissionCompleted) decided = engine_.GameTime();
+    const bool won = run && run->completionStatus == MissionsCompletionStatus::Won && run->PassUI &&
+                     run->PassUI->ActiveSelf();
+    const bool lost = run && run->completionStatus == MissionsCompletionStatus::Lost && run->FailedUI &&
+                      run->FailedUI->ActiveSelf();
+    if (won || lost) {
+      a.won = won;
+      a.kills = run->KillsCount;
+      a.time = static_cast<float>(decided - start);
+      a.reward = won ? run->Reward : 0;
+      break;
+    }
+    bot_.Drive(engine_);
+    step_();
+  }
+  // Let go of the fire button, so the next battle starts with a fresh press.
+  engine::InputState& input = engine_.System<engine::InputState>();
+  if (input.GetMouseButton(0)) {
+    input.QueuePointerUp(input.MousePosition());
+    step_();
+  }
+  if (const WeaponLoadout* loadout = engine_.FindObjectOfType<WeaponLoadout>()) {
+    a.gun = loadout->GunId();
+    for (int k = 0; k < 4; ++k)
+      a.levels[static_cast<size_t>(k)] =
+          PrefsStore::GetInt(UpgradeItem::UpgradeKey(a.gun, static_cast<UpgradeTypes>(k)), 0);
+  }
+  a.coins = CurrencyManagement::Get(Currencies::Money);
+  a.diamonds = CurrencyManagement::Get(Currencies::Diamonds);
+  return a;
+}
+
+}  // namespace game

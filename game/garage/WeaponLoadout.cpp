@@ -1,0 +1,109 @@
+#include "game/garage/WeaponLoadout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "game/battle/WeaponController.hpp"
+#include "game/garage/PrefabsContainer.hpp"
+#include "game/garage/TemplateFields.hpp"
+#include "game/garage/UpgradeItem.hpp"
+#include "game/garage/Weapon.hpp"
+#include "game/garage/WeaponObject.hpp"
+#include "game/garage/WeaponStats.hpp"
+#include "game/garage/Weapons.hpp"
+#include "game/persistence/PrefsStore.hpp"
+
+namespace game {
+
+ENGINE_COMPONENT(WeaponLoadout) {
+  Field("Data", &WeaponLoadout::Data);
+  Field("SceneGunName", &WeaponLoadout::SceneGunName);
+  Field("SceneGunParts", &WeaponLoadout::SceneGunParts);
+  Field("ModelMount", &WeaponLoadout::ModelMount);
+  Field("ModelOffset", &WeaponLoadout::ModelOffset);
+  Field("ModelScale", &WeaponLoadout::ModelScale);
+  Field("RecoilKick", &WeaponLoadout::RecoilKick);
+  Field("RecoilRecovery", &WeaponLoadout::RecoilRecovery);
+  Method("Shoot", &WeaponLoadout::Shoot);
+}
+
+namespace {
+int Level(const std::string& gunId, UpgradeTypes type) {
+  return std::clamp(PrefsStore::GetInt(UpgradeItem::UpgradeKey(gunId, type), 0), 0,
+                    UpgradeItem::MaxUpgradeLevel);
+}
+float Grown(float base, float perLevel, int level) {
+  return base * (1 + perLevel * static_cast<float>(level));
+}
+}  // namespace
+
+void WeaponLoadout::Awake() {
+  // Runs before the gun's first frame, where the rate reaches the animator.
+  WeaponController* gun = GetComponent<WeaponController>();
+  gunId_ = ToUpper(SceneGunName);
+  const int chosen = PrefsStore::GetInt(Weapons::CURRENT_KEY, -1);
+  std::shared_ptr<engine::Prefab> chosenTemplate;
+  if (Data && chosen >= 0 && chosen < static_cast<int>(Data->Prefabs.size())) {
+    const std::shared_ptr<engine::Prefab>& prefab = Data->Prefabs[static_cast<size_t>(chosen)];
+    if (std::optional<WeaponObject> entry = WeaponObject::FromTemplate(prefab); entry && !entry->IsLocked()) {
+      gunId_ = entry->UpgradesComponent->ID();
+      chosenTemplate = prefab;
+      if (std::shared_ptr<WeaponStats> stats = ReadFromTemplate<WeaponStats>(*prefab); stats && gun) {
+        gun->bulletSpeed = stats->bulletSpeed;
+        gun->shootingRange = stats->shootingRange;
+        gun->shootingRate = stats->shootingRate;
+        gun->damage = stats->damage;
+      }
+    }
+  }
+  if (gun) {
+    gun->damage = static_cast<int>(std::lround(
+        Grown(static_cast<float>(gun->damage), UpgradeEffect::Damage, Level(gunId_, UpgradeTypes::Damage))));
+    gun->shootingRange = Grown(gun->shootingRange, UpgradeEffect::Range, Level(gunId_, UpgradeTypes::Range));
+    gun->shootingRate =
+        Grown(gun->shootingRate, UpgradeEffect::ShootingRate, Level(gunId_, UpgradeTypes::ShootingRate));
+  }
+  recoilingLevel_ = Level(gunId_, UpgradeTypes::Recoiling);
+
+  if (chosenTemplate && ModelMount) {
+    for (engine::Ref<engine::GameObject>& part : SceneGunParts)
+      if (part) part->SetActive(false);
+    engine::GameObject& model = engine::Instantiate(*chosenTemplate, ModelMount.Get());
+    model.GetTransform().SetLocalPosition(ModelOffset);
+    model.GetTransform().SetLocalRotation(engine::QuatIdentity());
+    model.GetTransform().SetLocalScale(engine::Vec3(ModelScale));
+    model_ = &model;
+    rest_.emplace_back(&model.GetTransform(), ModelOffset);
+  } else {
+    for (engine::Ref<engine::GameObject>& part : SceneGunParts)
+      if (part) rest_.emplace_back(&part->GetTransform(), part->GetTransform().LocalPosition());
+  }
+}
+
+float WeaponLoadout::KickPerShot() const {
+  return RecoilKick * std::max(0.0f, 1 - UpgradeEffect::Recoiling * static_cast<float>(recoilingLevel_));
+}
+
+void WeaponLoadout::Shoot() {
+  kick_ = KickPerShot();
+  Kicked(kick_);
+}
+
+void WeaponLoadout::Update() {
+  if (kick_ <= 0) return;
+  const float back =
+      RecoilRecovery > 0 ? KickPerShot() * engine::Engine::Current().DeltaTime() / RecoilRecovery : kick_;
+  kick_ = std::max(0.0f, kick_ - back);
+  Kicked(kick_);
+}
+
+void WeaponLoadout::Kicked(float offset) {
+  for (auto& [part, rest] : rest_)
+    if (engine::Transform* t = part.Get()) t->SetLocalPosition(rest - engine::Vec3(0, 0, offset));
+}
+
+}  // namespace game

@@ -1,0 +1,266 @@
+#include "game/garage/Weapons.hpp"
+
+#include <charconv>
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Sprite.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "game/garage/PrefabsContainer.hpp"
+#include "game/garage/Weapon.hpp"
+#include "game/persistence/ExtensionsManager.hpp"
+#include "game/persistence/PrefsStore.hpp"
+
+namespace game {
+
+ENGINE_COMPONENT(Weapons) {
+  Field("Data", &Weapons::Data);
+  Field("StartButton", &Weapons::StartButton);
+  Field("PurchaseButton", &Weapons::PurchaseButton);
+  Field("NoMoneyPopup", &Weapons::NoMoneyPopup);
+  Field("ModelLoadingPopup", &Weapons::ModelLoadingPopup);
+  Field("PurchasingUI", &Weapons::PurchasingUI);
+  Field("PriceText", &Weapons::PriceText);
+  Field("PriceIcon", &Weapons::PriceIcon);
+  Field("CurrencyIcons", &Weapons::CurrencyIcons);
+  Field("SpawnPoint", &Weapons::SpawnPoint);
+  Field("Upgrades", &Weapons::Upgrades);
+  Field("UIPrefab", &Weapons::UIPrefab);
+  Field("UIsContainer", &Weapons::UIsContainer);
+  Field("UISpacing", &Weapons::UISpacing);
+  Method("CreateListFromPrefabs", &Weapons::CreateListFromPrefabs);
+  Method("OnNextButton", &Weapons::OnNextButton);
+  Method("OnPreviousButton", &Weapons::OnPreviousButton);
+  Method("ChangeWithIndex", &Weapons::ChangeWithIndex);
+  Method("OnPurchaseButton", &Weapons::OnPurchaseButton);
+  Method("OnSelectButton", &Weapons::OnSelectButton);
+  Method("OnBackButton", &Weapons::OnBackButton);
+  Method("RefreshDetails", &Weapons::RefreshDetails);
+}
+
+namespace {
+void Show(engine::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+Weapons::Weapons() {
+  UpgradeCallBack.Add([](bool isOkay, const std::string& reason, UpgradeItem& item) {
+    engine::Log::Info(std::string(UpgradeName(item.TypeOfUpgrade)) + " = " + reason +
+                      " Level=" + std::to_string(item.CurrentLevel()));
+    if (!isOkay && reason.find("Enough") != std::string::npos)
+      if (Weapons* garage = engine::FindObjectOfType<Weapons>()) Show(garage->NoMoneyPopup.Get(), true);
+  });
+}
+
+const WeaponObject* Weapons::Selected() const {
+  if (currentSelection_ < 0 || currentSelection_ >= static_cast<int>(weaponsList_.size())) return nullptr;
+  return &weaponsList_[static_cast<size_t>(currentSelection_)];
+}
+
+void Weapons::OnEnable() {
+  if (!bound_) {
+    if (engine::Button* b = StartButton.Get()) b->onClick.AddListener([this] { OnSelectButton(); });
+    if (engine::Button* b = PurchaseButton.Get()) b->onClick.AddListener([this] { OnPurchaseButton(); });
+    bound_ = true;
+  }
+  // The first showing builds the catalogue on the first frame; later ones bring the model back.
+  if (started_) Change();
+}
+
+void Weapons::Start() {
+  started_ = true;
+  CreateListFromPrefabs();
+}
+
+void Weapons::OnDisable() {
+  // Leaving the screen by any way takes the 3D model with it; a swap cut short leaves no popup.
+  DeleteLastObject();
+  Show(ModelLoadingPopup.Get(), false);
+}
+
+void Weapons::CreateListFromPrefabs() {
+  if (!Data) {
+    engine::Log::Error("Prefabs Container is Null");
+    return;
+  }
+  weaponsList_.clear();
+  DeleteOldUIs();
+  for (const std::shared_ptr<engine::Prefab>& prefab : Data->Prefabs) {
+    std::optional<WeaponObject> made = WeaponObject::FromTemplate(prefab);
+    if (!made) {
+      engine::Log::Error("Weapon template " + (prefab ? prefab->Path() : std::string("(null)")) +
+                         " has no Weapon component; left out of the garage");
+      continue;
+    }
+    const WeaponObject& entry = *made;
+    const int index = static_cast<int>(weaponsList_.size());
+    weaponsList_.push_back(*made);
+
+    if (!UIPrefab || !UIsContainer) continue;
+    engine::GameObject& ui = engine::Instantiate(*UIPrefab, UIsContainer.Get());
+    engine::Transform& t = ui.GetTransform();
+    ui.SetName("weapon:" + std::to_string(index));
+    if (auto* rect = ui.GetComponent<engine::RectTransform>())
+      rect->SetAnchoredPosition(
+          {rect->AnchoredPosition().x + static_cast<float>(index) * (rect->sizeDelta.x + UISpacing),
+           rect->AnchoredPosition().y});
+    if (engine::Button* b = ExtensionsManager::UIButton(ui))
+      b->onClick.AddListener([this] { ChangeWithIndex(); });
+    const bool locked = entry.IsLocked();
+    if (engine::Transform* icon = ExtensionsManager::FindX(t, "Icon"))
+      if (engine::Image* image = ExtensionsManager::UIImage(*icon)) image->sprite = entry.Thumbnail;
+    if (engine::Transform* lock = ExtensionsManager::FindX(t, "Lock")) lock->Owner().SetActive(locked);
+    if (engine::Transform* unlock = ExtensionsManager::FindX(t, "Unlock")) unlock->Owner().SetActive(!locked);
+    if (engine::Transform* price = ExtensionsManager::FindX(t, "Price"))
+      if (engine::Text* text = ExtensionsManager::UIText(*price)) text->text = std::to_string(entry.Price);
+    if (engine::Transform* currency = ExtensionsManager::FindX(t, "Currency"))
+      if (engine::Image* image = ExtensionsManager::UIImage(*currency))
+        image->sprite = CurrencyIcon(entry.PriceType);
+    if (engine::Transform* name = ExtensionsManager::FindX(t, "Name"))
+      if (engine::Text* text = ExtensionsManager::UIText(*name)) text->text = entry.Name;
+    uis_.push_back(&ui);
+  }
+  Change();
+}
+
+void Weapons::DeleteOldUIs() {
+  for (engine::Ref<engine::GameObject>& ui : uis_)
+    if (engine::GameObject* o = ui.Get()) engine::Destroy(*o);
+  uis_.clear();
+}
+
+void Weapons::DeleteLastObject() {
+  if (engine::GameObject* o = lastWeaponGameObject_.Get()) engine::Destroy(*o);
+  lastWeaponGameObject_ = nullptr;
+  for (UpgradeItem& item : Upgrades) item.weapon = nullptr;
+}
+
+void Weapons::InstantiateNext() {
+  const WeaponObject* entry = Selected();
+  if (!entry || !entry->WeaponGameObject) return;
+  // The panels redraw while the model is being enabled, so they must already know the gun.
+  for (UpgradeItem& item : Upgrades) item.weapon = entry->UpgradesComponent;
+  engine::Transform* at = SpawnPoint.Get();
+  lastWeaponGameObject_ = &engine::Instantiate(*entry->WeaponGameObject, at ? at->Position() : engine::Vec3{},
+                                               at ? at->Rotation() : engine::QuatIdentity());
+}
+
+void Weapons::RefreshUI() {
+  const WeaponObject* entry = Selected();
+  const bool locked = entry && entry->IsLocked();
+  if (locked && PriceText) PriceText->text = std::to_string(entry->Price);
+  if (locked && PriceIcon) PriceIcon->sprite = CurrencyIcon(entry->PriceType);
+  Show(PurchasingUI.Get(), locked);
+  if (StartButton) Show(&StartButton->Owner(), entry && !locked);
+  if (PurchaseButton) Show(&PurchaseButton->Owner(), locked);
+  // A thumbnail's optional "Current" child marks the gun on display.
+  for (size_t i = 0; i < uis_.size(); ++i)
+    if (engine::GameObject* ui = uis_[i].Get())
+      if (engine::Transform* mark = ExtensionsManager::FindX(ui->GetTransform(), "Current"))
+        mark->Owner().SetActive(static_cast<int>(i) == currentSelection_);
+}
+
+std::shared_ptr<engine::Sprite> Weapons::CurrencyIcon(Currencies currency) const {
+  const size_t i = static_cast<size_t>(currency);
+  return i < CurrencyIcons.size() ? CurrencyIcons[i] : nullptr;
+}
+
+void Weapons::Change() {
+  StopRoutine(changing_);
+  changing_ = StartRoutine(_Change());
+}
+
+engine::Routine Weapons::_Change() {
+  Show(ModelLoadingPopup.Get(), true);
+  co_await engine::WaitSeconds(0.05f);
+  DeleteLastObject();
+  InstantiateNext();
+  RefreshUI();
+  Show(ModelLoadingPopup.Get(), false);
+}
+
+void Weapons::OnNextButton() {
+  if (currentSelection_ < static_cast<int>(weaponsList_.size()) - 1) {
+    ++currentSelection_;
+    Change();
+  }
+}
+
+void Weapons::OnPreviousButton() {
+  if (currentSelection_ > 0) {
+    --currentSelection_;
+    Change();
+  }
+}
+
+void Weapons::ChangeWithIndex() {
+  const engine::GameObject* selected = engine::UiSystem::Get().SelectedObject();
+  if (!selected) return;
+  const std::string& name = selected->Name();
+  const size_t colon = name.find(':');
+  if (colon == std::string::npos) return;
+  int index = 0;
+  const char* first = name.data() + colon + 1;
+  const char* last = name.data() + name.size();
+  const auto [end, error] = std::from_chars(first, last, index);
+  // A name that is not "weapon:{index of this catalogue}" must not move the selection off the list.
+  if (error != std::errc() || end != last || index < 0 || index >= static_cast<int>(weaponsList_.size()))
+    return;
+  currentSelection_ = index;
+  Change();
+}
+
+void Weapons::OnPurchaseButton() {
+  const WeaponObject* entry = Selected();
+  if (!entry) return;
+  if (!entry->Purchase()) {
+    Show(NoMoneyPopup.Get(), true);
+    return;
+  }
+  RefreshUI();
+  CreateListFromPrefabs();
+}
+
+void Weapons::OnSelectButton() {
+  const WeaponObject* entry = Selected();
+  if (entry && !entry->IsLocked()) PrefsStore::SetInt(CURRENT_KEY, currentSelection_);
+}
+
+void Weapons::OnBackButton() { DeleteLastObject(); }
+
+const UpgradeItem* Weapons::Entry(UpgradeTypes type) const {
+  for (const UpgradeItem& item : Upgrades)
+    if (item.TypeOfUpgrade == type) return &item;
+  return nullptr;
+}
+
+UpgradeItem* Weapons::Entry(UpgradeTypes type) {
+  return const_cast<UpgradeItem*>(static_cast<const Weapons*>(this)->Entry(type));
+}
+
+void Weapons::RefreshDetails() {
+  if (UpgradeCallBack.Count() == 0) return;
+  for (UpgradeItem& item : Upgrades) UpgradeCallBack.Invoke(true, "start", item);
+}
+
+int Weapons::GetPrice(UpgradeTypes typeOf) const {
+  const UpgradeItem* item = Entry(typeOf);
+  return item ? item->UpgradePrice() : 0;
+}
+
+int Weapons::GetLevel(UpgradeTypes typeOf) const {
+  const UpgradeItem* item = Entry(typeOf);
+  return item ? item->CurrentLevel() : 0;
+}
+
+void Weapons::UpgradeButtonPressed(UpgradeTypes upgradeType) {
+  if (UpgradeItem* item = Entry(upgradeType)) item->Upgrade(&UpgradeCallBack);
+}
+
+}  // namespace game

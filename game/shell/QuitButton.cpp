@@ -1,0 +1,24 @@
+#include "game/shell/QuitButton.hpp"
+
+#include <functional>
+
+#include "engine/core/Application.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "engine/ui/Button.hpp"
+
+namespace game {
+
+ENGINE_COMPONENT(QuitButton) {}
+
+engine::Button* QuitButton::_Button() const { return GetComponent<engine::Button>(); }
+
+void QuitButton::OnEnable() {
+  if (bound_) return;
+  engine::Button* button = _Button();
+  if (!button) return;
+  static const std::function<void()> quit = [] { engine::Application::Quit(); };
+  button->onClick.AddListener(quit);
+  bound_ = true;
+}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "game/shell/SettingsManager.hpp"
+
+#include <functional>
+
+#include "engine/core/Application.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "engine/ui/Dropdown.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "game/audio/BackgroundMusic.hpp"
+#include "game/persistence/PrefsStore.hpp"
+
+namespace game {
+
+ENGINE_COMPONENT(SettingsManager) {
+  Field("AudioToggle", &SettingsManager::AudioToggle);
+  Field("AudioVolumeSlider", &SettingsManager::AudioVolumeSlider);
+  Field("qualitiesDropdown", &SettingsManager::qualitiesDropdown);
+  Field("fpsDropdown", &SettingsManager::fpsDropdown);
+}
+
+bool SettingsManager::CurrentAudio() { return PrefsStore::GetBool(AUDIO_KEY, true); }
+float SettingsManager::CurrentVolume() { return PrefsStore::GetFloat(VOLUME_KEY, 1); }
+
+const std::vector<std::string>& SettingsManager::QualitiesList() {
+  static const std::vector<std::string> labels{"Vary Low", "Low", "Medium", "High", "Vary High", "Ultra"};
+  return labels;
+}
+
+const std::vector<std::string>& SettingsManager::FPSList() {
+  static const std::vector<std::string> labels{"Vary Low [20]", "Low [30]", "Medium [40]", "High [Auto 60+]"};
+  return labels;
+}
+
+int SettingsManager::FrameRateFor(int fpsIndex) {
+  switch (fpsIndex) {
+    case 0:
+      return 20;
+    case 1:
+      return 30;
+    case 2:
+      return 40;
+    default:
+      return -1;  // "High [Auto 60+]" keeps pace with the display, as its label says
+  }
+}
+
+void SettingsManager::OnEnable() {
+  if (engine::Toggle* toggle = AudioToggle.Get()) toggle->SetIsOn(CurrentAudio());
+  if (engine::Slider* slider = AudioVolumeSlider.Get()) slider->SetValue(CurrentVolume());
+  const bool bind = !bound_;
+  bound_ = true;
+  if (bind) {
+    if (AudioToggle) AudioToggle->onValueChanged.AddListener([this](bool v) { OnAudioToggle(v); });
+    if (AudioVolumeSlider)
+      AudioVolumeSlider->onValueChanged.AddListener([this](float v) { OnVolumeSlider(v); });
+  }
+  // Both dropdowns: read the stored index, fill the options, show the choice, bind once, apply.
+  auto setUp = [bind](engine::Dropdown* dd, const char* key, int& current,
+                      const std::vector<std::string>& labels, const std::function<void(int)>& apply) {
+    if (!dd) return;
+    current = PrefsStore::GetInt(key, current);
+    dd->ClearOptions();
+    dd->AddOptions(labels);
+    dd->SetValue(current);
+    dd->RefreshShownValue();
+    if (bind) dd->onValueChanged.AddListener(apply);
+    apply(current);
+  };
+  setUp(qualitiesDropdown.Get(), QUALITY_PREFS_KEY, CurrentQuality, QualitiesList(),
+        [this](int v) { SetQuality(v); });
+  setUp(fpsDropdown.Get(), FPS_PREFS_KEY, CurrentFPS, FPSList(), [this](int v) { SetFPS(v); });
+  if (BackgroundMusic* music = BackgroundMusic::Instance()) {
+    music->Unmute(!CurrentAudio());
+    music->Volume(CurrentVolume());
+  }
+}
+
+void SettingsManager::OnAudioToggle(bool value) {
+  PrefsStore::SetBool(AUDIO_KEY, value);
+  if (BackgroundMusic* music = BackgroundMusic::Instance()) music->Unmute(!CurrentAudio());
+}
+
+void SettingsManager::OnVolumeSlider(float value) {
+  PrefsStore::SetFloat(VOLUME_KEY, value);
+  if (BackgroundMusic* music = BackgroundMusic::Instance()) music->Volume(CurrentVolume());
+}
+
+void SettingsManager::SetQuality(int quality) {
+  CurrentQuality = quality;
+  PrefsStore::SetInt(QUALITY_PREFS_KEY, quality);
+  engine::Application::SetQualityLevel(quality);
+}
+
+void SettingsManager::SetFPS(int fps) {
+  CurrentFPS = fps;
+  PrefsStore::SetInt(FPS_PREFS_KEY, fps);
+  engine::Application::SetTargetFrameRate(FrameRateFor(fps));
+}
+
+}  // namespace game

@@ -1,0 +1,185 @@
+// The gatehold executable as a player or a script launches it: its options, its seeds, and an
+// installed copy moved to another folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/support/World.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs `exe` with `args` (already quoted where needed) and collects what it prints. A launch that
+// misreads its options can run forever; it is stopped after two minutes.
+Result Launch(const std::string& exe, const std::string& args, const std::string& env = "") {
+  const std::string command = env + " timeout -k 5 120 " + Quoted(exe) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "cannot start " + command};
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+Result Game(const std::string& args, const std::string& env = "") { return Launch(GATEHOLD_EXE, args, env); }
+
+// A headless autoplay run on a fresh database; the outcome line it printed.
+std::string Autoplay(const std::string& exe, const std::string& extra = "") {
+  static int runs = 0;
+  const std::string db = test::TempPath("run" + std::to_string(++runs) + ".db");
+  const Result r = Launch(exe, "--headless --autoplay --prefs " + Quoted(db) + " " + extra);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::smatch m;
+  const std::regex outcome("(Won|Lost) mission=[^\n]* seed=[0-9]+");
+  if (!std::regex_search(r.output, m, outcome)) {
+    ADD_FAILURE() << "no outcome line in: " << r.output;
+    return "";
+  }
+  return m.str();
+}
+
+std::string SeedOf(const std::string& outcome) { return outcome.substr(outcome.rfind("seed=") + 5); }
+
+TEST(GameCommand, EveryLaunchDrawsItsOwnSeedAndASeedRepeatsARunExactly) {
+  const std::string first = Autoplay(GATEHOLD_EXE);
+  const std::string second = Autoplay(GATEHOLD_EXE);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(SeedOf(first), SeedOf(second)) << "two launches used the same seed";
+  // The printed seed is the one the run used: giving it back repeats the run line for line.
+  EXPECT_EQ(Autoplay(GATEHOLD_EXE, "--seed " + SeedOf(first)), first);
+  EXPECT_EQ(Autoplay(GATEHOLD_EXE, "--seed 1"), Autoplay(GATEHOLD_EXE, "--seed 1"));
+  // Different seeds lead to different runs (here: a different reward).
+  const std::string one = Autoplay(GATEHOLD_EXE, "--seed 1");
+  const std::string two = Autoplay(GATEHOLD_EXE, "--seed 2");
+  EXPECT_NE(one.substr(0, one.rfind(" seed=")), two.substr(0, two.rfind(" seed=")));
+}
+
+TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
+  const char* rows[] = {
+      "--seed abc",
+      "--seed -1",
+      "--seed 4294967296",
+      "--seed ' 5'",
+      "--seed 5x",
+      "--frames 0",
+      "--frames 1.5",
+      "--frames ''",
+      "--frames 100000001",
+      "--frames",
+      "--max-seconds nan",
+      "--max-seconds inf",
+      "--max-seconds -3",
+      "--max-seconds 1e3",
+      "--scene Nowhere",
+      "--scene",
+      "--screenshot a.png nan",
+      "--screenshot a.png inf",
+      "--screenshot a.png -1",
+      "--screenshot a.png",
+      "--headless --screenshot a.png --frames 2",
+      "--bogus",
+      "--assets",
+  };
+  for (const char* args : rows) {
+    SCOPED_TRACE(args);
+    const Result r = Game(args);
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("usage: gatehold"), std::string::npos) << r.output;
+  }
+}
+
+TEST(GameCommand, HelpListsEveryOption) {
+  const Result r = Game("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--headless", "--autoplay", "--scene", "--frames", "--max-seconds", "--seed",
+                             "--prefs", "--assets", "--screenshot", "--help"})
+    EXPECT_NE(r.output.find(option), std::string::npos) << option << " is missing from:\n" << r.output;
+}
+
+TEST(GameCommand, HeadlessRunsTheStartSceneForTheFramesAsked) {
+  const std::string db = Quoted(test::TempPath("prefs.db"));
+  struct Row {
+    const char* args;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"--headless --frames 30", "Stopped after 30 frames in scene Menu seed="},
+      {"--headless --scene Game --frames 12 --seed 3", "Stopped after 12 frames in scene Game seed=3\n"},
+      {"--headless --autoplay --frames 5", "Undecided after 5 frames seed="},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args);
+    const Result r = Game(std::string(row.args) + " --prefs " + db);
+    EXPECT_NE(r.output.find(row.line), std::string::npos) << r.output;
+    EXPECT_EQ(r.exitCode, std::string(row.args).find("--autoplay") != std::string::npos ? 2 : 0);
+  }
+}
+
+bool IsPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, sizeof magic);
+  return in && std::string(magic + 1, 3) == "PNG";
+}
+
+TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  // The GL driver keeps allocations past exit that leak checking cannot attribute.
+  const std::string env = "ASAN_OPTIONS=detect_leaks=0";
+  const std::string db = " --prefs " + Quoted(test::TempPath("prefs.db"));
+  const std::string byFrames = test::TempPath("frames.png"), bySeconds = test::TempPath("seconds.png");
+  const Result plain = Game("--frames 3" + db, env);
+  EXPECT_EQ(plain.exitCode, 0) << plain.output;
+  const Result shot = Game("--frames 5 --screenshot " + Quoted(byFrames) + db, env);
+  EXPECT_EQ(shot.exitCode, 0) << shot.output;
+  EXPECT_TRUE(IsPng(byFrames));
+  const Result older = Game("--screenshot " + Quoted(bySeconds) + " 0.2" + db, env);
+  EXPECT_EQ(older.exitCode, 0) << older.output;
+  EXPECT_TRUE(IsPng(bySeconds));
+}
+
+// The installed folder is moved (the install location no longer exists) and still plays the same
+// game as the build tree; the executable alone, without its folder, refuses to guess.
+TEST(GameCommand, AnInstalledCopyPlaysFromWhereverItIsMoved) {
+  const fs::path root = fs::path(test::TempPath("install"));
+  const fs::path installed = root / "installed", moved = root / "moved", alone = root / "alone";
+  const Result install = Launch(
+      GATEHOLD_CMAKE, "--install " + Quoted(GATEHOLD_BUILD_DIR) + " --prefix " + Quoted(installed.string()));
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+  fs::rename(installed, moved);
+  for (const char* part :
+       {"gatehold", "assets/scenes/game.json", "assets/sounds/success.wav", "assets/sprites/coin.png",
+        GATEHOLD_HAS_WINDOW ? "assets/fonts/DejaVuSans.ttf" : ""})
+    EXPECT_TRUE(fs::exists(moved / part)) << part << " was not installed";
+
+  const std::string reference = Autoplay(GATEHOLD_EXE, "--seed 7");
+  ASSERT_FALSE(reference.empty());
+  EXPECT_EQ(Autoplay((moved / "gatehold").string(), "--seed 7"), reference);
+
+  fs::create_directories(alone);
+  fs::copy_file(moved / "gatehold", alone / "gatehold");
+  const Result lost = Launch((alone / "gatehold").string(), "--headless --autoplay --frames 5");
+  EXPECT_NE(lost.exitCode, 0);
+  EXPECT_NE(lost.output.find("no assets folder beside the executable"), std::string::npos) << lost.output;
+  EXPECT_EQ(
+      Autoplay((alone / "gatehold").string(), "--seed 7 --assets " + Quoted((moved / "assets").string())),
+      reference);
+}
+
+}  // namespace

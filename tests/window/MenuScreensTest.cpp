@@ -1,0 +1,126 @@
+// The menu scene in a real window at the phone and desktop shapes the game meets: every label fits
+// its rect with the game's font, nothing leaves the screen, and a screenshot of each screen is kept.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/SdlApp.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/persistence/PrefsStore.hpp"
+#include "game/shell/PoliciesManager.hpp"
+#include "tests/support/World.hpp"
+
+namespace {
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+// 16:9 desktop, a 19.5:9 phone and a 4:3 tablet, in window points.
+constexpr Shape kShapes[] = {{"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"4x3", 960, 720}};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+class MenuScreens : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    app = std::make_unique<engine::SdlApp>();
+    engine::WindowOptions o;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    o.resizable = false;
+    if (!app->Open(o))
+      GTEST_SKIP() << "no OpenGL window can be opened here (run under xvfb-run): " << app->Error();
+    engine::EngineOptions eo;
+    eo.platform = &app->Platform();
+    eo.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    world = std::make_unique<test::World>(eo);
+    app->Attach(world->Engine());
+    std::filesystem::create_directories(kFolder);
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+    app.reset();
+  }
+
+  void Open(bool accepted) {
+    if (accepted) game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
+    world->Engine().LoadScene(0);
+    world->Step();
+    world->StepSeconds(7.5f);  // past the splash
+  }
+
+  // Every shown label fits its rect at the font's real size, and every shown rect is on screen.
+  void ExpectEverythingFits(const std::string& view) {
+    const engine::Vec2 screen = app->Platform().ScreenSize();
+    std::vector<engine::Text*> texts;
+    for (engine::GameObject* root : world->Engine().ActiveScene().Roots())
+      root->GetComponentsInChildren<engine::Text>(texts);
+    ASSERT_FALSE(texts.empty());
+    for (engine::Text* t : texts) {
+      const engine::UiFrame frame = engine::RectTransform::FrameOf(t->Owner());
+      const engine::Rect r = frame.ScreenRect();
+      const float em = t->fontSize * frame.PixelScale();
+      const std::string where = view + " " + t->Owner().Name() + " \"" + t->text + "\"";
+      EXPECT_GE(r.x, -0.5f) << where;
+      EXPECT_GE(r.y, -0.5f) << where;
+      EXPECT_LE(r.XMax(), screen.x + 0.5f) << where;
+      EXPECT_LE(r.YMax(), screen.y + 0.5f) << where;
+      const std::vector<std::string> lines = t->LayoutLines(r.width, em);
+      for (const std::string& line : lines)
+        EXPECT_LE(engine::Text::MeasureWidth(line, em, t->bold), r.width + 0.5f) << where;
+      EXPECT_LE(static_cast<float>(lines.size()) * em * t->lineSpacing, r.height + 0.5f) << where;
+    }
+  }
+
+  void Shoot(const std::string& view) {
+    ExpectEverythingFits(view);
+    const std::string path = kFolder + "/menu_" + view + "_" + GetParam().name + ".png";
+    EXPECT_TRUE(app->Screenshot(world->Engine(), path)) << path;
+  }
+
+  // Beside the build's generated assets, so that the source tree stays clean.
+  static inline const std::string kFolder =
+      (std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots").string();
+  std::unique_ptr<engine::SdlApp> app;
+  std::unique_ptr<test::World> world;
+};
+
+TEST_P(MenuScreens, TheConsentPopupFitsOnAFirstLaunch) {
+  Open(false);
+  ASSERT_TRUE(world->Get("Popup").ActiveInHierarchy());
+  Shoot("consent");
+}
+
+TEST_P(MenuScreens, TheMainMenuAndItsScreensFit) {
+  Open(true);
+  ASSERT_TRUE(world->Get("MainMenuScreen").ActiveInHierarchy());
+  Shoot("main");
+  world->Click(world->Get("SettingsButton"));
+  ASSERT_TRUE(world->Get("SettingsScreen").ActiveInHierarchy());
+  world->Step(30);  // the title's pop has settled
+  Shoot("settings");
+  world->Click(world->Get("BackButton"));
+  world->Click(world->Get("ExitButton"));
+  ASSERT_TRUE(world->Get("QuitPopup").ActiveInHierarchy());
+  Shoot("quit");
+  world->Click(world->Get("NoButton"));
+  world->Click(world->Get("CustomizeButton"));
+  world->Step(30);
+  Shoot("customization");  // the longest title
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens, ::testing::ValuesIn(kShapes), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == '.') c = '_';
+  return "Screen" + n;
+});
+
+}  // namespace
