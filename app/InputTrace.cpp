@@ -1,12 +1,12 @@
 #include "app/InputTrace.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 #include "game/battle/BulletController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/InputManager.hpp"
@@ -16,18 +16,12 @@
 namespace app {
 namespace {
 
+// The outcome's name as scenes and data spell it.
 const char* RunName(const game::MissionsGamePlay* run) {
   if (!run) return "none";
-  switch (run->completionStatus) {
-    case game::MissionsCompletionStatus::Won:
-      return "Won";
-    case game::MissionsCompletionStatus::Lost:
-      return "Lost";
-    case game::MissionsCompletionStatus::Cancelled:
-      return "Cancelled";
-    case game::MissionsCompletionStatus::Waiting:
-      return "Waiting";
-  }
+  if (const auto* names = engine::TypeRegistry::Get().FindEnum(typeid(game::MissionsCompletionStatus)))
+    for (const auto& [name, value] : *names)
+      if (value == static_cast<int>(run->completionStatus)) return name.c_str();
   return "?";
 }
 
