@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "app/InputTrace.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
@@ -169,6 +170,7 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::Engine engine(eo);
   if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
+  app::InputTrace::InstallIfRequested(engine);
   std::printf("seed=%u\n", eo.seed);
   std::fflush(stdout);
   engine.LoadScene(StartScene(o));
