@@ -72,8 +72,9 @@ struct Game {
     engine::EngineOptions eo;
     eo.platform = &app.Platform();
     eo.buildList = kBuildList;
-    eo.prefsPath = (std::filesystem::temp_directory_path() / ("gatehold-bench-" + std::to_string(getpid()) + ".db"))
-                       .string();
+    eo.prefsPath =
+        (std::filesystem::temp_directory_path() / ("gatehold-bench-" + std::to_string(getpid()) + ".db"))
+            .string();
     audio = std::make_unique<engine::SdlAudioDevice>();
     engine = std::make_unique<engine::Engine>(eo);
     if (audio->IsOpen()) engine->System<engine::AudioSystem>().SetDevice(audio.get());
@@ -180,8 +181,9 @@ int RunEnemies(int count, const char* screenshot) {
   }
   g.engine->System<engine::RenderSystem>().SetRenderer(nullptr);
   if (screenshot && !g.app.Screenshot(*g.engine, screenshot)) return 1;
-  std::printf("%d %.3f %.3f %.3f %.3f %.3f\n", drawCalls, Quantile(frame, 0.5) * 1e3, Quantile(frame, 0.95) * 1e3,
-              Quantile(sim, 0.5) * 1e3, Quantile(draw, 0.5) * 1e3, Quantile(swap, 0.5) * 1e3);
+  std::printf("%d %.3f %.3f %.3f %.3f %.3f\n", drawCalls, Quantile(frame, 0.5) * 1e3,
+              Quantile(frame, 0.95) * 1e3, Quantile(sim, 0.5) * 1e3, Quantile(draw, 0.5) * 1e3,
+              Quantile(swap, 0.5) * 1e3);
   return 0;
 }
 
@@ -260,7 +262,9 @@ double ColdSeconds(const std::vector<std::string>& args) {
 int RunAll() {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string minimal = (std::filesystem::path(self).parent_path() / "gatehold_minimal_gl").string();
-  std::printf("| enemies | draw calls | frame median ms | frame p95 ms | simulation ms | draw ms | swap ms | peak MB |\n");
+  std::printf(
+      "| enemies | draw calls | frame median ms | frame p95 ms | simulation ms | draw ms | swap ms | peak MB "
+      "|\n");
   std::printf("| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
   double base = 0, baseCalls = 0;
   for (int n : {20, 200, 2000}) {
@@ -268,10 +272,12 @@ int RunAll() {
     const std::string line = Child({self, "--enemies", std::to_string(n)}, &peak);
     int calls = 0;
     double median = 0, p95 = 0, sim = 0, draw = 0, swap = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &calls, &median, &p95, &sim, &draw, &swap) != 6) return 1;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &calls, &median, &p95, &sim, &draw, &swap) != 6)
+      return 1;
     if (n == 20) base = median, baseCalls = calls;
-    std::printf("| %d | %d (%.2fx) | %.1f (%.2fx) | %.1f | %.2f | %.1f | %.1f | %.0f |\n", n, calls, calls / baseCalls,
-                median, median / base, p95, sim, draw, swap, static_cast<double>(peak) / 1024);
+    std::printf("| %d | %d (%.2fx) | %.1f (%.2fx) | %.1f | %.2f | %.1f | %.1f | %.0f |\n", n, calls,
+                calls / baseCalls, median, median / base, p95, sim, draw, swap,
+                static_cast<double>(peak) / 1024);
   }
   std::printf("\n| figure | value |\n| --- | --- |\n");
   for (const char* where : {"menu", "mission"}) {
@@ -281,8 +287,10 @@ int RunAll() {
                 static_cast<double>(peak) / 1024);
   }
   const double game = ColdSeconds({self, "--cold"}), peer = ColdSeconds({minimal, "4"});
-  std::printf("| cold start to the first menu frame (median of 5) | %.3f s vs %.3f s minimal SDL2 + GL 3.3, 4x MSAA: %.2fx |\n",
-              game, peer, peer > 0 ? game / peer : 0);
+  std::printf(
+      "| cold start to the first menu frame (median of 5) | %.3f s vs %.3f s minimal SDL2 + GL 3.3, 4x MSAA: "
+      "%.2fx |\n",
+      game, peer, peer > 0 ? game / peer : 0);
   return 0;
 }
 

@@ -1,0 +1,262 @@
+#include "backends/sdl/GlMeshBatch.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = iNormal * aNormal;
+  vColor = iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform vec3 uAmbient;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uEye;
+out vec4 oColor;
+void main() {
+  vec3 c = vColor.rgb;
+  if (vEmission.a < 0.5) {
+    float sun = max(dot(normalize(vNormal), uToSun), 0.0);
+    c *= uAmbient + uSunColor * sun;
+  }
+  c += vEmission.rgb;
+  if (uFog != 0) {
+    float d = uFogDensity * length(vWorld - uEye);
+    c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
+  }
+  oColor = vec4(c * vColor.a, vColor.a);
+}
+)";
+
+constexpr GLuint kFirstInstanceAttribute = 2, kInstanceAttributes = 9;
+constexpr size_t kInitialInstances = 256;
+
+// The scale that turns the shape's mesh of size 1 into one of size `key` (a MeshCache key). Every
+// generator but the capsule's is linear in its size; the capsule keeps round ends whatever its
+// height, so it is never scaled.
+Vec3 ScaleOf(MeshShape shape, Vec3 key) {
+  switch (shape) {
+    case MeshShape::Box:
+      return key;
+    case MeshShape::Sphere:
+      return {key.x, key.x, key.x};
+    case MeshShape::Cylinder:
+    case MeshShape::Cone:
+      return {key.x, key.y, key.x};
+    case MeshShape::Plane:
+      return {key.x, 1, key.z};
+    case MeshShape::Capsule:
+      break;
+  }
+  return {1, 1, 1};
+}
+
+}  // namespace
+
+GlMeshBatch::~GlMeshBatch() {
+  const auto release = [](GpuMesh& m) {
+    if (!m.vao) return;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  };
+  for (GpuMesh& m : unit_) release(m);
+  for (auto& [id, m] : cached_) release(m);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool GlMeshBatch::Init(bool gles, std::string& error) {
+  if (!program_.Build("mesh", kVertex, kFragment, gles, error)) return false;
+  loc_ = {program_.Uniform("uViewProj"),   program_.Uniform("uAmbient"), program_.Uniform("uToSun"),
+          program_.Uniform("uSunColor"),   program_.Uniform("uFog"),     program_.Uniform("uFogColor"),
+          program_.Uniform("uFogDensity"), program_.Uniform("uEye")};
+  glGenBuffers(1, &instanceVbo_);
+  for (MeshShape shape :
+       {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Cone})
+    unit_[static_cast<size_t>(shape)] = Upload(MeshCache::Build(shape, {1, 1, 1}));
+  return true;
+}
+
+GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) const {
+  std::vector<float> interleaved;
+  interleaved.reserve(m.positions.size() * 6);
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    interleaved.insert(interleaved.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z,
+                                           m.normals[i].x, m.normals[i].y, m.normals[i].z});
+  }
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+               interleaved.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
+  // The instance attributes' pointers are set per call (ES 3.0 has no base instance).
+  for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+    glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+    glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+               m.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  return g;
+}
+
+const GlMeshBatch::GpuMesh& GlMeshBatch::MeshFor(const CachedMesh& cached, Vec3& scale) {
+  scale = ScaleOf(cached.shape, cached.size);
+  if (const GpuMesh& unit = unit_[static_cast<size_t>(cached.shape)]; unit.vao) return unit;
+  if (auto it = cached_.find(cached.id); it != cached_.end()) return it->second;
+  return cached_.emplace(cached.id, Upload(cached.mesh)).first->second;
+}
+
+void GlMeshBatch::Begin() {
+  for (Group& g : groups_) g.instances.clear();
+  blended_.clear();
+  blendedRuns_.clear();
+}
+
+void GlMeshBatch::Add(const CachedMesh& cached, const glm::mat4& model, Color color, Vec3 emission,
+                      bool unlit, bool blended) {
+  Vec3 scale;
+  const GpuMesh& mesh = MeshFor(cached, scale);
+  const glm::mat4 m = glm::scale(model, scale);
+  const glm::mat3 linear(m);
+  // The view mirrors z, which turns front faces clockwise; a mirroring scale turns them back.
+  const bool mirrored = glm::determinant(linear) < 0;
+  Instance in;
+  std::memcpy(in.model, glm::value_ptr(m), sizeof in.model);
+  std::memcpy(in.normal, glm::value_ptr(glm::inverseTranspose(linear)), sizeof in.normal);
+  in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+  in.emission[0] = emission.x, in.emission[1] = emission.y, in.emission[2] = emission.z;
+  in.emission[3] = unlit ? 1.0f : 0.0f;
+  if (blended) {
+    if (blendedRuns_.empty() || blendedRuns_.back().mesh != &mesh || blendedRuns_.back().mirrored != mirrored)
+      blendedRuns_.push_back({&mesh, mirrored, blended_.size(), 0});
+    ++blendedRuns_.back().count;
+    blended_.push_back(in);
+    return;
+  }
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&mesh) | (mirrored ? 1u : 0u);
+  auto [it, added] = groupOf_.try_emplace(key, groups_.size());
+  if (added) groups_.push_back({&mesh, mirrored, {}});
+  groups_[it->second].instances.push_back(in);
+}
+
+int GlMeshBatch::Draw(const Lighting& light) {
+  // Everything of the frame goes up in one buffer: the opaque groups, then the blended runs.
+  upload_.clear();
+  std::vector<Run> runs;
+  for (const Group& g : groups_) {
+    if (g.instances.empty()) continue;
+    runs.push_back({g.mesh, g.mirrored, upload_.size(), g.instances.size()});
+    upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+  }
+  const size_t opaqueRuns = runs.size(), blendedStart = upload_.size();
+  for (Run r : blendedRuns_) {
+    r.first += blendedStart;
+    runs.push_back(r);
+  }
+  upload_.insert(upload_.end(), blended_.begin(), blended_.end());
+  if (upload_.empty()) return 0;
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (upload_.size() > capacity_) {
+    capacity_ = std::max(upload_.size(), std::max(capacity_ * 2, kInitialInstances));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
+                  upload_.data());
+
+  program_.Use();
+  glUniformMatrix4fv(loc_.viewProj, 1, GL_FALSE, glm::value_ptr(light.viewProj));
+  glUniform3f(loc_.eye, light.eye.x, light.eye.y, light.eye.z);
+  glUniform3f(loc_.ambient, light.ambient.x, light.ambient.y, light.ambient.z);
+  glUniform3f(loc_.toSun, light.toSun.x, light.toSun.y, light.toSun.z);
+  glUniform3f(loc_.sunColor, light.sun.x, light.sun.y, light.sun.z);
+  glUniform1i(loc_.fog, light.fog ? 1 : 0);
+  glUniform3f(loc_.fogColor, light.fogColor.x, light.fogColor.y, light.fogColor.z);
+  glUniform1f(loc_.fogDensity, light.fogDensity);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (size_t i = 0; i < opaqueRuns; ++i) DrawRun(runs[i]);
+  if (runs.size() > opaqueRuns) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = opaqueRuns; i < runs.size(); ++i) DrawRun(runs[i]);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  return static_cast<int>(runs.size());
+}
+
+void GlMeshBatch::DrawRun(const Run& run) {
+  glBindVertexArray(run.mesh->vao);
+  const auto at = [&](size_t floats) {
+    return reinterpret_cast<const void*>(run.first * sizeof(Instance) + floats * sizeof(float));
+  };
+  constexpr GLsizei stride = sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) / 4 + c * 4));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) / 4 + c * 3));
+  glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(Instance, color) / 4));
+  glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(Instance, emission) / 4));
+  glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+  glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(run.count));
+}
+
+}  // namespace engine

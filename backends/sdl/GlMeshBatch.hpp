@@ -1,0 +1,93 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/GlProgram.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/render/MeshCache.hpp"
+
+namespace engine {
+
+/// Flat-shaded meshes drawn with one instanced call per mesh: each instance carries its model
+/// matrix, colour, emission and unlit flag in a per-frame buffer. Boxes, spheres, cylinders,
+/// cones and planes of every size share one unit mesh per shape, scaled by the instance, so a
+/// scene's scenery and a crowd of enemies cost a call per distinct shape, not per object.
+/// Opaque instances are drawn grouped by mesh; blended ones in the order added (far to near),
+/// a call per run of the same mesh. Needs a current context for its whole life.
+class GlMeshBatch {
+ public:
+  /// The scene's light for every instance of a frame.
+  struct Lighting {
+    glm::mat4 viewProj{1};
+    Vec3 eye{0}, ambient{1}, toSun{0, 1, 0}, sun{0};
+    bool fog = false;
+    Vec3 fogColor{0};
+    float fogDensity = 0;
+  };
+
+  GlMeshBatch() = default;
+  ~GlMeshBatch();
+  GlMeshBatch(const GlMeshBatch&) = delete;
+  GlMeshBatch& operator=(const GlMeshBatch&) = delete;
+
+  /// Builds the shader, the unit meshes and the instance buffer; false with `error` on failure.
+  bool Init(bool gles, std::string& error);
+  /// Starts a frame's meshes: forgets last frame's instances.
+  void Begin();
+  /// Queues `mesh` at `model`; `color` is straight alpha, below 1 only with `blended`.
+  void Add(const CachedMesh& mesh, const glm::mat4& model, Color color, Vec3 emission, bool unlit,
+           bool blended);
+  /// Draws the opaque instances, then the blended ones over them; returns the draw calls made.
+  int Draw(const Lighting& light);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+  };
+  // What the shader reads per instance (locations 2 to 10).
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emission[4];  // rgb added after shading; a: 1 when unlit
+  };
+  // One instanced call: `count` instances from `first` of one mesh with one winding.
+  struct Run {
+    const GpuMesh* mesh;
+    bool mirrored;
+    size_t first, count;
+  };
+
+  GpuMesh Upload(const Mesh& mesh) const;
+  const GpuMesh& MeshFor(const CachedMesh& mesh, Vec3& scale);
+  void DrawRun(const Run& run);
+
+  GlProgram program_;
+  struct {
+    GLint viewProj, ambient, toSun, sunColor, fog, fogColor, fogDensity, eye;
+  } loc_{};
+  std::array<GpuMesh, 6> unit_{};                      // by MeshShape; the capsule's stays empty
+  std::unordered_map<std::uint64_t, GpuMesh> cached_;  // capsules, by CachedMesh::id
+  GLuint instanceVbo_ = 0;
+  size_t capacity_ = 0;  // instances the buffer holds
+  // Opaque instances grouped by mesh and winding; the groups are kept between frames.
+  struct Group {
+    const GpuMesh* mesh;
+    bool mirrored;
+    std::vector<Instance> instances;
+  };
+  std::vector<Group> groups_;
+  std::unordered_map<std::uintptr_t, size_t> groupOf_;  // GpuMesh address | mirrored bit -> group
+  std::vector<Instance> blended_;
+  std::vector<Run> blendedRuns_;
+  std::vector<Instance> upload_;
+};
+
+}  // namespace engine
