@@ -63,6 +63,15 @@ void main() {
 constexpr GLuint kFirstInstanceAttribute = 2, kInstanceAttributes = 9;
 constexpr size_t kInitialInstances = 256;
 
+// Facets of spheres drawn smaller than `belowPixels` across, smallest first; a polygon of n sides
+// around a circle of d pixels strays d/2 (1 - cos(pi/n)) from it, under 0.31 px for each row and
+// for the full sphere (MeshCache's 16 facets) from 16 px up.
+struct SphereDetail {
+  float belowPixels;
+  int segments, rings;
+};
+constexpr SphereDetail kSmallSpheres[] = {{4, 6, 4}, {8, 8, 6}, {16, 12, 8}};
+
 // The scale that turns the shape's mesh of size 1 into one of size `key` (a MeshCache key). Every
 // generator but the capsule's is linear in its size; the capsule keeps round ends whatever its
 // height, so it is never scaled.
@@ -93,6 +102,7 @@ GlMeshBatch::~GlMeshBatch() {
     glDeleteBuffers(1, &m.ebo);
   };
   for (GpuMesh& m : unit_) release(m);
+  for (GpuMesh& m : smallSpheres_) release(m);
   for (auto& [id, m] : cached_) release(m);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
@@ -106,6 +116,8 @@ bool GlMeshBatch::Init(bool gles, std::string& error) {
   for (MeshShape shape :
        {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Cone})
     unit_[static_cast<size_t>(shape)] = Upload(MeshCache::Build(shape, {1, 1, 1}));
+  for (size_t i = 0; i < smallSpheres_.size(); ++i)
+    smallSpheres_[i] = Upload(Mesh::Sphere(0.5f, kSmallSpheres[i].segments, kSmallSpheres[i].rings));
   return true;
 }
 
@@ -142,8 +154,16 @@ GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) const {
   return g;
 }
 
-const GlMeshBatch::GpuMesh& GlMeshBatch::MeshFor(const CachedMesh& cached, Vec3& scale) {
+const GlMeshBatch::GpuMesh& GlMeshBatch::MeshFor(const CachedMesh& cached, const glm::mat4& model,
+                                                 float pixelsPerUnit, Vec3& scale) {
   scale = ScaleOf(cached.shape, cached.size);
+  if (cached.shape == MeshShape::Sphere && pixelsPerUnit > 0) {
+    const float widest =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float pixels = cached.size.x * widest * pixelsPerUnit;
+    for (size_t i = 0; i < smallSpheres_.size(); ++i)
+      if (pixels < kSmallSpheres[i].belowPixels) return smallSpheres_[i];
+  }
   if (const GpuMesh& unit = unit_[static_cast<size_t>(cached.shape)]; unit.vao) return unit;
   if (auto it = cached_.find(cached.id); it != cached_.end()) return it->second;
   return cached_.emplace(cached.id, Upload(cached.mesh)).first->second;
@@ -156,9 +176,9 @@ void GlMeshBatch::Begin() {
 }
 
 void GlMeshBatch::Add(const CachedMesh& cached, const glm::mat4& model, Color color, Vec3 emission,
-                      bool unlit, bool blended) {
+                      bool unlit, bool blended, float pixelsPerUnit) {
   Vec3 scale;
-  const GpuMesh& mesh = MeshFor(cached, scale);
+  const GpuMesh& mesh = MeshFor(cached, model, pixelsPerUnit, scale);
   const glm::mat4 m = glm::scale(model, scale);
   const glm::mat3 linear(m);
   // The view mirrors z, which turns front faces clockwise; a mirroring scale turns them back.

@@ -19,7 +19,9 @@ namespace engine {
 /// cones and planes of every size share one unit mesh per shape, scaled by the instance, so a
 /// scene's scenery and a crowd of enemies cost a call per distinct shape, not per object.
 /// Opaque instances are drawn grouped by mesh; blended ones in the order added (far to near),
-/// a call per run of the same mesh. Needs a current context for its whole life.
+/// a call per run of the same mesh. Spheres only a few pixels across get fewer facets, chosen so
+/// that their outline stays within a third of a pixel of the full one. Needs a current context
+/// for its whole life.
 class GlMeshBatch {
  public:
   /// The scene's light for every instance of a frame.
@@ -41,8 +43,9 @@ class GlMeshBatch {
   /// Starts a frame's meshes: forgets last frame's instances.
   void Begin();
   /// Queues `mesh` at `model`; `color` is straight alpha, below 1 only with `blended`.
+  /// `pixelsPerUnit`: screen pixels per world unit at the object's depth (0: unknown, full detail).
   void Add(const CachedMesh& mesh, const glm::mat4& model, Color color, Vec3 emission, bool unlit,
-           bool blended);
+           bool blended, float pixelsPerUnit);
   /// Draws the opaque instances, then the blended ones over them; returns the draw calls made.
   int Draw(const Lighting& light);
 
@@ -66,7 +69,7 @@ class GlMeshBatch {
   };
 
   GpuMesh Upload(const Mesh& mesh) const;
-  const GpuMesh& MeshFor(const CachedMesh& mesh, Vec3& scale);
+  const GpuMesh& MeshFor(const CachedMesh& mesh, const glm::mat4& model, float pixelsPerUnit, Vec3& scale);
   void DrawRun(const Run& run);
 
   GlProgram program_;
@@ -74,6 +77,7 @@ class GlMeshBatch {
     GLint viewProj, ambient, toSun, sunColor, fog, fogColor, fogDensity, eye;
   } loc_{};
   std::array<GpuMesh, 6> unit_{};                      // by MeshShape; the capsule's stays empty
+  std::array<GpuMesh, 3> smallSpheres_{};              // by kSmallSpheres
   std::unordered_map<std::uint64_t, GpuMesh> cached_;  // capsules, by CachedMesh::id
   GLuint instanceVbo_ = 0;
   size_t capacity_ = 0;  // instances the buffer holds

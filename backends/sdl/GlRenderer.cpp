@@ -94,7 +94,7 @@ void GlRenderer::Draw(Engine& engine) {
     const glm::mat4 view = cam->ViewMatrix();
     const glm::mat4 proj = cam->ProjectionMatrix(screen.x / screen.y);
     if (light) DrawSky(*light, proj, view);
-    DrawMeshes(rs, *cam, light, proj * view);
+    DrawMeshes(rs, *cam, light, proj * view, screen.y);
     quads_.Begin(screen);
     DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime());
     quads_.Flush();
@@ -123,7 +123,7 @@ void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, cons
 }
 
 void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light,
-                            const glm::mat4& viewProj) {
+                            const glm::mat4& viewProj, float screenHeight) {
   GlMeshBatch::Lighting l;
   l.viewProj = viewProj;
   l.eye = cam.GetTransform().Position();
@@ -143,6 +143,7 @@ void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLigh
     glm::mat4 model;
   };
   std::vector<Blended> blended;
+  const Vec3 forward = cam.GetTransform().Forward();
   meshes_.Begin();
   const auto add = [&](MeshRenderer& r, const glm::mat4& model, bool seeThrough) {
     const CachedMesh* cached = r.GetMesh();
@@ -153,7 +154,10 @@ void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLigh
       emission = Rgb(r.material->emission) * r.material->emission.a;
       unlit = r.material->unlit;
     }
-    meshes_.Add(*cached, model, r.DrawColor(), emission, unlit, seeThrough);
+    // Behind the camera or at its eye the size on screen is unknown: full detail.
+    const float depth = glm::dot(Vec3(model[3]) - l.eye, forward);
+    const float pixelsPerUnit = depth > cam.nearClip ? cam.PixelsPerUnitAt(depth, screenHeight) : 0;
+    meshes_.Add(*cached, model, r.DrawColor(), emission, unlit, seeThrough, pixelsPerUnit);
   };
   for (MeshRenderer* r : rs.MeshRenderers()) {
     if (!r->visible) continue;

@@ -42,7 +42,8 @@ class GlRenderer : public Renderer {
 
  private:
   void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view);
-  void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj);
+  void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj,
+                  float screenHeight);
   void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds);
   void DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
                       const glm::mat4& viewProj);
