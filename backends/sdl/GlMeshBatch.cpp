@@ -1,39 +1,37 @@
 #include "backends/sdl/GlMeshBatch.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 
 namespace engine {
 namespace {
 
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormal;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iEmission;
+layout(location = 1) in mat4 iModel;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iEmission;
 uniform mat4 uViewProj;
-out vec3 vNormal;
 out vec3 vWorld;
 flat out vec4 vColor;
 flat out vec4 vEmission;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = iNormal * aNormal;
   vColor = iColor;
   vEmission = iEmission;
   gl_Position = uViewProj * world;
 }
 )";
 
+// Every face is flat, so its normal is the plane the pixel's world position moves in; only
+// front faces are drawn, so it points to the eye.
 const char* kFragment = R"(
-in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vColor;
 flat in vec4 vEmission;
@@ -48,7 +46,9 @@ out vec4 oColor;
 void main() {
   vec3 c = vColor.rgb;
   if (vEmission.a < 0.5) {
-    float sun = max(dot(normalize(vNormal), uToSun), 0.0);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    float sun = max(dot(n, uToSun), 0.0);
     c *= uAmbient + uSunColor * sun;
   }
   c += vEmission.rgb;
@@ -60,7 +60,7 @@ void main() {
 }
 )";
 
-constexpr GLuint kFirstInstanceAttribute = 2, kInstanceAttributes = 9;
+constexpr GLuint kFirstInstanceAttribute = 1, kInstanceAttributes = 6;
 constexpr size_t kInitialInstances = 256;
 
 // Facets of spheres drawn smaller than `belowPixels` across, smallest first; a polygon of n sides
@@ -122,11 +122,17 @@ bool GlMeshBatch::Init(bool gles, std::string& error) {
 }
 
 GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) const {
-  std::vector<float> interleaved;
-  interleaved.reserve(m.positions.size() * 6);
-  for (size_t i = 0; i < m.positions.size(); ++i) {
-    interleaved.insert(interleaved.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z,
-                                           m.normals[i].x, m.normals[i].y, m.normals[i].z});
+  // The shader finds the normals itself, so faces that meet share their corners: a third of the
+  // vertices to transform.
+  std::vector<Vec3> corners;
+  std::map<std::array<float, 3>, std::uint32_t> cornerOf;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(m.indices.size());
+  for (std::uint32_t i : m.indices) {
+    const Vec3 p = m.positions[i];
+    auto [it, added] = cornerOf.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(corners.size()));
+    if (added) corners.push_back(p);
+    indices.push_back(it->second);
   }
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
@@ -134,23 +140,20 @@ GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) const {
   glGenBuffers(1, &g.ebo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-               interleaved.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec3)), corners.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   // The instance attributes' pointers are set per call (ES 3.0 has no base instance).
   for (GLuint a = 0; a < kInstanceAttributes; ++a) {
     glEnableVertexAttribArray(kFirstInstanceAttribute + a);
     glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-               m.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  g.indexCount = static_cast<GLsizei>(indices.size());
   return g;
 }
 
@@ -185,7 +188,6 @@ void GlMeshBatch::Add(const CachedMesh& cached, const glm::mat4& model, Color co
   const bool mirrored = glm::determinant(linear) < 0;
   Instance in;
   std::memcpy(in.model, glm::value_ptr(m), sizeof in.model);
-  std::memcpy(in.normal, glm::value_ptr(glm::inverseTranspose(linear)), sizeof in.normal);
   in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
   in.emission[0] = emission.x, in.emission[1] = emission.y, in.emission[2] = emission.z;
   in.emission[3] = unlit ? 1.0f : 0.0f;
@@ -267,12 +269,9 @@ void GlMeshBatch::DrawRun(const Run& run) {
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(Instance, model) / 4 + c * 4));
-  for (GLuint c = 0; c < 3; ++c)
-    glVertexAttribPointer(kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(Instance, normal) / 4 + c * 3));
-  glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+  glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
                         at(offsetof(Instance, color) / 4));
-  glVertexAttribPointer(kFirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
+  glVertexAttribPointer(kFirstInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, stride,
                         at(offsetof(Instance, emission) / 4));
   glFrontFace(run.mirrored ? GL_CCW : GL_CW);
   glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,

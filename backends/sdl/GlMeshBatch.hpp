@@ -54,10 +54,9 @@ class GlMeshBatch {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
   };
-  // What the shader reads per instance (locations 2 to 10).
+  // What the shader reads per instance (locations 1 to 6).
   struct Instance {
     float model[16];
-    float normal[9];
     float color[4];
     float emission[4];  // rgb added after shading; a: 1 when unlit
   };
