@@ -62,6 +62,8 @@ void main() {
 
 constexpr GLuint kFirstInstanceAttribute = 1, kInstanceAttributes = 6;
 constexpr size_t kInitialInstances = 256;
+// Meshes of up to this many corners are merged into one call instead of instanced.
+constexpr size_t kMergedCorners = 64;
 
 // Facets of spheres drawn smaller than `belowPixels` across, smallest first; a polygon of n sides
 // around a circle of d pixels strays d/2 (1 - cos(pi/n)) from it, under 0.31 px for each row and
@@ -105,6 +107,12 @@ GlMeshBatch::~GlMeshBatch() {
   for (GpuMesh& m : smallSpheres_) release(m);
   for (auto& [id, m] : cached_) release(m);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (mergedVao_) {
+    glDeleteVertexArrays(1, &mergedVao_);
+    glDeleteBuffers(1, &mergedVbo_);
+    glDeleteBuffers(1, &mergedEbo_);
+    glDeleteBuffers(1, &identityVbo_);
+  }
 }
 
 bool GlMeshBatch::Init(bool gles, std::string& error) {
@@ -113,6 +121,35 @@ bool GlMeshBatch::Init(bool gles, std::string& error) {
           program_.Uniform("uSunColor"),   program_.Uniform("uFog"),     program_.Uniform("uFogColor"),
           program_.Uniform("uFogDensity"), program_.Uniform("uEye")};
   glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &mergedVao_);
+  glGenBuffers(1, &mergedVbo_);
+  glGenBuffers(1, &mergedEbo_);
+  glBindVertexArray(mergedVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo_);
+  constexpr GLsizei stride = sizeof(MergedVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MergedVertex, position)));
+  glEnableVertexAttribArray(kFirstInstanceAttribute + 4);
+  glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MergedVertex, color)));
+  // The corners are in the world already: the one model matrix is identity.
+  glGenBuffers(1, &identityVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, identityVbo_);
+  const glm::mat4 identity(1);
+  glBufferData(GL_ARRAY_BUFFER, sizeof identity, glm::value_ptr(identity), GL_STATIC_DRAW);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kFirstInstanceAttribute + c);
+    glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof identity,
+                          reinterpret_cast<const void*>(c * 4 * sizeof(float)));
+    glVertexAttribDivisor(kFirstInstanceAttribute + c, 1);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+  glEnableVertexAttribArray(kFirstInstanceAttribute + 5);
+  glVertexAttribPointer(kFirstInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MergedVertex, emission)));
+  glBindVertexArray(0);
   for (MeshShape shape :
        {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Cone})
     unit_[static_cast<size_t>(shape)] = Upload(MeshCache::Build(shape, {1, 1, 1}));
@@ -121,7 +158,7 @@ bool GlMeshBatch::Init(bool gles, std::string& error) {
   return true;
 }
 
-GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) const {
+GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) {
   // The shader finds the normals itself, so faces that meet share their corners: a third of the
   // vertices to transform.
   std::vector<Vec3> corners;
@@ -154,6 +191,10 @@ GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) const {
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(indices.size());
+  if (corners.size() <= kMergedCorners) {
+    g.corners = std::move(corners);
+    g.indices = std::move(indices);
+  }
   return g;
 }
 
@@ -176,6 +217,40 @@ void GlMeshBatch::Begin() {
   for (Group& g : groups_) g.instances.clear();
   blended_.clear();
   blendedRuns_.clear();
+  mergedVertices_.clear();
+  mergedIndices_.clear();
+}
+
+void GlMeshBatch::Merge(const GpuMesh& mesh, const glm::mat4& model, bool mirrored, const Instance& look) {
+  const auto first = static_cast<std::uint32_t>(mergedVertices_.size());
+  for (const Vec3& c : mesh.corners) {
+    const glm::vec4 p = model * glm::vec4(c, 1);
+    MergedVertex& v = mergedVertices_.emplace_back();
+    v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+    std::memcpy(v.color, look.color, sizeof v.color);
+    std::memcpy(v.emission, look.emission, sizeof v.emission);
+  }
+  // Moved to the world, a mirrored mesh's triangles turn the other way round; swapping two
+  // corners of each turns them back, so every merged face is front-facing clockwise in view.
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    mergedIndices_.insert(mergedIndices_.end(),
+                          {first + a, first + (mirrored ? c : b), first + (mirrored ? b : c)});
+  }
+}
+
+void GlMeshBatch::DrawMerged() {
+  if (mergedIndices_.empty()) return;
+  glBindVertexArray(mergedVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices_.size() * sizeof(MergedVertex)),
+               mergedVertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mergedIndices_.size() * sizeof(std::uint32_t)), mergedIndices_.data(),
+               GL_STREAM_DRAW);
+  glFrontFace(GL_CW);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mergedIndices_.size()), GL_UNSIGNED_INT, nullptr,
+                          1);
 }
 
 void GlMeshBatch::Add(const CachedMesh& cached, const glm::mat4& model, Color color, Vec3 emission,
@@ -196,6 +271,10 @@ void GlMeshBatch::Add(const CachedMesh& cached, const glm::mat4& model, Color co
       blendedRuns_.push_back({&mesh, mirrored, blended_.size(), 0});
     ++blendedRuns_.back().count;
     blended_.push_back(in);
+    return;
+  }
+  if (!mesh.corners.empty()) {
+    Merge(mesh, m, mirrored, in);
     return;
   }
   const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&mesh) | (mirrored ? 1u : 0u);
@@ -219,10 +298,10 @@ int GlMeshBatch::Draw(const Lighting& light) {
     runs.push_back(r);
   }
   upload_.insert(upload_.end(), blended_.begin(), blended_.end());
-  if (upload_.empty()) return 0;
+  if (upload_.empty() && mergedIndices_.empty()) return 0;
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (upload_.size() > capacity_) {
+  if (!upload_.empty() && upload_.size() > capacity_) {
     capacity_ = std::max(upload_.size(), std::max(capacity_ * 2, kInitialInstances));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Instance)), nullptr,
                  GL_STREAM_DRAW);
@@ -246,6 +325,7 @@ int GlMeshBatch::Draw(const Lighting& light) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  DrawMerged();
   for (size_t i = 0; i < opaqueRuns; ++i) DrawRun(runs[i]);
   if (runs.size() > opaqueRuns) {
     glEnable(GL_BLEND);
@@ -257,11 +337,12 @@ int GlMeshBatch::Draw(const Lighting& light) {
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
-  return static_cast<int>(runs.size());
+  return static_cast<int>(runs.size()) + (mergedIndices_.empty() ? 0 : 1);
 }
 
 void GlMeshBatch::DrawRun(const Run& run) {
   glBindVertexArray(run.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);  // where the pointers below read from
   const auto at = [&](size_t floats) {
     return reinterpret_cast<const void*>(run.first * sizeof(Instance) + floats * sizeof(float));
   };

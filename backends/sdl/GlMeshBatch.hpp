@@ -18,10 +18,12 @@ namespace engine {
 /// matrix, colour, emission and unlit flag in a per-frame buffer. Boxes, spheres, cylinders,
 /// cones and planes of every size share one unit mesh per shape, scaled by the instance, so a
 /// scene's scenery and a crowd of enemies cost a call per distinct shape, not per object.
-/// Opaque instances are drawn grouped by mesh; blended ones in the order added (far to near),
-/// a call per run of the same mesh. Spheres only a few pixels across get fewer facets, chosen so
-/// that their outline stays within a third of a pixel of the full one. Needs a current context
-/// for its whole life.
+/// Opaque instances are drawn grouped by mesh, except those of small meshes (a box, a small
+/// sphere, a cone): their corners are moved to the world here and all of them go in one call,
+/// as the driver spends more on setting up an instance than on a few corners. Blended instances
+/// are drawn in the order added (far to near), a call per run of the same mesh. Spheres only a few pixels
+/// across get fewer facets, chosen so that their outline stays within a third of a pixel of the full one.
+/// Needs a current context for its whole life.
 class GlMeshBatch {
  public:
   /// The scene's light for every instance of a frame.
@@ -53,12 +55,21 @@ class GlMeshBatch {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    // Kept for small meshes only, which are merged rather than instanced.
+    std::vector<Vec3> corners;
+    std::vector<std::uint32_t> indices;
   };
   // What the shader reads per instance (locations 1 to 6).
   struct Instance {
     float model[16];
     float color[4];
     float emission[4];  // rgb added after shading; a: 1 when unlit
+  };
+  // A corner of a merged mesh, already in the world (locations 0, 5 and 6).
+  struct MergedVertex {
+    float position[3];
+    float color[4];
+    float emission[4];
   };
   // One instanced call: `count` instances from `first` of one mesh with one winding.
   struct Run {
@@ -67,9 +78,11 @@ class GlMeshBatch {
     size_t first, count;
   };
 
-  GpuMesh Upload(const Mesh& mesh) const;
+  static GpuMesh Upload(const Mesh& mesh);
   const GpuMesh& MeshFor(const CachedMesh& mesh, const glm::mat4& model, float pixelsPerUnit, Vec3& scale);
   void DrawRun(const Run& run);
+  void Merge(const GpuMesh& mesh, const glm::mat4& model, bool mirrored, const Instance& look);
+  void DrawMerged();
 
   GlProgram program_;
   struct {
@@ -91,6 +104,9 @@ class GlMeshBatch {
   std::vector<Instance> blended_;
   std::vector<Run> blendedRuns_;
   std::vector<Instance> upload_;
+  std::vector<MergedVertex> mergedVertices_;
+  std::vector<std::uint32_t> mergedIndices_;
+  GLuint mergedVao_ = 0, mergedVbo_ = 0, mergedEbo_ = 0, identityVbo_ = 0;
 };
 
 }  // namespace engine

@@ -184,8 +184,9 @@ TEST_F(GlWindow, SeeThroughBoxBlendsOverTheSky) {
   EXPECT_RGB_NEAR(AtFraction(0.5f, 0.5f), 128, 0, 128, 10);
 }
 
-// Shapes of one kind share a call whatever their sizes and colours; a mirrored one needs its own
-// winding, a sphere its own mesh, and see-through ones keep their far-to-near order inside a call.
+// Small shapes share a call whatever their sizes and colours, a mirrored one showing its front
+// faces too; a sphere this near has a mesh of its own; see-through ones keep their far-to-near
+// order inside one call.
 TEST_F(GlWindow, ObjectsOfOneShapeShareADrawCallAndKeepTheirOwnLook) {
   world->LoadSceneText(R"({"objects": [
     {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
@@ -215,8 +216,8 @@ TEST_F(GlWindow, ObjectsOfOneShapeShareADrawCallAndKeepTheirOwnLook) {
   EXPECT_RGB_NEAR(at({-3, 1.4f, -0.25f}), 0, 0, 255, 8);
   // Green at half over red at half over blue.
   EXPECT_RGB_NEAR(at({0, -1.5f, -0.05f}), 64, 128, 64, 10);
-  // The boxes, the mirrored box, the sphere and the two glasses.
-  EXPECT_EQ(app->Renderer()->LastDrawCalls(), 4);
+  // The boxes, mirrored one included; the sphere; the two glasses.
+  EXPECT_EQ(app->Renderer()->LastDrawCalls(), 3);
 }
 
 TEST_F(GlWindow, HiddenOrDisabledRenderersAreNotDrawn) {
