@@ -65,14 +65,24 @@ constexpr size_t kInitialInstances = 256;
 // Meshes of up to this many corners are merged into one call instead of instanced.
 constexpr size_t kMergedCorners = 64;
 
-// Facets of spheres drawn smaller than `belowPixels` across, smallest first; a polygon of n sides
-// around a circle of d pixels strays d/2 (1 - cos(pi/n)) from it, under 0.31 px for each row and
-// for the full sphere (MeshCache's 16 facets) from 16 px up.
-struct SphereDetail {
+// Facets of round shapes drawn smaller than `belowPixels` across, smallest first; a polygon of
+// n sides around a circle of d pixels strays d/2 (1 - cos(pi/n)) from it, under 0.31 px for each
+// row and for MeshCache's 16 facets from 16 px up.
+struct RoundDetail {
   float belowPixels;
   int segments, rings;
 };
-constexpr SphereDetail kSmallSpheres[] = {{4, 6, 4}, {8, 8, 6}, {16, 12, 8}};
+constexpr RoundDetail kSmallRounds[] = {{2, 4, 2}, {4, 6, 4}, {8, 8, 6}, {16, 12, 8}};
+// By the same measure, a whole object under this many pixels across strays less than that.
+constexpr float kUnseenPixels = 0.6f;
+
+// Index of `shape` in GlMeshBatch::smallRounds_, or -1 for shapes without round detail.
+int RoundIndex(MeshShape shape) {
+  return shape == MeshShape::Sphere     ? 0
+         : shape == MeshShape::Cylinder ? 1
+         : shape == MeshShape::Cone     ? 2
+                                        : -1;
+}
 
 // The scale that turns the shape's mesh of size 1 into one of size `key` (a MeshCache key). Every
 // generator but the capsule's is linear in its size; the capsule keeps round ends whatever its
@@ -104,7 +114,8 @@ GlMeshBatch::~GlMeshBatch() {
     glDeleteBuffers(1, &m.ebo);
   };
   for (GpuMesh& m : unit_) release(m);
-  for (GpuMesh& m : smallSpheres_) release(m);
+  for (auto& detail : smallRounds_)
+    for (GpuMesh& m : detail) release(m);
   for (auto& [id, m] : cached_) release(m);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (mergedVao_) {
@@ -153,8 +164,12 @@ bool GlMeshBatch::Init(bool gles, std::string& error) {
   for (MeshShape shape :
        {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Cone})
     unit_[static_cast<size_t>(shape)] = Upload(MeshCache::Build(shape, {1, 1, 1}));
-  for (size_t i = 0; i < smallSpheres_.size(); ++i)
-    smallSpheres_[i] = Upload(Mesh::Sphere(0.5f, kSmallSpheres[i].segments, kSmallSpheres[i].rings));
+  for (size_t i = 0; i < std::size(kSmallRounds); ++i) {
+    const RoundDetail& d = kSmallRounds[i];
+    smallRounds_[0][i] = Upload(Mesh::Sphere(0.5f, d.segments, d.rings));
+    smallRounds_[1][i] = Upload(Mesh::Cylinder(0.5f, 1, d.segments));
+    smallRounds_[2][i] = Upload(Mesh::Cone(0.5f, 1, d.segments));
+  }
   return true;
 }
 
@@ -198,16 +213,10 @@ GlMeshBatch::GpuMesh GlMeshBatch::Upload(const Mesh& m) {
   return g;
 }
 
-const GlMeshBatch::GpuMesh& GlMeshBatch::MeshFor(const CachedMesh& cached, const glm::mat4& model,
-                                                 float pixelsPerUnit, Vec3& scale) {
-  scale = ScaleOf(cached.shape, cached.size);
-  if (cached.shape == MeshShape::Sphere && pixelsPerUnit > 0) {
-    const float widest =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    const float pixels = cached.size.x * widest * pixelsPerUnit;
-    for (size_t i = 0; i < smallSpheres_.size(); ++i)
-      if (pixels < kSmallSpheres[i].belowPixels) return smallSpheres_[i];
-  }
+const GlMeshBatch::GpuMesh& GlMeshBatch::MeshFor(const CachedMesh& cached, float widestPixels) {
+  if (const int round = RoundIndex(cached.shape); round >= 0 && widestPixels > 0)
+    for (size_t i = 0; i < std::size(kSmallRounds); ++i)
+      if (widestPixels < kSmallRounds[i].belowPixels) return smallRounds_[static_cast<size_t>(round)][i];
   if (const GpuMesh& unit = unit_[static_cast<size_t>(cached.shape)]; unit.vao) return unit;
   if (auto it = cached_.find(cached.id); it != cached_.end()) return it->second;
   return cached_.emplace(cached.id, Upload(cached.mesh)).first->second;
@@ -255,10 +264,15 @@ void GlMeshBatch::DrawMerged() {
 
 void GlMeshBatch::Add(const CachedMesh& cached, const glm::mat4& model, Color color, Vec3 emission,
                       bool unlit, bool blended, float pixelsPerUnit) {
-  Vec3 scale;
-  const GpuMesh& mesh = MeshFor(cached, model, pixelsPerUnit, scale);
-  const glm::mat4 m = glm::scale(model, scale);
+  const glm::mat4 m = glm::scale(model, ScaleOf(cached.shape, cached.size));
   const glm::mat3 linear(m);
+  float widestPixels = 0;  // unknown
+  if (pixelsPerUnit > 0 && cached.shape != MeshShape::Capsule) {
+    const Vec3 axes{glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])};
+    if (glm::length(axes) * pixelsPerUnit < kUnseenPixels) return;
+    widestPixels = std::max({axes.x, axes.y, axes.z}) * pixelsPerUnit;
+  }
+  const GpuMesh& mesh = MeshFor(cached, widestPixels);
   // The view mirrors z, which turns front faces clockwise; a mirroring scale turns them back.
   const bool mirrored = glm::determinant(linear) < 0;
   Instance in;

@@ -21,9 +21,10 @@ namespace engine {
 /// Opaque instances are drawn grouped by mesh, except those of small meshes (a box, a small
 /// sphere, a cone): their corners are moved to the world here and all of them go in one call,
 /// as the driver spends more on setting up an instance than on a few corners. Blended instances
-/// are drawn in the order added (far to near), a call per run of the same mesh. Spheres only a few pixels
-/// across get fewer facets, chosen so that their outline stays within a third of a pixel of the full one.
-/// Needs a current context for its whole life.
+/// are drawn in the order added (far to near), a call per run of the same mesh. Round shapes
+/// only a few pixels across get fewer facets and objects under a pixel are left out, so that
+/// every outline stays within a third of a pixel of the full one. Needs a current context for
+/// its whole life.
 class GlMeshBatch {
  public:
   /// The scene's light for every instance of a frame.
@@ -79,7 +80,8 @@ class GlMeshBatch {
   };
 
   static GpuMesh Upload(const Mesh& mesh);
-  const GpuMesh& MeshFor(const CachedMesh& mesh, const glm::mat4& model, float pixelsPerUnit, Vec3& scale);
+  // The mesh to draw `mesh` with when its widest axis spans `widestPixels` (0: unknown).
+  const GpuMesh& MeshFor(const CachedMesh& mesh, float widestPixels);
   void DrawRun(const Run& run);
   void Merge(const GpuMesh& mesh, const glm::mat4& model, bool mirrored, const Instance& look);
   void DrawMerged();
@@ -88,9 +90,9 @@ class GlMeshBatch {
   struct {
     GLint viewProj, ambient, toSun, sunColor, fog, fogColor, fogDensity, eye;
   } loc_{};
-  std::array<GpuMesh, 6> unit_{};                      // by MeshShape; the capsule's stays empty
-  std::array<GpuMesh, 3> smallSpheres_{};              // by kSmallSpheres
-  std::unordered_map<std::uint64_t, GpuMesh> cached_;  // capsules, by CachedMesh::id
+  std::array<GpuMesh, 6> unit_{};                        // by MeshShape; the capsule's stays empty
+  std::array<std::array<GpuMesh, 4>, 3> smallRounds_{};  // sphere, cylinder, cone by kSmallRounds
+  std::unordered_map<std::uint64_t, GpuMesh> cached_;    // capsules, by CachedMesh::id
   GLuint instanceVbo_ = 0;
   size_t capacity_ = 0;  // instances the buffer holds
   // Opaque instances grouped by mesh and winding; the groups are kept between frames.

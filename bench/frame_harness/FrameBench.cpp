@@ -177,7 +177,9 @@ int RunEnemies(int count, const char* screenshot) {
     sim.push_back(t1 - t0 - timed.seconds);
     swap.push_back(t2 - t1);
     drawCalls = g.app.Renderer()->LastDrawCalls();
-    if (frame.size() >= 300 || (frame.size() >= 30 && Now() - start > 10)) break;
+    // A screenshot comes after a fixed number of frames, so that runs can be compared pixel by pixel.
+    if (screenshot ? frame.size() >= 120 : frame.size() >= 300 || (frame.size() >= 30 && Now() - start > 10))
+      break;
   }
   g.engine->System<engine::RenderSystem>().SetRenderer(nullptr);
   if (screenshot && !g.app.Screenshot(*g.engine, screenshot)) return 1;
@@ -266,18 +268,31 @@ int RunAll() {
       "| enemies | draw calls | frame median ms | frame p95 ms | simulation ms | draw ms | swap ms | peak MB "
       "|\n");
   std::printf("| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n");
-  double base = 0, baseCalls = 0;
-  for (int n : {20, 200, 2000}) {
-    long peak = 0;
-    const std::string line = Child({self, "--enemies", std::to_string(n)}, &peak);
+  // Three rounds of 20, 200, 2000, each count keeping its round with the lowest median: the
+  // machine's other load then weighs on every count alike.
+  struct Row {
     int calls = 0;
-    double median = 0, p95 = 0, sim = 0, draw = 0, swap = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &calls, &median, &p95, &sim, &draw, &swap) != 6)
-      return 1;
-    if (n == 20) base = median, baseCalls = calls;
-    std::printf("| %d | %d (%.2fx) | %.1f (%.2fx) | %.1f | %.2f | %.1f | %.1f | %.0f |\n", n, calls,
-                calls / baseCalls, median, median / base, p95, sim, draw, swap,
-                static_cast<double>(peak) / 1024);
+    double median = 1e9, p95 = 0, sim = 0, draw = 0, swap = 0;
+    long peakKb = 0;
+  };
+  const int counts[] = {20, 200, 2000};
+  Row rows[3];
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 3; ++i) {
+      Row r;
+      const std::string line = Child({self, "--enemies", std::to_string(counts[i])}, &r.peakKb);
+      if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &r.calls, &r.median, &r.p95, &r.sim, &r.draw,
+                      &r.swap) != 6)
+        return 1;
+      rows[i].peakKb = std::max(rows[i].peakKb, r.peakKb);
+      if (r.median < rows[i].median)
+        rows[i] = {r.calls, r.median, r.p95, r.sim, r.draw, r.swap, rows[i].peakKb};
+    }
+  for (int i = 0; i < 3; ++i) {
+    const Row& r = rows[i];
+    std::printf("| %d | %d (%.2fx) | %.1f (%.2fx) | %.1f | %.2f | %.1f | %.1f | %.0f |\n", counts[i], r.calls,
+                static_cast<double>(r.calls) / rows[0].calls, r.median, r.median / rows[0].median, r.p95,
+                r.sim, r.draw, r.swap, static_cast<double>(r.peakKb) / 1024);
   }
   std::printf("\n| figure | value |\n| --- | --- |\n");
   for (const char* where : {"menu", "mission"}) {
