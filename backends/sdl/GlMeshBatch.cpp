@@ -315,7 +315,7 @@ int GlMeshBatch::Draw(const Lighting& light) {
   if (upload_.empty() && mergedIndices_.empty()) return 0;
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  if (!upload_.empty() && upload_.size() > capacity_) {
+  if (upload_.size() > capacity_) {
     capacity_ = std::max(upload_.size(), std::max(capacity_ * 2, kInitialInstances));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Instance)), nullptr,
                  GL_STREAM_DRAW);
