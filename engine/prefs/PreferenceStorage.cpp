@@ -587,7 +587,7 @@ bool PreferenceStorage::Store(std::string_view key, Value value, sqlite3_stmt* u
 bool PreferenceStorage::RestartLog() {
   commitsInLog_ = 0;
   const std::string sql = "PRAGMA user_version=" + std::to_string(identity_);
-  int rc = Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+  int rc = Exec(db_, "PRAGMA wal_checkpoint(RESTART)");
   if (rc == SQLITE_OK) rc = Exec(db_, sql.c_str());
   if (rc == SQLITE_OK) return true;
   lastError_ = Failure(path_, "cannot be written", SqliteReason(db_, path_, rc, false));
