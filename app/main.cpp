@@ -1,7 +1,12 @@
 // Gatehold: opens the game in a window, or runs it headless (a built-in bot may play a mission).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -82,6 +87,30 @@ bool FindAssets(const app::CommandLine& o, engine::EngineOptions& eo, std::strin
   return true;
 }
 
+// Headless runs keep their saved games in a folder of the user's own ($XDG_DATA_HOME/gatehold, or
+// ~/.local/share/gatehold), never under a fixed name in a shared temporary folder where another user
+// could plant a file or a link first. The folder is made private and must be a real folder of this user.
+std::string HeadlessPrefs(const char* file) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path folder;
+  if (xdg != nullptr && fs::path(xdg).is_absolute())
+    folder = fs::path(xdg) / "gatehold";
+  else if (home != nullptr && fs::path(home).is_absolute())
+    folder = fs::path(home) / ".local" / "share" / "gatehold";
+  else
+    throw std::runtime_error(
+        "no per-user data folder (HOME is not set); name the saved game with --prefs PATH");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  struct stat info {};
+  if (ec || lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+    throw std::runtime_error("the data folder '" + folder.string() +
+                             "' is not a folder of this user; name the saved game with --prefs PATH");
+  chmod(folder.c_str(), S_IRWXU);
+  return (folder / file).string();
+}
+
 std::string StartScene(const app::CommandLine& o) {
   if (!o.scene.empty()) return o.scene;
   return o.autoplay ? "Game" : kBuildList.front().name;
@@ -92,7 +121,7 @@ std::string StartScene(const app::CommandLine& o) {
 int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
   eo.platform = &platform;
-  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-autoplay.db").string();
+  if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("autoplay.db");
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   game::AutoplayBot bot;
@@ -146,7 +175,7 @@ void ShowStartFailure(engine::Engine& engine, const std::string& what) {
 int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
   eo.platform = &platform;
-  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-campaign.db").string();
+  if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("campaign.db");
   engine::Engine engine(eo);
   engine::Log::SetEcho(false);
   engine::HeadlessRunner runner(engine);
