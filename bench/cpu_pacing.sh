@@ -14,6 +14,6 @@ fi
 run() { xvfb-run -a -s "-screen 0 1920x1080x24" "$bench" "$@" 2>/dev/null | grep -v '^ALSA\|^warning'; }
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 run --vsync-probe
-for scene in Menu Game; do
+for scene in Empty Menu Game; do
   for fps in -1 30 20; do run "$scene" "$fps" "$seconds"; done
 done

@@ -2,7 +2,9 @@
 // intervals, for one scene at one target frame rate per run (so that getrusage covers only that
 // case), or a probe of whether the driver's swap waits for the display's refresh.
 //
-//   bench_pacing SCENE FPS SECONDS   SCENE Menu or Game (played by the autoplay bot), FPS as
+//   bench_pacing SCENE FPS SECONDS   SCENE Menu, Game (played by the autoplay bot) or Empty (no
+//                                     scene: a frame costs next to nothing, so only the pacing
+//                                     keeps it from spinning), FPS as
 //                                     Application::SetTargetFrameRate takes it (-1: display pace)
 //   bench_pacing --vsync-probe        swap interval 1 and 0: accepted? frames per second of swaps
 //
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   app.Attach(engine);
   game::AutoplayBot bot;
   if (scene == "Game") game::MissionsGamePlay::SetCurrentMissionIndex(0);
-  engine.LoadScene(scene);
+  if (scene != "Empty") engine.LoadScene(scene);
   // The settings screen may apply the stored cap as the scene starts; the case's rate wins.
   auto frame = [&] {
     engine::Application::SetTargetFrameRate(fps);
