@@ -66,9 +66,19 @@ void SdlApp::ApplyFramePace(int fps) {
   pacer_.SetDisplay(window_.RefreshRate(), interval == 1 && accepted);
 }
 
-// A window moved to another display may meet another refresh rate and another vsync.
+// A window moved to another display may meet another refresh rate and another vsync; a hidden or
+// minimised window's swaps may not have waited, which says nothing of the window shown again.
 void SdlApp::NoteWindowEvent(const SDL_Event& e) {
-  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) swapInterval_ = -1;
+  if (e.type != SDL_WINDOWEVENT) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      swapInterval_ = -1;  // set again, and judged afresh, at the next frame
+      break;
+    default:
+      break;
+  }
 }
 
 float SdlApp::RunFrame(Engine& engine) {
