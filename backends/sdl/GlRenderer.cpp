@@ -229,8 +229,9 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const Scene
     }
     const Vec2 size = text_.BlockSize(lines, em, 1, t->bold);
     const int a = static_cast<int>(t->anchor);
-    const float fx = static_cast<float>(a % 3) * 0.5f;         // Left, Center, Right
-    const float fy = 1.0f - static_cast<float>(a / 3) * 0.5f;  // Upper, Middle, Lower
+    const int column = a % 3, row = a / 3;                   // alignments run row by row
+    const float fx = static_cast<float>(column) * 0.5f;      // Left, Center, Right
+    const float fy = 1.0f - static_cast<float>(row) * 0.5f;  // Upper, Middle, Lower
     const Rect box{p.x - fx * size.x, p.y - fy * size.y, size.x, size.y};
     quads_.SetDepth(std::max(ndcZ, -1.0f));
     text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t->bold, color);
@@ -315,7 +316,8 @@ void GlRenderer::DrawText(const UiDrawable& d) {
   const float em = t.fontSize * d.pixelScale;
   if (t.text.empty() || em < 1) return;
   const int a = static_cast<int>(t.alignment);
-  const GlText::Align align{static_cast<float>(a % 3) * 0.5f, 1.0f - static_cast<float>(a / 3) * 0.5f};
+  const int column = a % 3, row = a / 3;  // alignments run row by row
+  const GlText::Align align{static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f};
   text_.DrawLines(quads_, t.LayoutLines(d.rect.width, em), d.rect, align, em, t.lineSpacing, t.bold, d.color);
 }
 

@@ -131,7 +131,8 @@ std::string AssetDatabase::ReadFile(const std::string& path, std::size_t maxByte
   constexpr std::size_t kChunk = 64 * 1024;
   for (;;) {
     if (done == text.size()) {
-      if (done > maxBytes) throw std::runtime_error(path + ": grew while read, over " + limit);
+      if (done > maxBytes)
+        throw std::runtime_error(std::string(path).append(": grew while read, over ").append(limit));
       text.resize(std::min(text.size() * 2, maxBytes + 1));
     }
     const ssize_t n = ::read(file.fd, text.data() + done, std::min(kChunk, text.size() - done));

@@ -113,7 +113,8 @@ class CustomizationManager : public engine::Component {
   void UpdateSelectionUI(ItemsTypes slot);
   void UpdateSelectionUI(int position);
   void OnItemSelect(int position, ItemsTypes slot, bool remove, bool detachable);
-  void OnItemBuy(int position, ItemsTypes slot, bool detachable, const engine::Ref<engine::GameObject>& buyButton,
+  void OnItemBuy(int position, ItemsTypes slot, bool detachable,
+                 const engine::Ref<engine::GameObject>& buyButton,
                  const engine::Ref<engine::GameObject>& priceDisplay);
   void DeleteAllGeneratedUIs();
   engine::Routine DisableBuyBtn(engine::Ref<engine::GameObject> buyButton);
