@@ -114,6 +114,15 @@ TEST_P(MenuScreens, TheMainMenuAndItsScreensFit) {
   world->Click(world->Get("CustomizeButton"));
   world->Step(30);
   Shoot("customization");  // the longest title
+  world->Click(world->Get("BackButton"));
+  world->Click(world->Get("GarageButton"));
+  ASSERT_TRUE(world->Get("Garage").ActiveInHierarchy());
+  world->Step(30);  // the gun model is on show
+  Shoot("garage");
+  world->Click(world->Get("BackButton"));
+  world->Click(world->Get("PlayButton"));
+  world->StepSeconds(4);  // every mission tile listed
+  Shoot("missions");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens, ::testing::ValuesIn(kShapes), [](const auto& info) {
