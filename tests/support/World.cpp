@@ -24,7 +24,9 @@ engine::EngineOptions WithPlatform(engine::EngineOptions o, engine::NullPlatform
 
 World::World(engine::EngineOptions options)
     : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))),
-      runner_(*engine_) {}
+      runner_(*engine_) {
+  engine_->System<engine::AudioSystem>().Recorder().keepPlays = true;  // what tests read
+}
 
 World::~World() = default;
 
