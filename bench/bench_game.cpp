@@ -8,12 +8,10 @@
 // put back where it started, so that none reaches the gate and the count holds. The mission's own
 // spawner keeps running. Counters: ms/frame (median of the frames), goal_ms, x_20 (this count's
 // median over the 20-enemy one).
-// Process rows spawn the executable, wait for it and read its wall time and peak resident memory
-// (the kernel's maxrss of the child).
+// Process rows spawn the executable and wait for it: wall time, and peak resident memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,14 +152,9 @@ void BM_SceneSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneSwitch)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Runs the program to its end; wall time in ms and peak resident memory in MB, or a negative time
-// when it could not start or did not exit with 0.
-struct Run {
-  double ms = -1;
-  double peakMb = 0;
-};
-
-Run Spawn(const std::vector<std::string>& args) {
+// Runs the program to its end; its wall time in ms, or a negative time when it could not start or
+// did not exit with 0.
+double Spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -170,17 +164,14 @@ Run Spawn(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   const auto start = Clock::now();
   pid_t pid = 0;
-  Run r;
+  double ms = -1;
   if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      r.ms = Ms(Clock::now() - start);
-      r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
-    }
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      ms = Ms(Clock::now() - start);
   }
   posix_spawn_file_actions_destroy(&quiet);
-  return r;
+  return ms;
 }
 
 // A storage file of its own for each launch, removed with its folder afterwards.
@@ -196,6 +187,20 @@ struct TempFolder {
   fs::path path;
 };
 
+// The program's peak resident memory in MB, 0 when it failed. A process keeps the high-water mark
+// of the one it was started from (the kernel carries it over exec), so this benchmark's own memory
+// would be counted; GNU time, a small process, starts the program and reads its peak instead.
+double PeakMb(std::vector<std::string> args) {
+  TempFolder folder;
+  const std::string out = (folder.path / "peak.txt").string();
+  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", out});
+  if (Spawn(args) < 0) return 0;
+  std::ifstream file(out);
+  double kb = 0;
+  file >> kb;
+  return kb / 1024;
+}
+
 std::map<std::string, double>& StartMs() {
   static std::map<std::string, double> ms;
   return ms;
@@ -203,24 +208,23 @@ std::map<std::string, double>& StartMs() {
 
 void ColdStart(benchmark::State& state, const std::string& name, const std::vector<std::string>& args) {
   std::vector<double> runs;
-  double peak = 0;
+  TempFolder folder;
+  std::vector<std::string> withPrefs = args;
+  if (name == "game") withPrefs.insert(withPrefs.end(), {"--prefs", (folder.path / "prefs.db").string()});
   for (auto _ : state) {
-    TempFolder folder;
-    std::vector<std::string> withPrefs = args;
-    if (name == "game") withPrefs.insert(withPrefs.end(), {"--prefs", (folder.path / "prefs.db").string()});
-    const Run r = Spawn(withPrefs);
-    if (r.ms < 0) {
+    std::filesystem::remove(folder.path / "prefs.db");  // a first launch every time
+    const double ms = Spawn(withPrefs);
+    if (ms < 0) {
       state.SkipWithError(("cannot run " + args.front()).c_str());
       return;
     }
-    runs.push_back(r.ms);
-    peak = std::max(peak, r.peakMb);
-    state.SetIterationTime(r.ms / 1000);
+    runs.push_back(ms);
+    state.SetIterationTime(ms / 1000);
   }
   const double median = Median(runs);
   StartMs()[name] = median;
   state.counters["ms"] = median;
-  state.counters["peak_MB"] = peak;
+  state.counters["peak_MB"] = PeakMb(withPrefs);
   if (name == "game") {
     state.counters["goal_ms"] = 100;
     if (StartMs().count("minimal")) state.counters["x_minimal"] = median / StartMs()["minimal"];
@@ -239,14 +243,15 @@ BENCHMARK(BM_ColdStartGame)->Iterations(30)->UseManualTime()->Unit(benchmark::kM
 void BM_CampaignPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     TempFolder folder;
-    const Run r = Spawn({GATEHOLD_EXE, "--headless", "--campaign", "--seed", "1", "--prefs",
-                         (folder.path / "prefs.db").string()});
-    if (r.ms < 0) {
-      state.SkipWithError("the campaign run failed");
+    const auto start = Clock::now();
+    const double peak = PeakMb({GATEHOLD_EXE, "--headless", "--campaign", "--seed", "1", "--prefs",
+                                (folder.path / "prefs.db").string()});
+    if (peak <= 0) {
+      state.SkipWithError("the campaign run failed (or /usr/bin/time is missing)");
       return;
     }
-    state.SetIterationTime(r.ms / 1000);
-    state.counters["peak_MB"] = r.peakMb;
+    state.SetIterationTime(Ms(Clock::now() - start) / 1000);
+    state.counters["peak_MB"] = peak;
     state.counters["goal_MB"] = 64;
   }
 }
