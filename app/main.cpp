@@ -8,11 +8,11 @@
 
 #include "app/CommandLine.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
+#include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/NullPlatform.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/LoadError.hpp"
-#include "engine/core/Log.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"

@@ -181,7 +181,7 @@ void BM_FunctionUpdate(benchmark::State& state) {
 // Engine ------------------------------------------------------------------------------------------
 
 // Moves in Update, game style: its own transform, the frame time from the Time facade.
-class Mover final : public engine::Component {
+class Mover : public engine::Component {
  public:
   void Update() override { GetTransform().Translate({0, 0, speed * engine::Time::DeltaTime()}); }
 
@@ -195,7 +195,7 @@ class Mover final : public engine::Component {
 }
 
 // Moves from a routine, once per frame; without an Update, so the engine never calls it otherwise.
-class RoutineMover final : public engine::Component {
+class RoutineMover : public engine::Component {
  public:
   engine::Routine Walk() {
     for (;;) {

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "backends/headless/HeadlessRunner.hpp"
+#include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/NullPlatform.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "game/battle/EnemyController.hpp"

@@ -16,10 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Engine engine;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    engine::Scene& scene = engine.ActiveScene();
-    engine::SceneLoader::BuildScene(text, "fuzz.json", scene);
-    const std::vector<engine::GameObject*> roots = scene.Roots();
-    for (engine::GameObject* root : roots) engine.FinishBuild(*root);
+    engine::SceneLoader::LoadAdditive(text, "fuzz.json", engine.ActiveScene());
     engine::HeadlessRunner(engine).Step(3);
   } catch (const engine::LoadError&) {
     // Refused with a message: the expected outcome for almost every input.

@@ -2,7 +2,19 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.hpp"
+
 namespace engine {
+
+HeadlessRunner::HeadlessRunner(Engine& engine, float frameSeconds)
+    : engine_(engine), frameSeconds_(frameSeconds) {
+  engine_.System<AudioSystem>().SetDevice(&recorder_);
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  AudioSystem& audio = engine_.System<AudioSystem>();
+  if (&audio.Device() == &recorder_) audio.SetDevice(nullptr);
+}
 
 void HeadlessRunner::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_.Tick(frameSeconds_);

@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/MeshRenderer.hpp"

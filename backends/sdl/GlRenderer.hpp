@@ -11,7 +11,7 @@
 #include "backends/sdl/GlProgram.hpp"
 #include "backends/sdl/GlQuadBatch.hpp"
 #include "backends/sdl/GlText.hpp"
-#include "engine/render/Renderer.hpp"
+#include "engine/platform/Renderer.hpp"
 
 namespace engine {
 

@@ -79,7 +79,7 @@ float SdlApp::RunFrame(Engine& engine) {
       lastFrame_ ? static_cast<float>(static_cast<double>(now - lastFrame_) / frequency) : 0.0f;
   lastFrame_ = now;
 
-  InputState& input = engine.System<InputState>();
+  InputQueue& input = engine.System<InputState>();
   const Vec2 windowSize = window_.WindowSize(), drawable = window_.DrawableSize();
   SDL_Event e;
   while (SDL_PollEvent(&e)) SdlInput::Handle(e, input, platform_, windowSize, drawable);

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/AudioDevice.hpp"
+#include "engine/platform/AudioDevice.hpp"
 
 struct Mix_Chunk;
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "engine/core/Platform.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/platform/InputQueue.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 namespace {
@@ -64,7 +64,7 @@ Vec2 SdlInput::MouseToPixels(int x, int y, Vec2 window, Vec2 drawable) {
   return {(static_cast<float>(x) + 0.5f) * sx, drawable.y - (static_cast<float>(y) + 0.5f) * sy};
 }
 
-void SdlInput::Handle(const SDL_Event& e, InputState& input, Platform& platform, Vec2 window, Vec2 drawable) {
+void SdlInput::Handle(const SDL_Event& e, InputQueue& input, Platform& platform, Vec2 window, Vec2 drawable) {
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

@@ -5,7 +5,7 @@ union SDL_Event;
 
 namespace engine {
 
-class InputState;
+class InputQueue;
 class Platform;
 
 /// Turns SDL events into the engine's input: mouse and fingers in drawable pixels with the
@@ -16,7 +16,7 @@ class SdlInput {
  public:
   /// Handles one event. `window` is the window size in points (mouse units), `drawable` its
   /// size in pixels; they differ on high-DPI screens. Events of other kinds are ignored.
-  static void Handle(const SDL_Event& event, InputState& input, Platform& platform, Vec2 window,
+  static void Handle(const SDL_Event& event, InputQueue& input, Platform& platform, Vec2 window,
                      Vec2 drawable);
   /// Mouse position in window points (origin top-left) to drawable pixels (origin bottom-left).
   static Vec2 MouseToPixels(int x, int y, Vec2 window, Vec2 drawable);

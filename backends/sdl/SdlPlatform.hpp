@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 struct SDL_Window;
 
@@ -15,8 +15,6 @@ class SdlPlatform : public Platform {
   void SetWindow(SDL_Window* window) { window_ = window; }
 
   bool OpenURL(const std::string& url) override;
-  void Quit() override { quitRequested_ = true; }
-  bool QuitRequested() const override { return quitRequested_; }
   Vec2 ScreenSize() const override;
   /// True on Android and iOS builds.
   bool IsMobile() const override;
@@ -29,7 +27,6 @@ class SdlPlatform : public Platform {
 
  private:
   SDL_Window* window_ = nullptr;
-  bool quitRequested_ = false;
   mutable std::string dataFolder_;
 };
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.hpp"
-#include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/platform/AudioDevice.hpp"
 
 namespace engine {
 

@@ -11,12 +11,10 @@ namespace engine {
 
 AudioSystem::AudioSystem() : lastRealtime_(Engine::Current().RealtimeSinceStartup()) {}
 
-AudioSystem::~AudioSystem() {
-  if (device_ != &recorder_) device_->StopAll();
-}
+AudioSystem::~AudioSystem() { device_->StopAll(); }
 
 void AudioSystem::SetDevice(AudioDevice* device) {
-  AudioDevice* next = device ? device : &recorder_;
+  AudioDevice* next = device ? device : &silent_;
   if (next == device_) return;
   device_->StopAll();
   for (AudioSource* s : sources_) s->ForgetVoice();

@@ -2,9 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioDevice.hpp"
-#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/platform/AudioDevice.hpp"
 
 namespace engine {
 
@@ -18,20 +17,18 @@ class AudioListener;
 class AudioSystem : public EngineSystem {
  public:
   AudioSystem();
-  /// Stops every voice of an installed backend device (its sounds must not outlive the engine).
+  /// Stops every voice of the installed device (its sounds must not outlive the engine).
   ~AudioSystem() override;
 
   /// The running engine's audio system (created on first use).
   static AudioSystem& Get() { return Engine::Current().System<AudioSystem>(); }
 
   /// Installs a backend's device (not owned; it must outlive the engine or be removed first).
-  /// Null goes back to the recording device. Voices of the previous device are stopped and
+  /// Null goes back to the silent default device. Voices of the previous device are stopped and
   /// sources forget them, so install the device before scenes start playing.
   void SetDevice(AudioDevice* device);
-  /// The device in use: the installed one, else Recorder().
+  /// The device in use: the installed one, else a silent one that starts nothing.
   AudioDevice& Device() const { return *device_; }
-  /// The recording device owned by this system; it hears nothing while a backend device is installed.
-  RecordingAudioDevice& Recorder() { return recorder_; }
 
   /// The one listener that counts: the first enabled of those enabled now, or nullptr.
   AudioListener* Listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
@@ -59,8 +56,8 @@ class AudioSystem : public EngineSystem {
     float volume;  // before the global volume
   };
 
-  RecordingAudioDevice recorder_;
-  AudioDevice* device_ = &recorder_;
+  AudioDevice silent_;
+  AudioDevice* device_ = &silent_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   std::vector<OneShot> oneShots_;

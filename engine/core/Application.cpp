@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
@@ -16,7 +16,7 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  Engine::Current().SyncComponent(*this);
+  EngineAccess::SyncComponent(*this);
 }
 
 const std::string& Component::TypeName() const {
@@ -25,14 +25,14 @@ const std::string& Component::TypeName() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-  return Engine::Current().AddRoutine(*this, routine.Release());
+  return EngineAccess::AddRoutine(*this, routine.Release());
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(id); }
-void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopRoutine(RoutineId id) { EngineAccess::StopRoutine(id); }
+void Component::StopAllRoutines() { EngineAccess::StopRoutines(*this); }
 
 void Component::Invoke(std::function<void()> fn, float seconds) {
-  Engine::Current().AddDelayed(this, seconds, std::move(fn));
+  EngineAccess::AddDelayed(this, seconds, std::move(fn));
 }
 
 void Component::Invoke(std::string_view method, float seconds) {
@@ -41,9 +41,9 @@ void Component::Invoke(std::string_view method, float seconds) {
     Log::Error("Invoke: " + TypeName() + " on " + owner_->Name() + " has no method " + std::string(method));
     return;
   }
-  Engine::Current().AddDelayed(this, seconds, [this, m] { m->call(*this, {}); });
+  EngineAccess::AddDelayed(this, seconds, [this, m] { m->call(*this, {}); });
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelDelayed(*this); }
+void Component::CancelInvoke() { EngineAccess::CancelDelayed(*this); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
@@ -14,7 +15,7 @@ class Transform;
 class Collider;
 class Engine;
 
-/// Which callbacks a component type overrides; only those are dispatched.
+/// Which callbacks a component type overrides; only those are dispatched (OnTriggerEnter included).
 enum CallbackBits : std::uint8_t {
   kAwake = 1,
   kOnEnable = 2,
@@ -38,21 +39,14 @@ enum CallbackBits : std::uint8_t {
 /// - OnTriggerEnter: when a collider starts overlapping a trigger on this object or the other.
 /// - OnDisable: when disabled, deactivated, or before destruction.
 /// - OnDestroy: at destruction (only for components that were awoken).
-/// The engine calls these; game code never does.
+/// The engine calls these (they are protected); a type overrides those it needs, as public or
+/// protected members of a class that is not final, and only the overridden ones are dispatched.
 class Component {
  public:
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component();
-
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
 
   GameObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;
@@ -83,6 +77,15 @@ class Component {
 
   LifeCell* Life() const { return life_; }
 
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -90,7 +93,7 @@ class Component {
   LifeCell* life_ = new LifeCell;
   const struct TypeInfo* type_ = nullptr;
   std::uint8_t callbacks_ = 0xff;
-  std::int32_t updateIndex_ = -1;  // slot in the engine's update list
+  std::int32_t updateIndex_ = -1;   // slot in the engine's update list
   std::uint32_t routineCount_ = 0;  // routines running for this component
   bool enabled_ = true;
   bool awoken_ = false;
@@ -99,18 +102,34 @@ class Component {
   bool startQueued_ = false;
 };
 
-/// The callback bits a type overrides, read from its declarations.
+namespace detail {
+// Derives from T only to name its callbacks, which are protected; never made. A pointer to a
+// callback T inherits from Component has Component's member-pointer type, one T (or a base
+// between) overrides has its own.
+template <class T>
+struct CallbackProbe : T {
+  static constexpr std::uint8_t Mask() {
+    using Plain = void (Component::*)();
+    std::uint8_t m = 0;
+    if (!std::is_same_v<decltype(&CallbackProbe::Awake), Plain>) m |= kAwake;
+    if (!std::is_same_v<decltype(&CallbackProbe::OnEnable), Plain>) m |= kOnEnable;
+    if (!std::is_same_v<decltype(&CallbackProbe::Start), Plain>) m |= kStart;
+    if (!std::is_same_v<decltype(&CallbackProbe::Update), Plain>) m |= kUpdate;
+    if (!std::is_same_v<decltype(&CallbackProbe::OnTriggerEnter), void (Component::*)(Collider&)>)
+      m |= kOnTrigger;
+    if (!std::is_same_v<decltype(&CallbackProbe::OnDisable), Plain>) m |= kOnDisable;
+    if (!std::is_same_v<decltype(&CallbackProbe::OnDestroy), Plain>) m |= kOnDestroy;
+    return m;
+  }
+};
+}  // namespace detail
+
+/// The callback bits a type overrides, read from its declarations at compile time.
 template <class T>
 constexpr std::uint8_t CallbackMaskOf() {
-  std::uint8_t m = 0;
-  if (!std::is_same_v<decltype(&T::Awake), void (Component::*)()>) m |= kAwake;
-  if (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kOnEnable;
-  if (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kStart;
-  if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdate;
-  if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kOnTrigger;
-  if (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) m |= kOnDisable;
-  if (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kOnDestroy;
-  return m;
+  static_assert(!std::is_final_v<T>,
+                "a component type cannot be final: its callbacks are read by deriving from it");
+  return detail::CallbackProbe<T>::Mask();
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/NullPlatform.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -29,7 +29,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   if (options_.platform) {
     platform_ = options_.platform;
   } else {
-    ownedPlatform_ = std::make_unique<NullPlatform>();
+    ownedPlatform_ = std::make_unique<Platform>();
     platform_ = ownedPlatform_.get();
   }
   auto opened = PreferenceStorage::Open(options_.prefsPath);
@@ -233,28 +233,19 @@ GameObject& Engine::CreateUnbuilt(std::string name, Scene& scene, Transform* par
 }
 
 void Engine::FinishBuild(GameObject& root) {
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->unbuilt_ = false;
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
-  }
+  ForEachInSubtree(root, [](GameObject& o) { o.unbuilt_ = false; });
   RefreshHierarchy(root);
 }
 
 void Engine::DiscardUnbuilt(GameObject& root) {
   Detach(root);
-  std::vector<GameObject*> subtree{&root};
-  for (size_t i = 0; i < subtree.size(); ++i)
-    for (Transform* c : subtree[i]->transform_.children_) subtree.push_back(c->owner_);
-  for (GameObject* o : subtree) {
-    for (auto& c : o->components_) {
+  ForEachInSubtree(root, [this](GameObject& o) {
+    for (auto& c : o.components_) {
       Unlist(*c);
       c->life_->alive = false;
     }
-    o->life_->alive = false;
-  }
+    o.life_->alive = false;
+  });
   // Never awoken, so nothing refers to these objects; the update list is compacted at frame end.
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
 }
@@ -302,19 +293,27 @@ void Engine::SyncComponent(Component& c) {
   }
 }
 
-void Engine::RefreshHierarchy(GameObject& o) {
-  const Transform* parent = o.transform_.parent_;
-  // Objects still being built (their root not finished) are never active.
-  const bool parentActive = parent ? parent->owner_->activeInHierarchy_ : true;
-  const bool now = !o.unbuilt_ && o.activeSelf_ && parentActive;
-  if (now != o.activeInHierarchy_) {
+void Engine::RefreshHierarchy(GameObject& root, bool dying) {
+  // Parents before children, so each object reads its parent's new state.
+  ForEachInSubtree(root, [this, dying](GameObject& o) {
+    const Transform* parent = o.transform_.parent_;
+    // Objects still being built (their root not finished) are never active.
+    const bool parentActive = parent ? parent->owner_->activeInHierarchy_ : true;
+    const bool now = !dying && !o.unbuilt_ && o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
     if (!now)
       for (auto& c : o.components_) StopRoutines(*c);
     for (size_t i = 0; i < o.components_.size(); ++i) SyncComponent(*o.components_[i]);
+  });
+}
+
+void Engine::SendTriggerEnter(GameObject& o, Collider& other) {
+  if (!o.activeInHierarchy_) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.live_ && (c.callbacks_ & kOnTrigger)) c.OnTriggerEnter(other);
   }
-  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
-    RefreshHierarchy(*o.transform_.children_[i]->owner_);
 }
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {
@@ -326,13 +325,7 @@ void Engine::Destroy(GameObject& object, float delaySeconds) {
     return;
   }
   if (object.pendingDestroy_) return;
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->pendingDestroy_ = true;
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
-  }
+  ForEachInSubtree(object, [](GameObject& o) { o.pendingDestroy_ = true; });
   destroyQueue_.push_back(&object);
 }
 
@@ -352,13 +345,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   if (object.scene_ == persistent_.get()) return;
   std::erase(object.scene_->roots_, &object);
   persistent_->roots_.push_back(&object);
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->scene_ = persistent_.get();
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
-  }
+  ForEachInSubtree(object, [this](GameObject& o) { o.scene_ = persistent_.get(); });
 }
 
 void Engine::Replace(GameObject& copy, GameObject& survivor) {
@@ -382,29 +369,6 @@ GameObject* Engine::Resolve(const Ref<GameObject>& ref) {
   return at.Get();
 }
 
-void Engine::DisableSubtree(GameObject& o) {
-  if (o.activeInHierarchy_) {
-    o.activeInHierarchy_ = false;
-    for (auto& c : o.components_) StopRoutines(*c);
-    for (size_t i = 0; i < o.components_.size(); ++i) SyncComponent(*o.components_[i]);
-  }
-  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
-    DisableSubtree(*o.transform_.children_[i]->owner_);
-}
-
-void Engine::DestroySubtreeCallbacks(GameObject& o) {
-  for (size_t i = 0; i < o.components_.size(); ++i) {
-    Component& c = *o.components_[i];
-    Unlist(c);
-    StopRoutines(c);
-    if (c.awoken_ && (c.callbacks_ & kOnDestroy)) c.OnDestroy();
-    c.life_->alive = false;
-  }
-  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
-    DestroySubtreeCallbacks(*o.transform_.children_[i]->owner_);
-  o.life_->alive = false;
-}
-
 void Engine::Detach(GameObject& o) {
   if (Transform* p = o.transform_.parent_) {
     std::erase(p->children_, &o.transform_);
@@ -417,10 +381,15 @@ void Engine::Detach(GameObject& o) {
   }
 }
 
+// Objects and single components leave the same way: OnDisable for all that was live first, then
+// each component retires.
 void Engine::DestroyNow(GameObject& object) {
   if (!object.life_->alive) return;
-  DisableSubtree(object);
-  DestroySubtreeCallbacks(object);
+  RefreshHierarchy(object, /*dying=*/true);
+  ForEachInSubtree(object, [this](GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) Retire(*o.components_[i]);
+    o.life_->alive = false;
+  });
   Detach(object);
   anyFreed_ = true;
 }
@@ -429,12 +398,17 @@ void Engine::DestroyComponentNow(Component& c) {
   if (!c.life_->alive) return;
   c.enabled_ = false;
   SyncComponent(c);
+  Retire(c);
+  auto& list = c.owner_->components_;
+  std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+// Off the update list, its routines ended, OnDestroy when it was awoken; its handles read empty after.
+void Engine::Retire(Component& c) {
   Unlist(c);
   StopRoutines(c);
   if (c.awoken_ && (c.callbacks_ & kOnDestroy)) c.OnDestroy();
   c.life_->alive = false;
-  auto& list = c.owner_->components_;
-  std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
 void Engine::FlushDestroyed() {
@@ -466,13 +440,11 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!includeInactive && !o.activeInHierarchy_) return;
-    fn(o);
-    for (size_t i = 0; i < o.transform_.children_.size(); ++i) walk(*o.transform_.children_[i]->owner_);
-  };
   for (Scene* s : {active_.get(), persistent_.get()})
-    for (size_t i = 0; i < s->roots_.size(); ++i) walk(*s->roots_[i]);
+    for (size_t i = 0; i < s->roots_.size(); ++i)
+      ForEachInSubtree(*s->roots_[i], [&](GameObject& o) {
+        if (includeInactive || o.activeInHierarchy_) fn(o);
+      });
 }
 
 GameObject* Engine::Find(std::string_view name, bool includeInactive) {

@@ -52,7 +52,7 @@ struct EngineOptions {
   /// passes Random::EntropySeed() unless asked for a seed.
   std::uint32_t seed = Random::kFixedSeed;
   std::vector<SceneEntry> buildList;
-  Platform* platform = nullptr;  // not owned; a headless platform when null
+  Platform* platform = nullptr;  // not owned; a plain Platform (see its defaults) when null
 };
 
 /// The running world: objects, scenes, time, routines and the frame loop. One Engine is current
@@ -137,24 +137,30 @@ class Engine {
   AssetDatabase& Assets() { return *assets_; }
   const EngineOptions& Options() const { return options_; }
 
-  // Used by the component and routine machinery -------------------------------------------
+ private:
+  // The machinery of components, routines and loading, reached through EngineAccess only.
+  friend class EngineAccess;
+  // Calls Awake, OnEnable or OnDisable as the component's switches and its object's activity say.
   void SyncComponent(Component& c);
-  void RefreshHierarchy(GameObject& object);
+  // Recomputes "active in hierarchy" for `root` and its subtree (all off when `dying`), calling
+  // OnEnable / OnDisable and ending the routines of what went inactive.
+  void RefreshHierarchy(GameObject& root, bool dying = false);
   RoutineId AddRoutine(Component& owner, Routine::Handle h);
   void StopRoutine(RoutineId id);
   void StopRoutines(const Component& owner);
   void AddDelayed(Component* owner, float seconds, std::function<void()> fn);
   void CancelDelayed(const Component& owner);
-  /// Creates an object that stays inactive until FinishBuild (scene and prefab loading).
+  // Creates an object that stays inactive until FinishBuild (scene and prefab loading).
   GameObject& CreateUnbuilt(std::string name, Scene& scene, Transform* parent);
-  /// Activates an object built with CreateUnbuilt and its subtree, in depth-first order.
+  // Activates an object built with CreateUnbuilt and its subtree, in depth-first order.
   void FinishBuild(GameObject& root);
-  /// Frees an unbuilt subtree without callbacks (a load that failed half-way).
+  // Frees an unbuilt subtree without callbacks (a load that failed half-way).
   void DiscardUnbuilt(GameObject& root);
   Component& AttachComponent(GameObject& object, std::unique_ptr<Component> c, const struct TypeInfo* type,
                              std::uint8_t callbacks);
+  // OnTriggerEnter on the live components of `object` that override it.
+  void SendTriggerEnter(GameObject& object, Collider& other);
 
- private:
   struct RoutineSlot {
     Component* owner;
     Routine::Handle handle;
@@ -180,8 +186,7 @@ class Engine {
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
-  void DisableSubtree(GameObject& object);
-  void DestroySubtreeCallbacks(GameObject& object);
+  void Retire(Component& c);
   void Detach(GameObject& object);
   void UnloadScene(Scene& scene);
   size_t SystemId(const std::type_info& t);

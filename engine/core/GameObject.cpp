@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.hpp"
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 
 namespace engine {
 
@@ -12,11 +12,11 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  Engine::Current().RefreshHierarchy(*this);
+  EngineAccess::RefreshHierarchy(*this);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint8_t callbacks) {
-  return Engine::Current().AttachComponent(*this, std::move(c), type, callbacks);
+  return EngineAccess::AttachComponent(*this, std::move(c), type, callbacks);
 }
 
 }  // namespace engine

@@ -67,6 +67,15 @@ class GameObject {
   bool unbuilt_ = false;  // being built by a loader: inactive until FinishBuild
 };
 
+/// Calls `fn(GameObject&)` on `root`, then on its descendants depth-first: parents before
+/// children, children in order. Children that `fn` adds to an object not yet walked are walked too.
+template <class F>
+void ForEachInSubtree(GameObject& root, F&& fn) {
+  fn(root);
+  const std::vector<Transform*>& children = root.GetTransform().Children();
+  for (size_t i = 0; i < children.size(); ++i) ForEachInSubtree(children[i]->Owner(), fn);
+}
+
 template <class T>
 T& GameObject::AddComponent() {
   return static_cast<T&>(Attach(std::make_unique<T>(), nullptr, CallbackMaskOf<T>()));

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -60,13 +60,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     parent->children_.push_back(this);
     // A child lives in its root's scene.
     Scene* scene = parent->owner_->scene_;
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      t->owner_->scene_ = scene;
-      stack.insert(stack.end(), t->children_.begin(), t->children_.end());
-    }
+    ForEachInSubtree(*owner_, [scene](GameObject& o) { o.scene_ = scene; });
   } else {
     owner_->scene_->roots_.push_back(owner_);
   }
@@ -74,7 +68,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(pos);
     SetRotation(rot);
   }
-  Engine::Current().RefreshHierarchy(*owner_);
+  EngineAccess::RefreshHierarchy(*owner_);
 }
 
 Transform* Transform::Find(std::string_view name) const {

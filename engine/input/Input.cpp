@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/platform/InputQueue.hpp"
 
 namespace engine {
 
@@ -20,23 +21,21 @@ struct Touch {
   bool began = false;
 };
 
-enum class Key { Escape, Space, Enter, Left, Right, Up, Down, A, D, P, Count };
-
 /// The pointer, touch and key state the game reads each frame. Backends (SDL, or a test's
-/// script) queue events at any time; they take effect at the input step of the next frame, so
-/// "down this frame" flags hold for exactly one frame. A press and release within one frame
-/// shows as down and up with nothing held. The platform's focus changes arrive at the same step.
-class InputState : public EngineSystem {
+/// script) queue events through InputQueue at any time; they take effect at the input step of the next frame,
+/// so "down this frame" flags hold for exactly one frame. A press and release within one frame shows as down
+/// and up with nothing held. The platform's focus changes arrive at the same step.
+class InputState : public EngineSystem, public InputQueue {
  public:
-  // Event queue, written by backends ----------------------------------------------------------
-  void QueuePointerMove(Vec2 position);
-  void QueuePointerDown(Vec2 position, int button = 0);
-  void QueuePointerUp(Vec2 position, int button = 0);
-  void QueueTouchBegin(int fingerId, Vec2 position);
-  void QueueTouchMove(int fingerId, Vec2 position);
-  void QueueTouchEnd(int fingerId, Vec2 position, bool canceled = false);
-  void QueueKeyDown(Key key);
-  void QueueKeyUp(Key key);
+  // Event queue, written by backends (see InputQueue) ----------------------------------------
+  void QueuePointerMove(Vec2 position) override;
+  void QueuePointerDown(Vec2 position, int button = 0) override;
+  void QueuePointerUp(Vec2 position, int button = 0) override;
+  void QueueTouchBegin(int fingerId, Vec2 position) override;
+  void QueueTouchMove(int fingerId, Vec2 position) override;
+  void QueueTouchEnd(int fingerId, Vec2 position, bool canceled = false) override;
+  void QueueKeyDown(Key key) override;
+  void QueueKeyUp(Key key) override;
 
   // Frame state, read by game code ------------------------------------------------------------
   int TouchCount() const { return static_cast<int>(touches_.size()); }

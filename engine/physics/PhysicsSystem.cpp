@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
 
@@ -29,11 +30,7 @@ void PhysicsSystem::Remove(Collider& c) {
 }
 
 void PhysicsSystem::Report(Collider& self, Collider& other) {
-  GameObject& o = self.Owner();
-  if (!o.ActiveInHierarchy()) return;
-  const auto& comps = o.Components();
-  for (size_t i = 0; i < comps.size(); ++i)
-    if (comps[i]->IsActiveAndEnabled()) comps[i]->OnTriggerEnter(other);
+  EngineAccess::SendTriggerEnter(self.Owner(), other);
 }
 
 void PhysicsSystem::Physics() {

@@ -1,7 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
+#include "engine/platform/Renderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/Renderer.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneLoader.hpp"
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/TypeRegistry.hpp"
@@ -97,7 +97,6 @@ Json SceneLoader::Parse(std::string_view text, const std::string& file) {
 
 GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Transform* parent, Scene& scene,
                                      LoadContext& ctx) {
-  Engine& engine = Engine::Current();
   if (!j.is_object()) ctx.Fail(path, "expected an object, got " + JsonKind(j));
   if (j.contains("prefab")) {
     CheckKeys(j,
@@ -130,7 +129,7 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     return o;
   }
   CheckKeys(j, {"name", "active", "position", "rotation", "scale", "components", "children"}, ctx, path);
-  GameObject& o = engine.CreateUnbuilt("GameObject", scene, parent);
+  GameObject& o = EngineAccess::CreateUnbuilt("GameObject", scene, parent);
   ReadTransform(o, j, ctx, path);
   if (j.contains("components")) ReadComponents(o, j["components"], ctx, path + "/components");
   if (j.contains("children")) ReadChildren(o, j["children"], scene, ctx, path + "/children");
@@ -138,7 +137,6 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
 }
 
 void SceneLoader::BuildScene(std::string_view text, const std::string& file, Scene& scene) {
-  Engine& engine = Engine::Current();
   const Json j = Parse(text, file);
   LoadContext ctx(file);
   try {
@@ -153,9 +151,22 @@ void SceneLoader::BuildScene(std::string_view text, const std::string& file, Sce
     }
     ctx.RunFixups();
   } catch (...) {
-    while (!scene.Roots().empty()) engine.DiscardUnbuilt(*scene.Roots().back());
+    DiscardAll(scene);
     throw;
   }
+}
+
+void SceneLoader::LoadAdditive(std::string_view text, const std::string& file, Scene& scene) {
+  const size_t before = scene.Roots().size();
+  BuildScene(text, file, scene);
+  // A snapshot: activation may move roots to the persistent scene (DontDestroyOnLoad in Awake).
+  const std::vector<GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before),
+                                       scene.Roots().end());
+  for (GameObject* root : roots) EngineAccess::FinishBuild(*root);
+}
+
+void SceneLoader::DiscardAll(Scene& scene) {
+  while (!scene.Roots().empty()) EngineAccess::DiscardUnbuilt(*scene.Roots().back());
 }
 
 // Prefabs -------------------------------------------------------------------------------------
@@ -167,15 +178,9 @@ namespace {
     auto prefab = std::make_shared<Prefab>(assetPath, std::move(root));
     // Cached before the check, so that a prefab may refer to itself.
     db.Put(typeid(Prefab), assetPath, prefab);
-    Scene scratch("prefab check", -1);
-    auto discard = [&] {
-      while (!scratch.Roots().empty()) Engine::Current().DiscardUnbuilt(*scratch.Roots().back());
-    };
     try {
-      BuildPrefab(*prefab, nullptr, scratch);
-      discard();
+      SceneLoader::CheckPrefab(*prefab);
     } catch (...) {
-      discard();
       db.Put(typeid(Prefab), assetPath, nullptr);
       throw;
     }
@@ -186,17 +191,28 @@ namespace {
 
 }  // namespace
 
+void SceneLoader::CheckPrefab(const Prefab& prefab) {
+  Scene scratch("prefab check", -1);
+  try {
+    BuildPrefab(prefab, nullptr, scratch);
+  } catch (...) {
+    DiscardAll(scratch);
+    throw;
+  }
+  DiscardAll(scratch);
+}
+
 GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
   GameObject& o = BuildPrefab(prefab, parent, Engine::Current().ActiveScene());
   o.GetTransform().SetPosition(position);
   o.GetTransform().SetRotation(rotation);
-  Engine::Current().FinishBuild(o);
+  EngineAccess::FinishBuild(o);
   return o;
 }
 
 GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
   GameObject& o = BuildPrefab(prefab, parent, Engine::Current().ActiveScene());
-  Engine::Current().FinishBuild(o);
+  EngineAccess::FinishBuild(o);
   return o;
 }
 

@@ -19,14 +19,26 @@ namespace engine {
 /// Scene file: {"objects": [object, ...]}.
 class SceneLoader {
  public:
-  /// Builds the objects of a scene file into `scene`, still inactive (Engine::FinishBuild
-  /// activates them). On bad data nothing stays behind and LoadError names file and JSON path.
+  /// Builds the objects of a scene file into `scene`, still inactive (the engine activates them
+  /// when it switches to the scene). On bad data nothing stays behind and LoadError names file
+  /// and JSON path.
   static void BuildScene(std::string_view text, const std::string& file, Scene& scene);
+  /// Builds the objects of a scene file into `scene` beside those already there and activates
+  /// them at once, root by root in file order, as a scene switch does (tests and tools load scene
+  /// text this way). Bad data throws as BuildScene does.
+  static void LoadAdditive(std::string_view text, const std::string& file, Scene& scene);
+  /// Builds `prefab` into a scratch scene and frees it again without callbacks, so that bad data
+  /// throws LoadError (file, JSON path) when the prefab is loaded rather than when it is used.
+  static void CheckPrefab(const class Prefab& prefab);
   /// Builds one object (and its subtree) inactive under `parent` or as a root of `scene`.
   static GameObject& BuildObject(const Json& j, const std::string& path, Transform* parent, Scene& scene,
                                  LoadContext& ctx);
   /// Parses JSON text; malformed text throws LoadError naming the file and position.
   static Json Parse(std::string_view text, const std::string& file);
+
+ private:
+  // Frees every object of `scene` (all still unbuilt) without callbacks.
+  static void DiscardAll(Scene& scene);
 };
 
 }  // namespace engine

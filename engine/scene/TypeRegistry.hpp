@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
@@ -263,7 +263,7 @@ template <class Builder, class T>
 bool RegisterComponent(const char* name) {
   TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
   info.create = [&info](GameObject& o) -> Component& {
-    return Engine::Current().AttachComponent(o, std::make_unique<T>(), &info, CallbackMaskOf<T>());
+    return EngineAccess::AttachComponent(o, std::make_unique<T>(), &info, CallbackMaskOf<T>());
   };
   Builder b;
   b.info_ = &info;

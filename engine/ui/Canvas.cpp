@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/UiSystem.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"

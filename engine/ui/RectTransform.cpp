@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
-#include "engine/core/Platform.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Canvas.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Platform.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/DragHandler.hpp"
 #include "engine/ui/Image.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Platform.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace game {

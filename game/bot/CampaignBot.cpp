@@ -56,7 +56,7 @@ Weapons* CampaignBot::OpenGarage() {
   step_();
   // The menu scene holds the garage screen (hidden until opened); a menu without one gets it
   // from its prefab, as the scene would instance it.
-  engine::GameObject* screen = engine_.Find("GarageScreen", true);
+  engine::GameObject* screen = engine_.Find("Garage", true);
   if (!screen || !screen->GetComponent<Weapons>()) {
     engine::GameObject& canvas = engine_.CreateObject("CampaignCanvas");
     canvas.AddComponent<engine::Canvas>();

@@ -27,7 +27,7 @@ TEST_F(NewPlayer, AcceptPlayTheFirstMissionWinAndComeBackToTheNextOneOpen) {
 
   world.Click(world.Get("PlayButton"));
   world.StepSeconds(1);  // the tiles are listed
-  engine::GameObject* start = menu::Under(world.Get("MissionsScreen"), "StartButton");
+  engine::GameObject* start = menu::Under(world.Get("Missions"), "StartButton");
   ASSERT_TRUE(start && start->ActiveInHierarchy()) << "the missions screen shows its start button";
   EXPECT_TRUE(Catalogue().IsMissionLocked(1));
   world.Click(*start);

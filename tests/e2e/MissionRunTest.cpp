@@ -1,6 +1,4 @@
 #include "engine/audio/AudioClip.hpp"
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/audio/RecordingAudioDevice.hpp"
 #include "game/audio/SFXManager.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
@@ -178,7 +176,7 @@ TEST_F(Mission, SoundEffectsPlayTheFirstExactMatchAndFollowTheScene) {
   sfx->PlaySFX("failed");
   sfx->PlaySFX("Failed");  // case matters: no sound
   sfx->PlaySFX("nothing");
-  auto& plays = world.Engine().System<engine::AudioSystem>().Recorder().plays;
+  auto& plays = world.Recorder().plays;
   ASSERT_FALSE(plays.empty());
   EXPECT_EQ(plays.back().clip, sfx->effects[0].soundClip->name);
   EXPECT_FLOAT_EQ(plays.back().volume, 0.25f);

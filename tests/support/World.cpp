@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
@@ -25,18 +23,13 @@ engine::EngineOptions WithPlatform(engine::EngineOptions o, engine::NullPlatform
 World::World(engine::EngineOptions options)
     : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))),
       runner_(*engine_) {
-  engine_->System<engine::AudioSystem>().Recorder().keepPlays = true;  // what tests read
+  runner_.Recorder().keepPlays = true;  // what tests read
 }
 
 World::~World() = default;
 
 void World::LoadSceneText(std::string_view json, const std::string& name) {
-  engine::Scene& scene = engine_->ActiveScene();
-  const size_t before = scene.Roots().size();
-  engine::SceneLoader::BuildScene(json, name, scene);
-  const std::vector<engine::GameObject*> roots(scene.Roots().begin() + static_cast<std::ptrdiff_t>(before),
-                                               scene.Roots().end());
-  for (engine::GameObject* root : roots) engine_->FinishBuild(*root);
+  engine::SceneLoader::LoadAdditive(json, name, engine_->ActiveScene());
 }
 
 void World::LoadSceneFile(const std::string& assetPath) {
@@ -73,7 +66,7 @@ void World::Click(engine::GameObject& uiObject) {
 
 int World::PlayCount(std::string_view clip) {
   int n = 0;
-  for (const auto& p : engine_->System<engine::AudioSystem>().Recorder().plays) n += p.clip == clip;
+  for (const auto& p : Recorder().plays) n += p.clip == clip;
   return n;
 }
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "backends/headless/HeadlessRunner.hpp"
+#include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/NullPlatform.hpp"
 
 namespace test {
 
@@ -19,6 +19,8 @@ class World {
   engine::Engine& Engine() { return *engine_; }
   engine::HeadlessRunner& Runner() { return runner_; }
   engine::NullPlatform& Platform() { return platform_; }
+  /// The headless sound output: every play since the world was made, and the voices still sounding.
+  engine::RecordingAudioDevice& Recorder() { return runner_.Recorder(); }
 
   /// Builds the scene file text into the active scene now (as scene activation would).
   void LoadSceneText(std::string_view json, const std::string& name = "test-scene.json");

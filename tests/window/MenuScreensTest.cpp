@@ -103,7 +103,7 @@ TEST_P(MenuScreens, TheMainMenuAndItsScreensFit) {
   ASSERT_TRUE(world->Get("MainMenuScreen").ActiveInHierarchy());
   Shoot("main");
   world->Click(world->Get("SettingsButton"));
-  ASSERT_TRUE(world->Get("SettingsScreen").ActiveInHierarchy());
+  ASSERT_TRUE(world->Get("Settings").ActiveInHierarchy());
   world->Step(30);  // the title's pop has settled
   Shoot("settings");
   world->Click(world->Get("BackButton"));

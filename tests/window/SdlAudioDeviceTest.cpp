@@ -180,7 +180,7 @@ TEST_F(SdlAudio, SourcesPlayThroughTheInstalledDevice) {
   source.Play();
   world.Step(3);
   EXPECT_TRUE(source.IsPlaying());
-  EXPECT_TRUE(engine::AudioSystem::Get().Recorder().plays.empty());
+  EXPECT_TRUE(world.Recorder().plays.empty());
   o.SetActive(false);
   EXPECT_FALSE(source.IsPlaying());
   int busy = 0;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/NullPlatform.hpp"
 #include "backends/sdl/SdlInput.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
-#include "engine/core/NullPlatform.hpp"
 #include "engine/input/Input.hpp"
 #include "tests/support/World.hpp"
 

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/audio/RecordingAudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -72,7 +70,7 @@ TEST(Soak, TheCampaignReplayedOnFreshStorageLogsNoErrorAndHoldsNoMoreMemoryAfter
   options.prefsPath = test::TempPath("soak.db");
   test::World world(options);
   // As in the game's own headless runs: sounds are timed, not kept (the test world keeps them).
-  world.Engine().System<engine::AudioSystem>().Recorder().keepPlays = false;
+  world.Recorder().keepPlays = false;
   std::uint64_t frames = 0;
   const float frameSeconds = world.Runner().FrameSeconds();
   auto gameSeconds = [&] { return static_cast<double>(frames) * frameSeconds; };

@@ -33,7 +33,7 @@ class AudioWorld : public ::testing::Test {
     world.Engine().Assets().Put(typeid(engine::AudioClip), "sounds/" + clip->name + ".wav", clip);
   }
   engine::AudioSystem& Audio() { return engine::AudioSystem::Get(); }
-  engine::RecordingAudioDevice& Recorder() { return Audio().Recorder(); }
+  engine::RecordingAudioDevice& Recorder() { return world.Recorder(); }
   /// An object with one source playing `clip` (not on awake unless asked).
   engine::AudioSource& MakeSource(const std::string& name, std::shared_ptr<engine::AudioClip> clip, bool loop,
                                   engine::Transform* parent = nullptr) {

@@ -126,7 +126,7 @@ TEST_F(OneShot, OutlivesTheObjectThatAsked) {
   EXPECT_EQ(*Recorder().plays.at(0).position, engine::Vec3(0, 0, 20));
 }
 
-TEST_F(Device, InstallingOneStopsTheOldVoicesAndSourcesForgetThem) {
+TEST_F(Device, InstallingOneStopsTheOldVoicesAndSourcesForgetThemRemovingItLeavesSilence) {
   engine::RecordingAudioDevice backend;
   backend.keepPlays = true;
   AudioSource& s = MakeSource("Speaker", beep, true);
@@ -141,7 +141,14 @@ TEST_F(Device, InstallingOneStopsTheOldVoicesAndSourcesForgetThem) {
   EXPECT_TRUE(s.IsPlaying());
   Audio().SetDevice(nullptr);
   EXPECT_EQ(backend.VoiceCount(), 0u);
-  EXPECT_EQ(&Audio().Device(), &Recorder());
+  EXPECT_FALSE(s.IsPlaying());
+  // Without a device the engine runs silent: nothing starts and nothing reaches either recorder.
+  s.Play();
+  engine::Audio::PlayClipAtPoint(beep, {0, 0, 0});
+  world.Step();
+  EXPECT_FALSE(s.IsPlaying());
+  EXPECT_EQ(backend.plays.size(), 2u);
+  EXPECT_EQ(Recorder().plays.size(), 1u);
 }
 
 }  // namespace

@@ -131,6 +131,34 @@ TEST_F(Lifecycle, DestroyingParentDestroysChildrenWithCallbacks) {
   EXPECT_FALSE(childRef);
 }
 
+// Game code cannot call callbacks: a type may override them as protected members, directly or
+// through a class between it and Component, and the engine still sees and calls exactly those.
+class Guarded : public engine::Component {
+ public:
+  Calls* log = nullptr;
+
+ protected:
+  void Awake() override { log->push_back("Awake"); }
+  void Update() override { log->push_back("Update"); }
+  void OnDestroy() override { log->push_back("OnDestroy"); }
+};
+class GuardedChild : public Guarded {};
+
+TEST_F(Lifecycle, ProtectedAndInheritedOverridesAreDispatched) {
+  Calls direct, inherited;
+  GameObject& a = world.Engine().CreateObject("a");
+  GameObject& b = world.Engine().CreateObject("b");
+  for (GameObject* o : {&a, &b}) o->SetActive(false);
+  a.AddComponent<Guarded>().log = &direct;
+  b.AddComponent<GuardedChild>().log = &inherited;
+  for (GameObject* o : {&a, &b}) o->SetActive(true);
+  world.Step(2);
+  for (GameObject* o : {&a, &b}) engine::Destroy(*o);
+  world.Step();
+  for (const Calls* c : {&direct, &inherited})
+    EXPECT_EQ(*c, (Calls{"Awake", "Update", "Update", "Update", "OnDestroy"}));
+}
+
 TEST_F(Lifecycle, SceneActivationStartsInTheSameFrame) {
   world.Engine().SetBuildList({{"one", "one.json"}});
   world.LoadSceneText(R"({"objects": [

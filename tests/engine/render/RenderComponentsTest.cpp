@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Renderer.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/scene/AssetDatabase.hpp"

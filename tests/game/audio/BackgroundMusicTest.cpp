@@ -28,9 +28,9 @@ TEST_F(Music, OneMusicPlayerSurvivesMenuReloadsWithoutRestartingItsTrack) {
     EXPECT_EQ(world.Engine().FindObjectsOfType<BackgroundMusic>().size(), 1u);
   }
   game::PrefsStore::SetBool(game::SettingsManager::AUDIO_KEY, true);
-  world.Get("SettingsScreen").SetActive(true);  // a look at the settings does not restart it either
-  world.Get<game::SettingsManager>("Settings").SetEnabled(false);
-  world.Get<game::SettingsManager>("Settings").SetEnabled(true);
+  world.Get("Settings").SetActive(true);  // a look at the settings does not restart it either
+  world.Get<game::SettingsManager>("SettingsManager").SetEnabled(false);
+  world.Get<game::SettingsManager>("SettingsManager").SetEnabled(true);
   EXPECT_TRUE(Source().IsPlaying());
   EXPECT_EQ(world.PlayCount("menu_music"), 1) << "the track was started once";
 }

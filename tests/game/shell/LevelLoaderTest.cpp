@@ -62,10 +62,10 @@ TEST_F(Loader, ThePlayButtonOpensTheMissionsScreenWhoseStartButtonOpensTheGame) 
   world.Step();
   world.StepSeconds(7.5f);  // the splash covers the menu until it ends
   world.Click(world.Get("PlayButton"));
-  ASSERT_TRUE(world.Get("MissionsScreen").ActiveInHierarchy());
+  ASSERT_TRUE(world.Get("Missions").ActiveInHierarchy());
   EXPECT_FALSE(BodyShown()) << "Play only opens the mission selection";
   world.StepSeconds(1);  // the tiles are listed
-  engine::GameObject* start = menu::Under(world.Get("MissionsScreen"), "StartButton");
+  engine::GameObject* start = menu::Under(world.Get("Missions"), "StartButton");
   ASSERT_TRUE(start && start->ActiveInHierarchy()) << "the missions screen shows its start button";
   world.Click(*start);
   EXPECT_TRUE(BodyShown());

@@ -22,10 +22,10 @@ class MenuNavigation : public menu::MenuScene {
 };
 
 TEST_F(MenuNavigation, EveryScreenEntryOpensItsScreenAndBackReturnsHome) {
-  const std::pair<const char*, const char*> entries[] = {{"PlayButton", "MissionsScreen"},
-                                                         {"GarageButton", "GarageScreen"},
-                                                         {"CustomizeButton", "CustomizationScreen"},
-                                                         {"SettingsButton", "SettingsScreen"}};
+  const std::pair<const char*, const char*> entries[] = {{"PlayButton", "Missions"},
+                                                         {"GarageButton", "Garage"},
+                                                         {"CustomizeButton", "Customization"},
+                                                         {"SettingsButton", "Settings"}};
   EXPECT_FALSE(Shown("BackButton"));
   for (const auto& [button, screen] : entries) {
     SCOPED_TRACE(button);
@@ -48,11 +48,11 @@ TEST_F(MenuNavigation, EscapeTogglesTheQuitPopupAndLeavesTheOpenScreenOpen) {
   Click("SettingsButton");
   PressEscape();
   EXPECT_TRUE(Shown("QuitPopup"));
-  EXPECT_TRUE(Shown("SettingsScreen"));
+  EXPECT_TRUE(Shown("Settings"));
   PressEscape();
   EXPECT_FALSE(Shown("QuitPopup"));
-  EXPECT_TRUE(Shown("SettingsScreen"));
-  EXPECT_EQ(Title(), "SETTINGSSCREEN");
+  EXPECT_TRUE(Shown("Settings"));
+  EXPECT_EQ(Title(), "SETTINGS");
 }
 
 TEST_F(MenuNavigation, TheQuitPopupIsReachableByTouchAndItsQuitButtonQuits) {
@@ -60,10 +60,10 @@ TEST_F(MenuNavigation, TheQuitPopupIsReachableByTouchAndItsQuitButtonQuits) {
   EXPECT_TRUE(Shown("QuitPopup"));
   Click("NoButton");
   EXPECT_FALSE(Shown("QuitPopup"));
-  EXPECT_FALSE(world.Platform().quitRequested);
+  EXPECT_FALSE(world.Platform().QuitRequested());
   Click("ExitButton");
   Click("YesButton");
-  EXPECT_TRUE(world.Platform().quitRequested);
+  EXPECT_TRUE(world.Platform().QuitRequested());
 }
 
 TEST_F(MenuNavigation, RateUsAndMoreGamesOpenTheStorePageOrTheDesignersAddress) {

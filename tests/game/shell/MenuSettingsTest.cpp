@@ -44,7 +44,7 @@ TEST_F(MenuSettings, TheStoredQualityAndCapApplyAtLaunchBeforeTheScreenIsOpened)
   PrefsStore::SetInt(SettingsManager::QUALITY_PREFS_KEY, 1);
   PrefsStore::SetInt(SettingsManager::FPS_PREFS_KEY, 0);
   Open();
-  EXPECT_FALSE(Shown("SettingsScreen"));
+  EXPECT_FALSE(Shown("Settings"));
   EXPECT_EQ(Application::QualityLevel(), 1);
   EXPECT_EQ(Application::TargetFrameRate(), 20);
 }

@@ -97,7 +97,7 @@ TEST_F(Typewriter, TypesOneCharacterPerDelayWithASoundOnEverySecond) {
   EXPECT_EQ(texts, (std::vector<std::string>{"H", "He", "Hel", "Hell", "Hello", "Hello"}));
   EXPECT_EQ(clicks, (std::vector<int>{1, 1, 2, 2, 3, 3})) << "with characters 1, 3 and 5";
   EXPECT_EQ(Calls(), "done");
-  const auto& plays = world.Engine().System<engine::AudioSystem>().Recorder().plays;
+  const auto& plays = world.Recorder().plays;
   ASSERT_FALSE(plays.empty());
   EXPECT_EQ(plays[0].position.value(), (engine::Vec3{0, 2, -5})) << "at the main camera";
   EXPECT_FLOAT_EQ(plays[0].volume, 1);

@@ -9,19 +9,26 @@ namespace engine {
 
 /// What the engine asks of the operating system; one implementation per backend. A call a
 /// backend cannot honour logs once and returns a safe default.
+/// The defaults below are that safe default, and a plain Platform is what an engine made without
+/// one runs on: a fixed 1920 x 1080 screen, no browser, the quit flag kept.
 class Platform {
  public:
   virtual ~Platform() = default;
   /// Opens `url` in the system's browser or store; false when nothing could open it.
-  virtual bool OpenURL(const std::string& url) = 0;
+  /// Default: opens nothing, logs once, false.
+  virtual bool OpenURL(const std::string& url);
   /// Asks the main loop to end after the current frame.
-  virtual void Quit() = 0;
-  virtual bool QuitRequested() const = 0;
+  /// Default: sets the flag QuitRequested reads (the backend's window closing sets it too).
+  virtual void Quit() { quitRequested_ = true; }
+  virtual bool QuitRequested() const { return quitRequested_; }
   /// Size of the drawable screen in pixels.
-  virtual Vec2 ScreenSize() const = 0;
-  virtual bool IsMobile() const = 0;
+  /// Default: 1920 x 1080, the UI's reference size.
+  virtual Vec2 ScreenSize() const { return {1920, 1080}; }
+  /// True on phones and tablets (touch is the pointer). Default: false.
+  virtual bool IsMobile() const { return false; }
   /// The per-user folder for saved data, ending in a separator.
-  virtual std::string DataFolder() const = 0;
+  /// Default: "./".
+  virtual std::string DataFolder() const { return "./"; }
 
   /// Called by the backend when the game loses the player's attention (false: its window lost
   /// focus or was minimised, the app is going to the background) or gets it back (true).
@@ -34,6 +41,8 @@ class Platform {
   // Kept in order: a phone that goes to the background and back within one frame must still
   // be seen to have left.
   std::vector<bool> focusChanges_;
+  bool quitRequested_ = false;
+  bool warnedUrl_ = false;
 };
 
 }  // namespace engine

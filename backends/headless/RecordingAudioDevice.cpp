@@ -1,4 +1,4 @@
-#include "engine/audio/RecordingAudioDevice.hpp"
+#include "backends/headless/RecordingAudioDevice.hpp"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioDevice.hpp"
+#include "engine/platform/AudioDevice.hpp"
 
 namespace engine {
 
-/// The device used when no backend installs one (headless runs and tests): it plays nothing,
-/// records every play when asked to, and times each voice by the real time passed to Advance, so
-/// voices end when their clip would have.
+/// The headless backend's sound output (the headless runner installs one): it plays nothing,
+/// records every play when asked to, so that tests can check sounds, and times each voice by the
+/// real time passed to Advance, so voices end when their clip would have.
 class RecordingAudioDevice : public AudioDevice {
  public:
   /// One call of Play.

@@ -10,6 +10,7 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   /// Draws the loaded scenes of `engine` (3D objects, labels, flares, UI) into the current frame.
+  /// No default: a backend that cannot draw installs no renderer, and the render step draws nothing.
   virtual void Draw(Engine& engine) = 0;
 };
 
