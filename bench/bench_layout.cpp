@@ -3,7 +3,8 @@
 // size reached through a list of pointers, and moves a transform held inside a separate heap object of
 // a game object's size, as Component::GetTransform() reaches its owner's. Nothing else of the engine
 // runs, so what this loses from 1k to 100k objects is the cost of the layout alone: per object it
-// touches two allocations (about 250 bytes apart from the next object's) instead of one small one.
+// touches two of the five allocations an object makes, instead of one small one. (It explains part
+// of the engine's growth; see NOTES.md.)
 // Counters: ns/obj and vs_1k (per-object time relative to 1k objects; 1.0 is flat).
 #include <benchmark/benchmark.h>
 
@@ -57,14 +58,22 @@ void BM_EngineLayout(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   std::vector<std::unique_ptr<Owner>> owners;
   std::vector<std::unique_ptr<ScatteredMover>> movers;
+  std::vector<std::unique_ptr<std::uint32_t>> cells;  // the objects' and components' liveness cells
+  std::vector<std::vector<Part*>> lists;              // each object's component list
   std::vector<Part*> updaters;
-  // Allocated in the order the engine's Populate makes them: the object, then its component.
+  // Allocated in the order the engine's Populate makes them: the object and its liveness cell, its
+  // component list, the component and its cell; the lists above grow meanwhile, as the scene's do.
+  lists.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     owners.push_back(std::make_unique<Owner>());
+    cells.push_back(std::make_unique<std::uint32_t>(1));
     Owner& o = *owners.back();
     o.position = Vec3(static_cast<float>(i % 100), 0, static_cast<float>(i % 37));
     o.rotation = engine::QuatFromEuler(Vec3(0, static_cast<float>(i % 360), 0));
+    lists.emplace_back();
     movers.push_back(std::make_unique<ScatteredMover>(o, 1.0f + static_cast<float>(i % 7)));
+    lists.back().push_back(movers.back().get());
+    cells.push_back(std::make_unique<std::uint32_t>(1));
     updaters.push_back(movers.back().get());
   }
   const auto start = std::chrono::steady_clock::now();
