@@ -48,7 +48,8 @@ const char* Usage() {
          "                        default 900)\n"
          "  --seed N              seed the random generator with N (0 to 4294967295) to repeat a run;\n"
          "                        by default every launch draws a fresh seed, which is printed\n"
-         "  --prefs PATH          the saved-game database (created when absent)\n"
+         "  --prefs PATH          the saved-game database (created when absent); by default the\n"
+         "                        player's own data folder (headless runs keep their own files there)\n"
          "  --assets DIR          read the game's data from DIR first (what it lacks comes from the\n"
          "                        game's own assets folder, found beside the executable)\n"
          "  --screenshot FILE [S] in a window: save a PNG of the screen when the run stops (after\n"
@@ -70,7 +71,7 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       return true;
     };
     auto bad = [&](const std::string& v, const char* expected) {
-      error = a + " " + v + ": expected " + expected;
+      error = std::string(a).append(" ").append(v).append(": expected ").append(expected);
       return false;
     };
     std::string v;
@@ -101,6 +102,7 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       o.seed = seed;
     } else if (a == "--prefs") {
       if (!value(o.prefs)) return false;
+      if (o.prefs.empty()) return bad("''", "the path of a saved-game file");
     } else if (a == "--assets") {
       if (!value(o.assets)) return false;
     } else if (a == "--screenshot") {

@@ -22,6 +22,7 @@ struct CommandLine {
   int maxSeconds = 900;
   /// Unset: a fresh seed per launch.
   std::optional<std::uint32_t> seed;
+  /// The saved-game file; empty: the default of the mode (never given empty).
   std::string prefs;
   /// Asset folder to read first; empty: the game's own.
   std::string assets;

@@ -1,18 +1,27 @@
 // Gatehold: opens the game in a window, or runs it headless (a built-in bot may play a mission).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "app/InputTrace.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/LoadError.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -31,6 +40,7 @@ const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"}
 
 std::vector<std::string> SceneNames() {
   std::vector<std::string> names;
+  names.reserve(kBuildList.size());
   for (const engine::SceneEntry& e : kBuildList) names.push_back(e.name);
   return names;
 }
@@ -77,6 +87,30 @@ bool FindAssets(const app::CommandLine& o, engine::EngineOptions& eo, std::strin
   return true;
 }
 
+// Headless runs keep their saved games in a folder of the user's own ($XDG_DATA_HOME/gatehold, or
+// ~/.local/share/gatehold), never under a fixed name in a shared temporary folder where another user
+// could plant a file or a link first. The folder is made private and must be a real folder of this user.
+std::string HeadlessPrefs(const char* file) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path folder;
+  if (xdg != nullptr && fs::path(xdg).is_absolute())
+    folder = fs::path(xdg) / "gatehold";
+  else if (home != nullptr && fs::path(home).is_absolute())
+    folder = fs::path(home) / ".local" / "share" / "gatehold";
+  else
+    throw std::runtime_error(
+        "no per-user data folder (HOME is not set); name the saved game with --prefs PATH");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  struct stat info {};
+  if (ec || lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+    throw std::runtime_error("the data folder '" + folder.string() +
+                             "' is not a folder of this user; name the saved game with --prefs PATH");
+  chmod(folder.c_str(), S_IRWXU);
+  return (folder / file).string();
+}
+
 std::string StartScene(const app::CommandLine& o) {
   if (!o.scene.empty()) return o.scene;
   return o.autoplay ? "Game" : kBuildList.front().name;
@@ -87,7 +121,7 @@ std::string StartScene(const app::CommandLine& o) {
 int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
   eo.platform = &platform;
-  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-autoplay.db").string();
+  if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("autoplay.db");
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   game::AutoplayBot bot;
@@ -120,11 +154,28 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   return 0;
 }
 
+// The first scene could not be loaded: say why on screen, where a player looks, until the
+// window is closed, instead of running an empty world.
+void ShowStartFailure(engine::Engine& engine, const std::string& what) {
+  engine::GameObject& screen = engine.CreateObject("StartFailure");
+  screen.AddComponent<engine::Canvas>();
+  engine::GameObject& label = engine.CreateObject("Message", &screen.GetTransform());
+  auto& rect = label.AddComponent<engine::RectTransform>();
+  rect.anchorMin = {0.05f, 0.05f};
+  rect.anchorMax = {0.95f, 0.95f};
+  rect.sizeDelta = {0, 0};
+  auto& text = label.AddComponent<engine::Text>();
+  text.text = "Gatehold cannot start: its game data is damaged.\n\n" + what;
+  text.fontSize = 36;
+  text.alignment = engine::TextAlignment::MiddleCenter;
+  text.color = {1, 1, 1, 1};
+}
+
 // Plays the campaign from the stored state to the end, shopping between missions; one line per attempt.
 int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
   eo.platform = &platform;
-  if (o.prefs.empty()) eo.prefsPath = (fs::temp_directory_path() / "gatehold-campaign.db").string();
+  if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("campaign.db");
   engine::Engine engine(eo);
   engine::Log::SetEcho(false);
   engine::HeadlessRunner runner(engine);
@@ -148,24 +199,33 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::Engine engine(eo);
   if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
+  app::InputTrace::InstallIfRequested(engine);
   std::printf("seed=%u\n", eo.seed);
   std::fflush(stdout);
   engine.LoadScene(StartScene(o));
   game::AutoplayBot bot;
   double elapsed = 0;
   std::int64_t frames = 0;
+  bool failed = false;
   while (!app.QuitRequested()) {
-    if (o.autoplay) bot.Drive(engine);
-    elapsed += app.RunFrame(engine);
+    if (o.autoplay && !failed) bot.Drive(engine);
+    try {
+      elapsed += app.RunFrame(engine);
+    } catch (const engine::LoadError& e) {
+      if (engine.ActiveScene().BuildIndex() >= 0) throw;  // a game already running ends as headless does
+      std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());
+      ShowStartFailure(engine, e.what());
+      failed = true;
+    }
     ++frames;
     const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
     if (!done) continue;
     const bool saved = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
     app.Detach(engine);
-    return saved ? 0 : 1;
+    return saved && !failed ? 0 : 1;
   }
   app.Detach(engine);
-  return 0;
+  return failed ? 1 : 0;
 #else
   (void)o;
   (void)eo;

@@ -1,6 +1,7 @@
 // Set and get throughput of the preference storage on a real database file. Every set is its own
 // committed transaction, so the set figures include a write-ahead-log append per call.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,6 +47,44 @@ struct BenchStorage {
 };
 
 const std::string kText = "a value of thirty-two characters";
+
+// The peer of a set: the same upsert as a prepared statement on a raw SQLite connection with the
+// storage's settings (write-ahead log, synchronous=NORMAL), with no storage around it.
+void BM_RawSqliteUpsert(benchmark::State& state) {
+  BenchStorage bench(state);
+  if (!bench.storage) return;
+  const fs::path path = bench.folder / "raw.db";
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+      sqlite3_exec(db,
+                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE prefs (key TEXT PRIMARY "
+                   "KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+                   nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                         &upsert, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    const std::string& key = bench.keys[static_cast<std::size_t>(i % kKeys)];
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, 0);
+    sqlite3_bind_int(upsert, 3, i);
+    if (sqlite3_step(upsert) != SQLITE_DONE) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
+    sqlite3_reset(upsert);
+    ++i;
+  }
+  sqlite3_finalize(upsert);
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RawSqliteUpsert);
 
 void BM_PrefsSetInt(benchmark::State& state) {
   BenchStorage bench(state);

@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Everything the game, its tests and benchmarks build against or run with.
 GATEHOLD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libglm-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev libbullet-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core)
+  libbenchmark-dev libbullet-dev xvfb xauth xdotool python3 libgl1-mesa-dri fonts-dejavu-core)
 
 # ensure_packages PKG...: installs the missing ones as root, otherwise names the command and fails.
 ensure_packages() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Engine.hpp"
@@ -22,51 +21,6 @@
 
 namespace engine {
 namespace {
-
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uUnlit;
-uniform vec3 uAmbient;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uEye;
-out vec4 oColor;
-void main() {
-  vec3 c = uColor.rgb;
-  if (uUnlit == 0) {
-    float sun = max(dot(normalize(vNormal), uToSun), 0.0);
-    c *= uAmbient + uSunColor * sun;
-  }
-  c += uEmission;
-  if (uFog != 0) {
-    float d = uFogDensity * length(vWorld - uEye);
-    c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
-  }
-  oColor = vec4(c * uColor.a, uColor.a);
-}
-)";
 
 // A triangle covering the screen; each pixel's view direction picks its place in the gradient,
 // so the horizon stays put when the camera pitches.
@@ -108,58 +62,18 @@ struct SpriteTextureData {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  for (auto& [id, m] : gpuMeshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
-  if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment, gles, error)) return false;
+  if (!meshes_.Init(gles, error)) return false;
   if (!sky_.Build("sky", kSkyVertex, kSkyFragment, gles, error)) return false;
   if (!quads_.Init(gles, error)) return false;
   if (!text_.Init(error)) return false;
-  meshLoc_ = {mesh_.Uniform("uViewProj"), mesh_.Uniform("uModel"),    mesh_.Uniform("uNormal"),
-              mesh_.Uniform("uColor"),    mesh_.Uniform("uEmission"), mesh_.Uniform("uUnlit"),
-              mesh_.Uniform("uAmbient"),  mesh_.Uniform("uToSun"),    mesh_.Uniform("uSunColor"),
-              mesh_.Uniform("uFog"),      mesh_.Uniform("uFogColor"), mesh_.Uniform("uFogDensity"),
-              mesh_.Uniform("uEye")};
   skyLoc_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uTop"), sky_.Uniform("uBottom"),
              sky_.Uniform("uExposure")};
   glGenVertexArrays(1, &emptyVao_);
   return true;
-}
-
-const GlRenderer::GpuMesh& GlRenderer::Upload(const CachedMesh& cached) {
-  if (auto it = gpuMeshes_.find(cached.id); it != gpuMeshes_.end()) return it->second;
-  const Mesh& m = cached.mesh;
-  std::vector<float> interleaved;
-  interleaved.reserve(m.positions.size() * 6);
-  for (size_t i = 0; i < m.positions.size(); ++i) {
-    interleaved.insert(interleaved.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z,
-                                           m.normals[i].x, m.normals[i].y, m.normals[i].z});
-  }
-  GpuMesh g;
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vbo);
-  glGenBuffers(1, &g.ebo);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-               interleaved.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-               m.indices.data(), GL_STATIC_DRAW);
-  glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(m.indices.size());
-  return gpuMeshes_.emplace(cached.id, g).first->second;
 }
 
 void GlRenderer::Draw(Engine& engine) {
@@ -180,7 +94,7 @@ void GlRenderer::Draw(Engine& engine) {
     const glm::mat4 view = cam->ViewMatrix();
     const glm::mat4 proj = cam->ProjectionMatrix(screen.x / screen.y);
     if (light) DrawSky(*light, proj, view);
-    DrawMeshes(rs, *cam, light, proj * view);
+    DrawMeshes(rs, *cam, light, proj * view, screen.y);
     quads_.Begin(screen);
     DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime());
     quads_.Flush();
@@ -209,90 +123,57 @@ void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, cons
 }
 
 void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light,
-                            const glm::mat4& viewProj) {
-  mesh_.Use();
-  glUniformMatrix4fv(meshLoc_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  const Vec3 eye = cam.GetTransform().Position();
-  glUniform3f(meshLoc_.eye, eye.x, eye.y, eye.z);
+                            const glm::mat4& viewProj, float screenHeight) {
+  GlMeshBatch::Lighting l;
+  l.viewProj = viewProj;
+  l.eye = cam.GetTransform().Position();
   // Without scene settings objects show their plain colours: full ambient, no sun, no fog.
-  const Color ambient = light ? light->Ambient() : Color{1, 1, 1, 1};
-  glUniform3f(meshLoc_.ambient, ambient.r, ambient.g, ambient.b);
-  Vec3 toSun{0, 1, 0};
-  Vec3 sun{0, 0, 0};
+  l.ambient = light ? Rgb(light->Ambient()) : Vec3{1, 1, 1};
   if (light) {
-    if (glm::length(light->sunDirection) > 1e-6f) toSun = -glm::normalize(light->sunDirection);
-    sun = Rgb(light->sunColor) * light->sunIntensity;
+    if (glm::length(light->sunDirection) > 1e-6f) l.toSun = -glm::normalize(light->sunDirection);
+    l.sun = Rgb(light->sunColor) * light->sunIntensity;
+    l.fog = light->fog;
+    l.fogColor = Rgb(light->fogColor);
+    l.fogDensity = light->fogDensity;
   }
-  glUniform3f(meshLoc_.toSun, toSun.x, toSun.y, toSun.z);
-  glUniform3f(meshLoc_.sunColor, sun.x, sun.y, sun.z);
-  const bool fog = light && light->fog;
-  glUniform1i(meshLoc_.fog, fog ? 1 : 0);
-  if (fog) {
-    glUniform3f(meshLoc_.fogColor, light->fogColor.r, light->fogColor.g, light->fogColor.b);
-    glUniform1f(meshLoc_.fogDensity, light->fogDensity);
-  }
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
 
   struct Blended {
     float distance;
     MeshRenderer* renderer;
+    glm::mat4 model;
   };
   std::vector<Blended> blended;
-  const auto draw = [&](MeshRenderer& r, const glm::mat4& model) {
+  const Vec3 forward = cam.GetTransform().Forward();
+  meshes_.Begin();
+  const auto add = [&](MeshRenderer& r, const glm::mat4& model, bool seeThrough) {
     const CachedMesh* cached = r.GetMesh();
     if (!cached) return;
-    const GpuMesh& g = Upload(*cached);
-    const glm::mat3 linear(model);
-    // The view mirrors z, which turns front faces clockwise; a mirroring scale turns them back.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    const glm::mat3 normal = glm::inverseTranspose(linear);
-    const Color c = r.DrawColor();
     Vec3 emission{0};
     bool unlit = false;
     if (r.material) {
       emission = Rgb(r.material->emission) * r.material->emission.a;
       unlit = r.material->unlit;
     }
-    glUniformMatrix4fv(meshLoc_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(meshLoc_.normal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(meshLoc_.color, c.r, c.g, c.b, c.a);
-    glUniform3f(meshLoc_.emission, emission.x, emission.y, emission.z);
-    glUniform1i(meshLoc_.unlit, unlit ? 1 : 0);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    // Behind the camera or at its eye the size on screen is unknown: full detail.
+    const float depth = glm::dot(Vec3(model[3]) - l.eye, forward);
+    const float pixelsPerUnit = depth > cam.nearClip ? cam.PixelsPerUnitAt(depth, screenHeight) : 0;
+    meshes_.Add(*cached, model, r.DrawColor(), emission, unlit, seeThrough, pixelsPerUnit);
   };
-
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
   for (MeshRenderer* r : rs.MeshRenderers()) {
     if (!r->visible) continue;
     const float alpha = r->DrawColor().a;
     if (alpha <= 0) continue;
     const glm::mat4 model = r->GetTransform().LocalToWorld();
-    if (alpha < 1) {
-      blended.push_back({glm::length(Vec3(model[3]) - eye), r});
-      continue;
-    }
-    draw(*r, model);
+    if (alpha < 1)
+      blended.push_back({glm::length(Vec3(model[3]) - l.eye), r, model});
+    else
+      add(*r, model, false);
   }
-  if (!blended.empty()) {
-    // Far to near, so nearer see-through objects blend over farther ones.
-    std::sort(blended.begin(), blended.end(),
-              [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Blended& b : blended) draw(*b.renderer, b.renderer->GetTransform().LocalToWorld());
-    glDepthMask(GL_TRUE);
-  }
-  glBindVertexArray(0);
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
+  // Far to near, so nearer see-through objects blend over farther ones; ties keep the list's order.
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  for (const Blended& b : blended) add(*b.renderer, b.model, true);
+  drawCalls_ = meshes_.Draw(l);
 }
 
 void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds) {
@@ -348,8 +229,9 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const Scene
     }
     const Vec2 size = text_.BlockSize(lines, em, 1, t->bold);
     const int a = static_cast<int>(t->anchor);
-    const float fx = static_cast<float>(a % 3) * 0.5f;         // Left, Center, Right
-    const float fy = 1.0f - static_cast<float>(a / 3) * 0.5f;  // Upper, Middle, Lower
+    const int column = a % 3, row = a / 3;                   // alignments run row by row
+    const float fx = static_cast<float>(column) * 0.5f;      // Left, Center, Right
+    const float fy = 1.0f - static_cast<float>(row) * 0.5f;  // Upper, Middle, Lower
     const Rect box{p.x - fx * size.x, p.y - fy * size.y, size.x, size.y};
     quads_.SetDepth(std::max(ndcZ, -1.0f));
     text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t->bold, color);
@@ -434,7 +316,8 @@ void GlRenderer::DrawText(const UiDrawable& d) {
   const float em = t.fontSize * d.pixelScale;
   if (t.text.empty() || em < 1) return;
   const int a = static_cast<int>(t.alignment);
-  const GlText::Align align{static_cast<float>(a % 3) * 0.5f, 1.0f - static_cast<float>(a / 3) * 0.5f};
+  const int column = a % 3, row = a / 3;  // alignments run row by row
+  const GlText::Align align{static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f};
   text_.DrawLines(quads_, t.LayoutLines(d.rect.width, em), d.rect, align, em, t.lineSpacing, t.bold, d.color);
 }
 

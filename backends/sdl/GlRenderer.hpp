@@ -1,13 +1,12 @@
 #pragma once
 #include <epoxy/gl.h>
 
-#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/GlMeshBatch.hpp"
 #include "backends/sdl/GlProgram.hpp"
 #include "backends/sdl/GlQuadBatch.hpp"
 #include "backends/sdl/GlText.hpp"
@@ -19,7 +18,6 @@ class Camera;
 class SceneLighting;
 class RenderSystem;
 class Sprite;
-struct CachedMesh;
 struct UiDrawable;
 
 /// Draws a frame with OpenGL 3.3 core or ES 3.0 into the current context's default framebuffer:
@@ -43,13 +41,9 @@ class GlRenderer : public Renderer {
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
-  struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei indexCount = 0;
-  };
-  const GpuMesh& Upload(const CachedMesh& mesh);
   void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view);
-  void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj);
+  void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj,
+                  float screenHeight);
   void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds);
   void DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
                       const glm::mat4& viewProj);
@@ -58,18 +52,14 @@ class GlRenderer : public Renderer {
   void DrawText(const UiDrawable& d);
   GLuint SpriteTexture(const Sprite& sprite);
 
-  GlProgram sky_, mesh_;
+  GlProgram sky_;
+  GlMeshBatch meshes_;
   GLuint emptyVao_ = 0;
-  struct {
-    GLint viewProj, model, normal, color, emission, unlit, ambient, toSun, sunColor, fog, fogColor,
-        fogDensity, eye;
-  } meshLoc_{};
   struct {
     GLint invViewProj, top, bottom, exposure;
   } skyLoc_{};
   GlQuadBatch quads_;
   GlText text_;
-  std::unordered_map<std::uint64_t, GpuMesh> gpuMeshes_;  // by CachedMesh::id
   int drawCalls_ = 0;
   // Sprite textures made by this renderer point at this token; one from an earlier renderer
   // (its context gone) is made again rather than used or deleted.

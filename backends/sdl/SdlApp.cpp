@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <thread>
-
 #include "backends/sdl/GlScreenshot.hpp"
 #include "backends/sdl/SdlInput.hpp"
 #include "engine/core/Application.hpp"
@@ -39,7 +36,7 @@ void SdlApp::Close() {
   renderer_.reset();
   platform_.SetWindow(nullptr);
   window_.Close();
-  pace_ = 0;
+  swapInterval_ = -1;
 }
 
 void SdlApp::WindowRenderer::Draw(Engine& engine) {
@@ -50,7 +47,7 @@ void SdlApp::WindowRenderer::Draw(Engine& engine) {
 
 void SdlApp::Attach(Engine& engine) {
   engine.System<RenderSystem>().SetRenderer(&windowRenderer_);
-  lastFrame_ = SDL_GetPerformanceCounter();
+  pacer_.Restart();
 }
 
 void SdlApp::Detach(Engine& engine) {
@@ -58,31 +55,44 @@ void SdlApp::Detach(Engine& engine) {
   if (rs.GetRenderer() == &windowRenderer_) rs.SetRenderer(nullptr);
 }
 
+// Vsync only for the display's pace: a cap of its own (20, 30, 40) is not a divisor of every
+// refresh rate, so it is slept to with the swap free.
 void SdlApp::ApplyFramePace(int fps) {
-  if (fps == pace_) return;
-  pace_ = fps;
+  const int interval = fps > 0 ? 0 : 1;
+  if (interval == swapInterval_) return;
+  swapInterval_ = interval;
   window_.MakeCurrent();
-  window_.SetSwapInterval(fps > 0 ? 0 : 1);
+  const bool accepted = window_.SetSwapInterval(interval);
+  pacer_.SetDisplay(window_.RefreshRate(), interval == 1 && accepted);
+}
+
+// A window moved to another display may meet another refresh rate and another vsync; a hidden or
+// minimised window's swaps may not have waited, which says nothing of the window shown again.
+void SdlApp::NoteWindowEvent(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      swapInterval_ = -1;  // set again, and judged afresh, at the next frame
+      break;
+    default:
+      break;
+  }
 }
 
 float SdlApp::RunFrame(Engine& engine) {
   const int fps = Application::TargetFrameRate();
   ApplyFramePace(fps);
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  if (fps > 0 && lastFrame_) {
-    const double due = static_cast<double>(lastFrame_) / frequency + 1.0 / fps;
-    const double wait = due - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-  }
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  const float elapsed =
-      lastFrame_ ? static_cast<float>(static_cast<double>(now - lastFrame_) / frequency) : 0.0f;
-  lastFrame_ = now;
+  const float elapsed = static_cast<float>(pacer_.BeginFrame(fps));
 
   InputQueue& input = engine.System<InputState>();
   const Vec2 windowSize = window_.WindowSize(), drawable = window_.DrawableSize();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) SdlInput::Handle(e, input, platform_, windowSize, drawable);
+  while (SDL_PollEvent(&e)) {
+    NoteWindowEvent(e);
+    SdlInput::Handle(e, input, platform_, windowSize, drawable);
+  }
 
   engine.Tick(elapsed);
   window_.MakeCurrent();

@@ -1,11 +1,13 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "backends/sdl/GlRenderer.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
 #include "backends/sdl/SdlWindow.hpp"
+#include "engine/core/FramePacer.hpp"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -24,8 +26,9 @@ class Engine;
 ///   engine.LoadScene(0);
 ///   return app.Run(engine);
 ///
-/// The frame pace follows Application::TargetFrameRate(): -1 waits for the display's refresh
-/// (vsync), a positive rate turns vsync off and sleeps to it.
+/// The frame pace follows Application::TargetFrameRate() through a FramePacer: -1 waits for the
+/// display's refresh with vsync, or sleeps to the refresh rate where the swap does not wait; a
+/// positive rate turns vsync off and sleeps to it.
 class SdlApp {
  public:
   SdlApp() = default;
@@ -44,6 +47,8 @@ class SdlApp {
   SdlWindow& Window() { return window_; }
   /// Null before Open.
   GlRenderer* Renderer() { return renderer_.get(); }
+  /// What holds the frames to their pace (read by tests and benchmarks).
+  const FramePacer& Pacer() const { return pacer_; }
 
   /// Installs the renderer in `engine`'s RenderSystem (drawing with this window's context made
   /// current, so several windows can share the thread) and starts the frame clock. The engine
@@ -52,7 +57,7 @@ class SdlApp {
   /// Removes the renderer from `engine` (before either goes away in another order).
   void Detach(Engine& engine);
 
-  /// One frame: waits for the frame cap, feeds SDL's events to the engine's input, runs
+  /// One frame: waits until the frame is due, feeds SDL's events to the engine's input, runs
   /// engine.Tick with the real time since the last frame (which also draws), shows the frame.
   /// Returns the seconds passed to Tick.
   float RunFrame(Engine& engine);
@@ -66,6 +71,7 @@ class SdlApp {
 
  private:
   void ApplyFramePace(int targetFps);
+  void NoteWindowEvent(const SDL_Event& e);
 
   // What the engine calls at its render step.
   struct WindowRenderer : engine::Renderer {
@@ -79,8 +85,9 @@ class SdlApp {
   std::unique_ptr<GlRenderer> renderer_;
   WindowRenderer windowRenderer_{*this};
   std::string error_;
-  std::uint64_t lastFrame_ = 0;  // SDL performance counter at the last frame's start
-  int pace_ = 0;                 // the frame rate the swap interval was set for (0: not yet)
+  FramePacer::SystemClock clock_;
+  FramePacer pacer_{clock_};
+  int swapInterval_ = -1;  // what the swap interval was last set to (-1: not yet on this display)
 };
 
 }  // namespace engine

@@ -106,6 +106,12 @@ void SdlWindow::MakeCurrent() {
 
 bool SdlWindow::SetSwapInterval(int interval) { return window_ && SDL_GL_SetSwapInterval(interval) == 0; }
 
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 void SdlWindow::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }

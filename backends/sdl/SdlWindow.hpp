@@ -49,8 +49,11 @@ class SdlWindow {
   Vec2 WindowSize() const;
   /// Makes this window's context the calling thread's current one (cheap when it already is).
   void MakeCurrent();
-  /// 1 waits for the display's refresh, 0 does not; false when the driver refuses.
+  /// 1 waits for the display's refresh, 0 does not; false when the driver refuses (as Mesa's
+  /// software GL under Xvfb does).
   bool SetSwapInterval(int interval);
+  /// Refresh rate in Hz of the display the window is on; 0 when the system does not say.
+  int RefreshRate() const;
   void Swap();
 
  private:

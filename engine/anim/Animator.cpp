@@ -152,8 +152,8 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) {
   }
   const AnimatorParameterType has = built_->parameters[static_cast<size_t>(i)].type;
   if (has != type) {
-    Warn(n, "Animator on " + Owner().Name() + ": parameter \"" + n + "\" is a " + ParameterTypeName(has) + ", not a " +
-                ParameterTypeName(type));
+    Warn(n, "Animator on " + Owner().Name() + ": parameter \"" + n + "\" is a " + ParameterTypeName(has) +
+                ", not a " + ParameterTypeName(type));
     return -1;
   }
   return i;

@@ -22,8 +22,11 @@ struct Application {
   static int QualityLevel();
   /// Clamped to 0..5; QualityLevel reads back what was set.
   static void SetQualityLevel(int level);
-  /// Frames per second the main loop aims at; -1 means the display's own pace.
+  /// Frames per second the window's main loop holds to, from the next frame on; -1 means the
+  /// display's own pace (vsync, or sleeping to the refresh rate where the swap does not wait).
+  /// The headless backend ignores it: its frames are as long as it is told.
   static int TargetFrameRate();
+  /// Zero or less is -1.
   static void SetTargetFrameRate(int fps);
 };
 

@@ -1,7 +1,6 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <typeindex>
 #include <unordered_map>
 
@@ -496,23 +495,12 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
   op->buildIndex_ = buildIndex;
   const std::string path = assets_->FullPath(buildList_[buildIndex].path);
   std::thread reader([op, path] {
-    std::ifstream in(path, std::ios::binary);
     std::string text, error;
-    if (!in) {
-      error = "cannot open scene file " + path;
-    } else {
-      in.seekg(0, std::ios::end);
-      const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 1));
-      in.seekg(0);
-      text.resize(size);
-      size_t done = 0;
-      constexpr size_t kChunk = 64 * 1024;
-      while (in && done < size) {
-        in.read(text.data() + done, static_cast<std::streamsize>(std::min(kChunk, size - done)));
-        done += static_cast<size_t>(in.gcount());
-        op->progress_ = 0.9f * static_cast<float>(done) / static_cast<float>(size);
-      }
-      text.resize(done);
+    try {
+      text = AssetDatabase::ReadFile(path, AssetDatabase::kMaxTextBytes,
+                                     [&op](float share) { op->progress_ = 0.9f * share; });
+    } catch (const std::exception& e) {
+      error = e.what();
     }
     std::lock_guard lock(op->mutex_);
     op->text_ = std::move(text);
@@ -555,8 +543,8 @@ void Engine::ProcessSceneLoads() {
     try {
       text = assets_->ReadText(buildList_[index].path);
     } catch (const std::exception& e) {
-      Log::Error(e.what());
-      return;
+      // As for bad data: a scene that cannot be read is an error, never an empty world.
+      throw LoadError(buildList_[index].path, "", std::string("cannot read the scene: ") + e.what());
     }
     SwitchScene(index, text);
   }

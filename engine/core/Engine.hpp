@@ -109,7 +109,8 @@ class Engine {
   const std::vector<SceneEntry>& BuildList() const { return buildList_; }
   int BuildIndexOf(std::string_view name) const;
   /// Switches to the scene at the next frame's scene step; an unknown index logs an error and
-  /// keeps the current scene.
+  /// keeps the current scene. A scene file that cannot be read or holds bad data makes that
+  /// frame's Tick throw LoadError, with the current scene still in place.
   bool LoadScene(int buildIndex);
   bool LoadScene(std::string_view name);
   /// Reads the scene in the background; see AsyncOperation. Null for an unknown index.

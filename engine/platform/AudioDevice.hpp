@@ -29,6 +29,7 @@ class AudioDevice {
   /// stopped, otherwise the voice ends by itself after the clip's length. `position` is the world
   /// point of a one-shot at a point (nullopt for sources). The device keeps the clip alive while
   /// the voice lasts. Returns kNoVoice when nothing could be started. Default: starts nothing, kNoVoice.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; devices keep the clip they play
   virtual VoiceId Play(std::shared_ptr<const AudioClip> /*clip*/, float /*volume*/, bool /*loop*/,
                        std::optional<Vec3> /*position*/) {
     return kNoVoice;

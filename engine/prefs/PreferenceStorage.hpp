@@ -1,10 +1,13 @@
 #pragma once
-// The player's persistent key/value storage: one SQLite database file, written through on every set.
+// The player's persistent key/value storage: one SQLite database file, written through on every set and
+// served from memory on every read.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 struct sqlite3;
@@ -16,7 +19,9 @@ namespace engine {
 /// Every set and delete is its own committed transaction (WAL journal, synchronous=NORMAL), unless a
 /// Transaction groups it with others: once a call (or the group's Commit) returns true the values
 /// survive the process being killed, and a power cut may lose only the last few writes, never the
-/// file. Reads of a key stored with another kind give the default. Main thread only; not copyable.
+/// file. All values are loaded at open and reads are answered from memory; this process holds the
+/// file exclusively while open, so nobody else can change it underneath. Reads of a key stored with
+/// another kind give the default. Main thread only; not copyable.
 class PreferenceStorage {
  public:
   /// What Open hands back.
@@ -24,14 +29,17 @@ class PreferenceStorage {
     /// The open storage; null when the open failed.
     std::unique_ptr<PreferenceStorage> storage;
     /// Empty when all went well. With a null storage: why the open failed, naming the path. With a
-    /// storage: the stored file was damaged and has been moved aside; names both paths, for the log.
+    /// storage: what was set aside and why (see ResetNotice), naming the paths, for the log.
     std::string message;
   };
 
-  /// Opens the database at `path`, creating its parent folders and the file when absent. Fails (null
-  /// storage, message) when the folder or file cannot be created or the file is not a database. A file
-  /// that fails the integrity check is renamed to "<path>.corrupt-<unix seconds>" (never deleted) and
-  /// a fresh database takes its place.
+  /// Opens the database at `path` (":memory:" keeps nothing on disk), creating its parent folders and
+  /// the file when absent, and locks it for this process. Fails (null storage, message naming the
+  /// path and what happened) when the path is empty or too long, the folder is read-only, the disk is
+  /// full, the file is a symbolic link, or another process holds it. A file that is not this game's
+  /// storage (not a database, damaged, another table layout) and companion files that do not belong to
+  /// it are renamed to "<path>.corrupt-<unix seconds>[-n]" (never deleted) and a fresh database takes
+  /// their place; nothing of them is mixed into it.
   static OpenResult Open(const std::filesystem::path& path);
 
   /// Groups the writes made on `storage` while it lives into one unit: Commit stores them all at once,
@@ -65,8 +73,12 @@ class PreferenceStorage {
   /// The database file this storage writes.
   const std::filesystem::path& Path() const { return path_; }
 
+  /// "storage was reset: <reason>" when the stored file had to be set aside at open, for a notice to
+  /// the player; empty otherwise.
+  const std::string& ResetNotice() const { return resetNotice_; }
+
   /// True when a value of any kind is stored under `key` (keys compare exactly, bytewise).
-  bool HasKey(std::string_view key);
+  bool HasKey(std::string_view key) const;
   /// Removes the value under `key`; false (see LastError) when the write failed.
   bool DeleteKey(std::string_view key);
   /// Removes every value; false (see LastError) when the write failed.
@@ -78,37 +90,65 @@ class PreferenceStorage {
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
 
-  /// The value stored under `key` as that kind, or `fallback` when absent, of another kind or unreadable.
+  /// The value stored under `key` as that kind, or `fallback` when absent or of another kind. A stored
+  /// value that this kind cannot hold as written (an integer beyond 32 bits, a row of a damaged kind)
+  /// also gives `fallback`, and the failure is logged and kept in LastError.
   std::int32_t GetInt(std::string_view key, std::int32_t fallback);
   float GetFloat(std::string_view key, float fallback);
   std::string GetString(std::string_view key, std::string_view fallback);
 
-  /// The last failed call's message (naming the file and SQLite's reason); empty when none failed.
+  /// The last failed call's message (naming the file and the reason); empty when none failed.
   const std::string& LastError() const { return lastError_; }
 
  private:
-  enum class Kind : int { Int = 0, Float = 1, String = 2 };
-  enum Statement { kSelect, kHas, kUpsert, kDelete, kDeleteAll, kStatementCount };
+  enum class Kind : int { Int = 0, Float = 1, String = 2, Unreadable = 3 };
+  // One stored row as it is in the file; a row this storage cannot read keeps why in `text`.
+  struct Value {
+    Kind kind = Kind::Int;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string text;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  enum Statement { kUpsert, kDelete, kDeleteAll, kStatementCount };
 
   PreferenceStorage(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
-  sqlite3_stmt* Bind(Statement which, std::string_view key);
-  sqlite3_stmt* Find(std::string_view key, Kind kind);
-  bool Store(std::string_view key, Kind kind, sqlite3_stmt* upsert);
+  const Value* Find(std::string_view key, Kind kind);
+  bool Store(std::string_view key, Value value, sqlite3_stmt* upsert);
   bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  sqlite3_stmt* BindKey(Statement which, std::string_view key);
   // A write's result, noted so that a group holding a failed write is never committed.
   bool Wrote(bool ok);
   void BeginGroup();
   bool EndGroup(bool commit);
+  void Unreadable(std::string_view key, std::string_view why);
 
-  enum class Outcome { Open, Damaged, Failed };
+  // Refused: the file is not this storage and is set aside; StrangerLog: only its write-ahead log is not
+  // its own.
+  enum class Outcome { Open, Refused, StrangerLog, Failed };
   static Outcome Connect(const std::filesystem::path& path, std::unique_ptr<PreferenceStorage>& out,
                          std::string& message);
-  bool PrepareStatements(std::string& message);
+  bool SetUp(std::string& message);
+  bool RestartLog();
+  // Counts a commit outside a group; returns true.
+  bool Committed();
+  bool Load(std::string& message);
 
   sqlite3* db_;
   std::filesystem::path path_;
   sqlite3_stmt* statements_[kStatementCount] = {};
+  Values values_;
+  // The values as they were when the outermost group began, restored when it stores nothing.
+  Values groupStart_;
   std::string lastError_;
+  std::string resetNotice_;
+  int lockFd_ = -1;
+  std::uint32_t identity_ = 0;
+  int commitsInLog_ = 0;
   int groupDepth_ = 0;
   bool groupFailed_ = false;
 };

@@ -59,6 +59,14 @@ void FieldCodec<EventList>::Read(EventList& out, const Json& j, LoadContext& ctx
       ctx.Fail(p + "/argument", method + " takes " +
                                     (m->argKind.empty() ? "no argument" : "a " + m->argKind) + ", got " +
                                     (kind.empty() ? "none" : kind));
+    // Methods read their argument as an int or a float: one those cannot hold is refused here.
+    if (m->argKind == "int") {
+      int checked = 0;
+      FieldCodec<int>::Read(checked, arg, ctx, p + "/argument");
+    } else if (m->argKind == "float") {
+      float checked = 0;
+      FieldCodec<float>::Read(checked, arg, ctx, p + "/argument");
+    }
     out.entries[i].type = type;
     out.entries[i].method = m;
     out.entries[i].argument = std::move(arg);

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include <unordered_set>
+
 #include "engine/core/EngineAccess.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
@@ -17,9 +19,10 @@ void CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, L
   }
 }
 
-// A prefab's objects, inactive, with its own references resolved within the prefab.
-GameObject& BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene) {
-  LoadContext ctx(prefab.Path());
+// A prefab's objects, inactive, with its own references resolved within the prefab. `outer` is
+// the file that instances it, if any, so that depth and object limits hold across files.
+GameObject& BuildPrefab(const Prefab& prefab, Transform* parent, Scene& scene, LoadContext* outer = nullptr) {
+  LoadContext ctx(prefab.Path(), outer);
   GameObject& o = SceneLoader::BuildObject(prefab.Root(), "", parent, scene, ctx);
   ctx.roots = {&o};
   ctx.RunFixups();
@@ -80,19 +83,98 @@ void ReadComponents(GameObject& o, const Json& list, LoadContext& ctx, const std
 
 void ReadChildren(GameObject& o, const Json& list, Scene& scene, LoadContext& ctx, const std::string& path) {
   if (!list.is_array()) ctx.Fail(path, "expected an array of objects, got " + JsonKind(list));
+  ++ctx.depth;
   for (size_t i = 0; i < list.size(); ++i)
     SceneLoader::BuildObject(list[i], path + "/" + std::to_string(i), &o.GetTransform(), scene, ctx);
+  --ctx.depth;
 }
+
+// Builds the value with nlohmann's own DOM builder (linear time, no recursion) and keeps, for
+// the error messages and limits, the JSON path being read and each open object's keys. (The
+// library's parser callbacks are no substitute: they rescan the enclosing array after every
+// object, which makes a long array of objects quadratic.)
+class JsonReader {
+ public:
+  JsonReader(Json& result, const std::string& file) : dom_(result), file_(file) {}
+
+  bool null() { return Value(dom_.null()); }
+  bool boolean(bool v) { return Value(dom_.boolean(v)); }
+  bool number_integer(Json::number_integer_t v) { return Value(dom_.number_integer(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return Value(dom_.number_float(v, s));
+  }
+  bool string(Json::string_t& v) { return Value(dom_.string(v)); }
+  bool binary(Json::binary_t& v) { return Value(dom_.binary(v)); }
+  bool start_object(std::size_t n) {
+    Open(false);
+    return dom_.start_object(n);
+  }
+  bool key(Json::string_t& k) {
+    Level& object = at_.back();
+    object.key = k;
+    // A second value for a key would silently replace the first one, which a designer meant.
+    if (!object.keys.insert(k).second) throw LoadError(file_, Path(), "duplicate key");
+    return dom_.key(k);
+  }
+  bool end_object() { return Close(dom_.end_object()); }
+  bool start_array(std::size_t n) {
+    Open(true);
+    return dom_.start_array(n);
+  }
+  bool end_array() { return Close(dom_.end_array()); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // Syntax errors, invalid UTF-8 and numbers too large for any field alike.
+    throw LoadError(file_, Path(), std::string("malformed JSON: ") + e.what());
+  }
+
+  /// The JSON path of the value being read.
+  std::string Path() const {
+    std::string p;
+    for (const Level& l : at_) p += "/" + (l.array ? std::to_string(l.index) : l.key);
+    return p;
+  }
+
+ private:
+  struct Level {
+    bool array;
+    size_t index = 0;
+    std::string key;
+    std::unordered_set<std::string> keys;  // of an object, so far
+  };
+  void Open(bool array) {
+    // Refused while reading: deeper values would overflow the stack of every recursive walk
+    // over them (copies, dumps, the loader itself).
+    if (at_.size() >= static_cast<size_t>(SceneLoader::kMaxJsonDepth))
+      throw LoadError(file_, Path(),
+                      "nested deeper than " + std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
+    at_.push_back({array, 0, {}, {}});
+  }
+  bool Close(bool ok) {
+    at_.pop_back();
+    return Value(ok);
+  }
+  bool Value(bool ok) {
+    if (!at_.empty() && at_.back().array) ++at_.back().index;
+    return ok;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  const std::string& file_;
+  std::vector<Level> at_;
+};
 
 }  // namespace
 
 Json SceneLoader::Parse(std::string_view text, const std::string& file) {
+  Json result;
+  JsonReader reader(result, file);
   try {
-    return Json::parse(text);
+    Json::sax_parse(text, &reader);
   } catch (const Json::exception& e) {
-    // Syntax errors, and numbers too large for any field (out_of_range), alike.
-    throw LoadError(file, "", std::string("malformed JSON: ") + e.what());
+    throw LoadError(file, reader.Path(), std::string("malformed JSON: ") + e.what());
   }
+  return result;
 }
 
 GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Transform* parent, Scene& scene,
@@ -105,7 +187,8 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     std::shared_ptr<Prefab> prefab;
     FieldCodec<std::shared_ptr<Prefab>>::Read(prefab, j["prefab"], ctx, path + "/prefab");
     if (!prefab) ctx.Fail(path + "/prefab", "expected a prefab path");
-    GameObject& o = BuildPrefab(*prefab, parent, scene);
+    ctx.CheckNotInstancing(prefab->Path(), path + "/prefab");
+    GameObject& o = BuildPrefab(*prefab, parent, scene, &ctx);
     ReadTransform(o, j, ctx, path);
     if (j.contains("set")) {
       const Json& set = j["set"];
@@ -129,6 +212,7 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     return o;
   }
   CheckKeys(j, {"name", "active", "position", "rotation", "scale", "components", "children"}, ctx, path);
+  ctx.CountObject(ctx.depth, path);
   GameObject& o = EngineAccess::CreateUnbuilt("GameObject", scene, parent);
   ReadTransform(o, j, ctx, path);
   if (j.contains("components")) ReadComponents(o, j["components"], ctx, path + "/components");

@@ -19,6 +19,10 @@ namespace engine {
 /// Scene file: {"objects": [object, ...]}.
 class SceneLoader {
  public:
+  /// Deepest nesting of arrays and objects in a file; a scene's deepest is about 30. Values
+  /// nested thousands deep would overflow the stack of any recursive walk over them.
+  static constexpr int kMaxJsonDepth = 128;
+
   /// Builds the objects of a scene file into `scene`, still inactive (the engine activates them
   /// when it switches to the scene). On bad data nothing stays behind and LoadError names file
   /// and JSON path.
@@ -33,7 +37,8 @@ class SceneLoader {
   /// Builds one object (and its subtree) inactive under `parent` or as a root of `scene`.
   static GameObject& BuildObject(const Json& j, const std::string& path, Transform* parent, Scene& scene,
                                  LoadContext& ctx);
-  /// Parses JSON text; malformed text throws LoadError naming the file and position.
+  /// Parses JSON text; malformed text, invalid UTF-8 and nesting over kMaxJsonDepth throw
+  /// LoadError naming the file, the JSON path reached and (for syntax) line and column.
   static Json Parse(std::string_view text, const std::string& file);
 
  private:

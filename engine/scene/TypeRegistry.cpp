@@ -1,5 +1,7 @@
 #include "engine/scene/TypeRegistry.hpp"
 
+#include <cstdio>
+
 #include "engine/scene/AssetDatabase.hpp"
 
 namespace engine {
@@ -26,6 +28,9 @@ void TypeInfo::ReadFields(void* instance, const Json& object, LoadContext& ctx, 
     if (!f) ctx.Fail(path + "/" + it.key(), "unknown field of " + name);
     f->read(instance, it.value(), ctx, path + "/" + it.key());
   }
+  for (const FieldInfo& f : fields)
+    for (const auto& rule : f.rules)
+      if (std::string wrong = rule(instance); !wrong.empty()) ctx.Fail(path + "/" + f.name, wrong);
 }
 
 TypeRegistry& TypeRegistry::Get() {
@@ -61,6 +66,12 @@ const std::vector<std::pair<std::string, int>>* TypeRegistry::FindEnum(std::type
   for (const auto& e : enums_)
     if (e.first == type) return &e.second;
   return nullptr;
+}
+
+std::string NumberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", v);
+  return text;
 }
 
 std::string JsonKind(const Json& j) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +21,15 @@ namespace engine {
 
 /// A field that the loader can set from JSON.
 struct FieldInfo {
+  using Reader =
+      std::function<void(void* object, const Json& value, LoadContext& ctx, const std::string& path)>;
+  FieldInfo(std::string n, Reader r) : name(std::move(n)), read(std::move(r)) {}
+
   std::string name;
-  std::function<void(void* object, const Json& value, LoadContext& ctx, const std::string& path)> read;
+  Reader read;
+  /// Designer rules, checked on the whole object once its fields are read (an absent field is
+  /// checked with its default): each returns what is wrong, or "" when the rule holds.
+  std::vector<std::function<std::string(const void* object)>> rules;
 };
 
 /// A method that designers, animation events and delayed calls can reach by name. `argKind`
@@ -44,7 +53,8 @@ struct TypeInfo {
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
-  /// Sets the fields named in `object` (an object of field values; keys in `skip` are left out).
+  /// Sets the fields named in `object` (an object of field values; keys in `skip` are left out),
+  /// then checks every field's rules; a broken rule fails at the field's path.
   void ReadFields(void* instance, const Json& object, LoadContext& ctx, const std::string& path,
                   std::initializer_list<std::string_view> skip = {}) const;
 };
@@ -87,13 +97,27 @@ struct FieldCodec<bool> {
   }
 };
 
+/// A number as a designer would write it ("2.5", "-3", "1e+40").
+std::string NumberText(double v);
+
+/// Numbers: a value the field's type cannot hold is refused, never wrapped or cut.
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
   static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    using Limits = std::numeric_limits<V>;
     if constexpr (std::is_integral_v<V>) {
       if (!j.is_number_integer()) ctx.Fail(path, "expected an integer, got " + JsonKind(j));
-    } else if (!j.is_number()) {
-      ctx.Fail(path, "expected a number, got " + JsonKind(j));
+      const bool fits = j.is_number_unsigned() ? std::in_range<V>(j.get<std::uint64_t>())
+                                               : std::in_range<V>(j.get<std::int64_t>());
+      if (!fits)
+        ctx.Fail(path, j.dump() + " is out of range for this field (" + std::to_string(Limits::min()) +
+                           " to " + std::to_string(Limits::max()) + ")");
+    } else {
+      if (!j.is_number()) ctx.Fail(path, "expected a number, got " + JsonKind(j));
+      const double v = j.get<double>();
+      if (v > static_cast<double>(Limits::max()) || v < -static_cast<double>(Limits::max()))
+        ctx.Fail(path, j.dump() + " is out of range for this field (at most " +
+                           NumberText(static_cast<double>(Limits::max())) + " either way)");
     }
     out = j.get<V>();
   }
@@ -230,18 +254,79 @@ constexpr const char* ArgKindOf() {
     return "string";
 }
 
+template <class L>
+struct IsAssetList : std::false_type {};
+template <class A>
+struct IsAssetList<std::vector<std::shared_ptr<A>>> : std::true_type {};
+
+/// The designer rules of one field of T, stated where the field is registered:
+/// `Field("Kills", &MissionObject::Kills).Min(1);`
+template <class T, class V, class B>
+class FieldRules {
+ public:
+  FieldRules(FieldInfo& field, V B::*member) : field_(field), member_(member) {}
+
+  /// A rule of its own on the whole object, so that it may compare fields; `what` is the
+  /// message when `ok` is false.
+  FieldRules& Rule(std::function<bool(const T&)> ok, std::string what) {
+    return Add(
+        [ok = std::move(ok), what = std::move(what)](const T& t, const V&) { return ok(t) ? "" : what; });
+  }
+  /// Numbers: at least `min`.
+  FieldRules& Min(V min) requires std::is_arithmetic_v<V> {
+    return Add([min](const T&, const V& v) {
+      return v >= min ? "" : "must be at least " + Show(min) + ", got " + Show(v);
+    });
+  }
+  /// Numbers: at most `max`.
+  FieldRules& Max(V max) requires std::is_arithmetic_v<V> {
+    return Add([max](const T&, const V& v) {
+      return v <= max ? "" : "must be at most " + Show(max) + ", got " + Show(v);
+    });
+  }
+  /// Lists and texts: at least one entry.
+  FieldRules& NotEmpty() {
+    return Add([](const T&, const V& v) { return v.empty() ? std::string("must not be empty") : ""; });
+  }
+  /// Lists of assets: every entry names one (null is refused).
+  FieldRules& NoneMissing() requires IsAssetList<V>::value {
+    return Add([](const T&, const V& v) {
+      for (size_t i = 0; i < v.size(); ++i)
+        if (!v[i]) return "entry " + std::to_string(i) + " is empty";
+      return std::string();
+    });
+  }
+
+ private:
+  static std::string Show(V v) requires std::is_arithmetic_v<V> {
+    if constexpr (std::is_integral_v<V>)
+      return std::to_string(v);
+    else
+      return NumberText(static_cast<double>(v));
+  }
+  FieldRules& Add(std::function<std::string(const T&, const V&)> rule) {
+    field_.rules.push_back([rule = std::move(rule), m = member_](const void* o) {
+      const T& t = *static_cast<const T*>(o);
+      return rule(t, t.*m);
+    });
+    return *this;
+  }
+  FieldInfo& field_;  // used only within the registration statement, before another field is added
+  V B::*member_;
+};
+
 /// Describes type T to the registry; used inside ENGINE_COMPONENT / ENGINE_RECORD blocks.
 template <class T>
 class TypeBuilder {
  public:
   /// `member` may belong to a base class of T (fields shared by a family of components).
   template <class V, class B>
-  requires std::is_base_of_v<B, T>
-  void Field(const char* name, V B::*member) {
+  requires std::is_base_of_v<B, T> FieldRules<T, V, B> Field(const char* name, V B::*member) {
     info_->fields.push_back(
         {name, [member](void* o, const Json& j, LoadContext& ctx, const std::string& path) {
            FieldCodec<V>::Read(static_cast<T*>(o)->*member, j, ctx, path);
          }});
+    return FieldRules<T, V, B>(info_->fields.back(), member);
   }
   void Method(const char* name, void (T::*fn)()) {
     info_->methods.push_back({name, "", [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});

@@ -3,8 +3,6 @@
 #include <stb_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/scene/AssetDatabase.hpp"
@@ -35,11 +33,9 @@ std::shared_ptr<Sprite> Sprite::FromPng(const std::string& name, const std::vect
 namespace {
 [[maybe_unused]] const bool spriteLoader = [] {
   AssetDatabase::RegisterLoader(typeid(Sprite), [](AssetDatabase& db, const std::string& assetPath) {
-    const std::string path = db.FullPath(assetPath);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open file");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    // Read as data files are: a pipe or a device named as a picture must not stall the load.
+    const std::string file = AssetDatabase::ReadFile(db.FullPath(assetPath), AssetDatabase::kMaxMediaBytes);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
     return std::static_pointer_cast<void>(Sprite::FromPng(assetPath, bytes));
   });
   return true;

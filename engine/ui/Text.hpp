@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 /// Measures the width in screen pixels of one line of UTF-8 text at a font size in pixels.
 /// The renderer installs one that knows its font.
 using TextMeasureFn = float (*)(std::string_view text, float fontPixels, bool bold);

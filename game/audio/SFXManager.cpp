@@ -10,7 +10,7 @@ namespace game {
 ENGINE_RECORD(SoundEffect) {
   Field("soundID", &SoundEffect::soundID);
   Field("soundClip", &SoundEffect::soundClip);
-  Field("volume", &SoundEffect::volume);
+  Field("volume", &SoundEffect::volume).Min(0).Max(1);
 }
 ENGINE_COMPONENT(SFXManager) {
   Field("effects", &SFXManager::effects);

@@ -40,8 +40,7 @@ class SFXManager : public engine::Component {
   void PlaySFX(const std::string& id);
 
  private:
-  void _Play(const std::shared_ptr<engine::AudioClip>& clip,
-             float volume);  // NOLINT(bugprone-reserved-identifier): the game's own name
+  void _Play(const std::shared_ptr<engine::AudioClip>& clip, float volume);
   engine::Ref<engine::AudioListener> _listener;
   static inline engine::Ref<SFXManager> _instance;
   friend struct SFXManagerReset;

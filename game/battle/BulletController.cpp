@@ -9,8 +9,8 @@
 namespace game {
 
 ENGINE_COMPONENT(BulletController) {
-  Field("bulletSpeed", &BulletController::bulletSpeed);
-  Field("maxDistance", &BulletController::maxDistance);
+  Field("bulletSpeed", &BulletController::bulletSpeed).Min(0);
+  Field("maxDistance", &BulletController::maxDistance).Min(0);
 }
 
 void BulletController::InitializeBullet(float speed, float distance, WeaponController* weapon) {

@@ -13,14 +13,14 @@ namespace game {
 
 ENGINE_RECORD(LevelDetails) {
   Field("EnemeiesPrefabs", &LevelDetails::EnemeiesPrefabs);
-  Field("TotalEnemies", &LevelDetails::TotalEnemies);
+  Field("TotalEnemies", &LevelDetails::TotalEnemies).Min(0);
 }
 
 ENGINE_COMPONENT(EnemiesSpawner) {
   Field("spawnPoints", &EnemiesSpawner::spawnPoints);
   Field("levels", &EnemiesSpawner::levels);
   Field("currentLevel", &EnemiesSpawner::currentLevel);
-  Field("minSpawnTime", &EnemiesSpawner::minSpawnTime);
+  Field("minSpawnTime", &EnemiesSpawner::minSpawnTime).Min(0);
 }
 
 void EnemiesSpawner::OnEnable() {

@@ -15,10 +15,10 @@
 namespace game {
 
 ENGINE_COMPONENT(EnemyController) {
-  Field("Speed", &EnemyController::Speed);
-  Field("Health", &EnemyController::Health);
+  Field("Speed", &EnemyController::Speed).Min(0);
+  Field("Health", &EnemyController::Health).Min(1);
   Field("healthText", &EnemyController::healthText);
-  Field("DamagePlayer", &EnemyController::DamagePlayer);
+  Field("DamagePlayer", &EnemyController::DamagePlayer).Min(0);
   Field("DestroyEffect", &EnemyController::DestroyEffect);
   Field("DeathSound", &EnemyController::DeathSound);
 }

@@ -9,7 +9,9 @@ namespace game {
 ENGINE_COMPONENT(IndicatorController) {
   Field("pingPongSpeed", &IndicatorController::pingPongSpeed);
   Field("minBrightness", &IndicatorController::minBrightness);
-  Field("maxBrightness", &IndicatorController::maxBrightness);
+  Field("maxBrightness", &IndicatorController::maxBrightness)
+      .Rule([](const IndicatorController& c) { return c.maxBrightness >= c.minBrightness; },
+            "must not be below minBrightness");
 }
 
 void IndicatorController::Start() {

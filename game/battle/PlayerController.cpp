@@ -15,10 +15,12 @@
 namespace game {
 
 ENGINE_COMPONENT(PlayerController) {
-  Field("Health", &PlayerController::Health);
+  Field("Health", &PlayerController::Health).Min(1);
   Field("LeftBound", &PlayerController::LeftBound);
-  Field("RightBound", &PlayerController::RightBound);
-  Field("MoveSpeed", &PlayerController::MoveSpeed);
+  Field("RightBound", &PlayerController::RightBound)
+      .Rule([](const PlayerController& p) { return p.RightBound >= p.LeftBound; },
+            "must not be left of LeftBound");
+  Field("MoveSpeed", &PlayerController::MoveSpeed).Min(0);
   Field("CameraTransform", &PlayerController::CameraTransform);
   Field("RotateAnim", &PlayerController::RotateAnim);
   Field("MoveAnim", &PlayerController::MoveAnim);

@@ -10,10 +10,10 @@ namespace game {
 
 ENGINE_COMPONENT(WeaponController) {
   Field("bulletPrefab", &WeaponController::bulletPrefab);
-  Field("bulletSpeed", &WeaponController::bulletSpeed);
-  Field("shootingRange", &WeaponController::shootingRange);
-  Field("shootingRate", &WeaponController::shootingRate);
-  Field("damage", &WeaponController::damage);
+  Field("bulletSpeed", &WeaponController::bulletSpeed).Min(0);
+  Field("shootingRange", &WeaponController::shootingRange).Min(0);
+  Field("shootingRate", &WeaponController::shootingRate).Min(0);
+  Field("damage", &WeaponController::damage).Min(0);
   Field("bulletSpawnPoint", &WeaponController::bulletSpawnPoint);
   Field("bulletFireSound", &WeaponController::bulletFireSound);
   Method("Shoot", &WeaponController::Shoot);

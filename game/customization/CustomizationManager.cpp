@@ -281,8 +281,8 @@ engine::Routine CustomizationManager::DisableBuyBtn(engine::Ref<engine::GameObje
 }
 
 void CustomizationManager::OnItemBuy(int position, ItemsTypes slot, bool detachable,
-                                     engine::Ref<engine::GameObject> buyButton,
-                                     engine::Ref<engine::GameObject> priceDisplay) {
+                                     const engine::Ref<engine::GameObject>& buyButton,
+                                     const engine::Ref<engine::GameObject>& priceDisplay) {
   const int k = detachable ? position - 1 : position;
   if (k < 0 || k >= static_cast<int>(CurrentCustomizationItems.size())) return;
   const int price = CurrentCustomizationItems[static_cast<size_t>(k)].Price;

@@ -113,8 +113,9 @@ class CustomizationManager : public engine::Component {
   void UpdateSelectionUI(ItemsTypes slot);
   void UpdateSelectionUI(int position);
   void OnItemSelect(int position, ItemsTypes slot, bool remove, bool detachable);
-  void OnItemBuy(int position, ItemsTypes slot, bool detachable, engine::Ref<engine::GameObject> buyButton,
-                 engine::Ref<engine::GameObject> priceDisplay);
+  void OnItemBuy(int position, ItemsTypes slot, bool detachable,
+                 const engine::Ref<engine::GameObject>& buyButton,
+                 const engine::Ref<engine::GameObject>& priceDisplay);
   void DeleteAllGeneratedUIs();
   engine::Routine DisableBuyBtn(engine::Ref<engine::GameObject> buyButton);
   engine::Button* Tab(ItemsTypes slot) const;

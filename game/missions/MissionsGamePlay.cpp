@@ -27,10 +27,10 @@ ENGINE_COMPONENT(MissionsGamePlay) {
   Field("EnteriesText", &MissionsGamePlay::EnteriesText);
   Field("TimerUI", &MissionsGamePlay::TimerUI);
   Field("TimerText", &MissionsGamePlay::TimerText);
-  Field("DelayBeforeFailedUI", &MissionsGamePlay::DelayBeforeFailedUI);
+  Field("DelayBeforeFailedUI", &MissionsGamePlay::DelayBeforeFailedUI).Min(0);
   Field("FailedUI", &MissionsGamePlay::FailedUI);
   Field("FailedUI_ReasonText", &MissionsGamePlay::FailedUI_ReasonText);
-  Field("DelayBeforePassUI", &MissionsGamePlay::DelayBeforePassUI);
+  Field("DelayBeforePassUI", &MissionsGamePlay::DelayBeforePassUI).Min(0);
   Field("PassUI", &MissionsGamePlay::PassUI);
   Field("PassUI_KillsText", &MissionsGamePlay::PassUI_KillsText);
   Field("PassUI_TimeText", &MissionsGamePlay::PassUI_TimeText);

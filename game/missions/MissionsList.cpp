@@ -15,16 +15,31 @@ ENGINE_RECORD(MissionObject) {
   Field("MissionDetails", &MissionObject::MissionDetails);
   Field("MissionIcon", &MissionObject::MissionIcon);
   Field("TypeOfMission", &MissionObject::TypeOfMission);
-  Field("Kills", &MissionObject::Kills);
-  Field("MissionTime", &MissionObject::MissionTime);
-  Field("EnemiesPrefabs", &MissionObject::EnemiesPrefabs);
-  Field("SpawnDelayMin", &MissionObject::SpawnDelayMin);
-  Field("SpawnDelayMax", &MissionObject::SpawnDelayMax);
-  Field("MaxEntriesToFail", &MissionObject::MaxEntriesToFail);
+  Field("Kills", &MissionObject::Kills).Min(1);
+  Field("MissionTime", &MissionObject::MissionTime)
+      .Min(0)
+      .Rule([](const MissionObject& m) { return !m.MISSION_TIME() || m.MissionTime > 0; },
+            "a TIME_BASED mission needs a time above 0");
+  Field("EnemiesPrefabs", &MissionObject::EnemiesPrefabs).NotEmpty().NoneMissing();
+  Field("SpawnDelayMin", &MissionObject::SpawnDelayMin).Min(0);
+  Field("SpawnDelayMax", &MissionObject::SpawnDelayMax)
+      .Rule([](const MissionObject& m) { return m.SpawnDelayMax >= m.SpawnDelayMin; },
+            "must not be below SpawnDelayMin");
+  Field("MaxEntriesToFail", &MissionObject::MaxEntriesToFail).Min(1);
   Field("AmbientLight", &MissionObject::AmbientLight);
-  Field("index", &MissionObject::index);
+  Field("index", &MissionObject::index).Min(0);
 }
-ENGINE_RECORD(MissionsList) { Field("Missions", &MissionsList::Missions); }
+ENGINE_RECORD(MissionsList) {
+  // Lock keys, environments and the current mission all count by position.
+  Field("Missions", &MissionsList::Missions)
+      .Rule(
+          [](const MissionsList& l) {
+            for (size_t i = 0; i < l.Missions.size(); ++i)
+              if (l.Missions[i].index != static_cast<int>(i)) return false;
+            return true;
+          },
+          "every mission's index must be its position in the list");
+}
 
 bool MissionsList::IsMissionLocked(int missionIndex) const {
   try {

@@ -12,7 +12,7 @@ ENGINE_ENUM(Currencies, {"Money", 0}, {"Diamonds", 1});
 ENGINE_RECORD(CurrencyDefaultValue) {
   Field("id", &CurrencyDefaultValue::id);
   Field("Currency", &CurrencyDefaultValue::Currency);
-  Field("DefaultAmount", &CurrencyDefaultValue::DefaultAmount);
+  Field("DefaultAmount", &CurrencyDefaultValue::DefaultAmount).Min(0);
 }
 ENGINE_COMPONENT(CurrencyManagement) { Field("DefaultValues", &CurrencyManagement::DefaultValues); }
 

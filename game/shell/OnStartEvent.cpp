@@ -7,8 +7,15 @@ namespace game {
 
 ENGINE_COMPONENT(OnStartEvent) {
   Field("RandomDelay", &OnStartEvent::RandomDelay);
-  Field("Delay", &OnStartEvent::Delay);
-  Field("Delays", &OnStartEvent::Delays);
+  Field("Delay", &OnStartEvent::Delay).Min(0);
+  Field("Delays", &OnStartEvent::Delays)
+      .Rule(
+          [](const OnStartEvent& e) {
+            for (float d : e.Delays)
+              if (d < 0) return false;
+            return true;
+          },
+          "delays must not be negative");
   Field("OnStart", &OnStartEvent::OnStart);
 }
 

@@ -23,7 +23,6 @@ ENGINE_COMPONENT(SplashScreen) {
   Method("OnEndDelayed", &SplashScreen::OnEndDelayed);
 }
 
-
 void SplashScreen::Awake() { CustomizationManager::EnsureDefaultCustomizations(); }
 
 engine::GameObject* SplashScreen::Overlay() const {

@@ -68,7 +68,7 @@ TEST_F(GlWindow, RedBoxOnBlueSkyWithPlusXOnTheRight) {
   EXPECT_GT(right.x, width * 0.75f);
   EXPECT_RGB_NEAR(At(static_cast<int>(right.x), static_cast<int>(right.y)), 0, 255, 0, 8);
   EXPECT_RGB_NEAR(At(width - 1 - static_cast<int>(right.x), static_cast<int>(right.y)), 0, 0, 255, 8);
-  EXPECT_GT(app->Renderer()->LastDrawCalls(), 1);
+  EXPECT_EQ(app->Renderer()->LastDrawCalls(), 1);  // both boxes, whatever their sizes, in one call
 }
 
 TEST_F(GlWindow, OpenGlEsContextDrawsTheSameScene) {
@@ -182,6 +182,42 @@ TEST_F(GlWindow, SeeThroughBoxBlendsOverTheSky) {
     {"name": "Glass", "components": [{"type": "MeshRenderer", "size": [2, 2, 0.1], "color": [1, 0, 0, 0.5]}]}]})");
   Frame();
   EXPECT_RGB_NEAR(AtFraction(0.5f, 0.5f), 128, 0, 128, 10);
+}
+
+// Small shapes share a call whatever their sizes and colours, a mirrored one showing its front
+// faces too; a sphere this near has a mesh of its own; see-through ones keep their far-to-near
+// order inside one call.
+TEST_F(GlWindow, ObjectsOfOneShapeShareADrawCallAndKeepTheirOwnLook) {
+  world->LoadSceneText(R"({"objects": [
+    {"name": "Settings", "components": [{"type": "SceneLighting", "skyTopColor": [0, 0, 1],
+      "skyBottomColor": [0, 0, 1], "ambientColor": [1, 1, 1], "ambientIntensity": 0.2,
+      "sunDirection": [0, 0, 1], "sunColor": [1, 1, 1], "sunIntensity": 0.8}]},
+    {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Small", "position": [-3, 1, 0], "components": [{"type": "MeshRenderer", "size": [0.5, 0.5, 0.5], "color": [1, 0, 0]}]},
+    {"name": "Tall", "position": [-1.5, 1, 0], "components": [{"type": "MeshRenderer", "size": [0.6, 1.5, 0.6], "color": [0, 1, 0]}]},
+    {"name": "Wide", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "size": [1, 0.5, 1], "color": [1, 1, 0]}]},
+    {"name": "Mirrored", "position": [1.5, 1, 0], "scale": [-1, 1, 1], "components": [{"type": "MeshRenderer", "size": [0.8, 0.8, 0.8], "color": [0, 1, 1]}]},
+    {"name": "Ball", "position": [3, 1, 0], "components": [{"type": "MeshRenderer", "shape": "Sphere", "size": [0.8, 0.8, 0.8], "color": [1, 0, 1]}]},
+    {"name": "FarGlass", "position": [0, -1.5, 1], "components": [{"type": "MeshRenderer", "size": [1, 1, 0.1], "color": [1, 0, 0, 0.5]}]},
+    {"name": "NearGlass", "position": [0, -1.5, 0], "components": [{"type": "MeshRenderer", "size": [1, 1, 0.1], "color": [0, 1, 0, 0.5]}]}]})");
+  Frame();
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const auto at = [&](Vec3 p) {
+    const Vec3 s = Camera::Main()->WorldToScreenPoint(p, screen);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  // Front faces lit by ambient 0.2 plus the full sun: each object in its own colour.
+  EXPECT_RGB_NEAR(at({-3, 1, -0.25f}), 255, 0, 0, 8);
+  EXPECT_RGB_NEAR(at({-1.5f, 1, -0.3f}), 0, 255, 0, 8);
+  EXPECT_RGB_NEAR(at({0, 1, -0.5f}), 255, 255, 0, 8);
+  EXPECT_RGB_NEAR(at({1.5f, 1, -0.4f}), 0, 255, 255, 8);
+  EXPECT_RGB_NEAR(at({3, 1, -0.4f}), 255, 0, 255, 8);
+  // Sizes come from the instance: the small box ends where its half size says.
+  EXPECT_RGB_NEAR(at({-3, 1.4f, -0.25f}), 0, 0, 255, 8);
+  // Green at half over red at half over blue.
+  EXPECT_RGB_NEAR(at({0, -1.5f, -0.05f}), 64, 128, 64, 10);
+  // The boxes, mirrored one included; the sphere; the two glasses.
+  EXPECT_EQ(app->Renderer()->LastDrawCalls(), 3);
 }
 
 TEST_F(GlWindow, HiddenOrDisabledRenderersAreNotDrawn) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -94,6 +95,7 @@ TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
       "--headless --screenshot a.png --frames 2",
       "--bogus",
       "--assets",
+      "--prefs ''",
   };
   for (const char* args : rows) {
     SCOPED_TRACE(args);
@@ -128,6 +130,31 @@ TEST(GameCommand, HeadlessRunsTheStartSceneForTheFramesAsked) {
     EXPECT_NE(r.output.find(row.line), std::string::npos) << r.output;
     EXPECT_EQ(r.exitCode, std::string(row.args).find("--autoplay") != std::string::npos ? 2 : 0);
   }
+}
+
+// Without --prefs a headless run keeps its saved game in the user's own data folder, private to the
+// user, never in the shared temporary folder; a link planted in its place is not followed.
+TEST(GameCommand, TheHeadlessSavedGameIsPrivateToTheUserAndNoPlantedLinkIsFollowed) {
+  const fs::path home = test::TempPath("home");
+  fs::remove_all(home);
+  fs::create_directories(home);
+  const std::string env = "env -u XDG_DATA_HOME HOME=" + Quoted(home.string());
+  const Result r = Game("--headless --frames 3", env);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const fs::path folder = home / ".local" / "share" / "gatehold";
+  EXPECT_TRUE(fs::is_regular_file(folder / "autoplay.db")) << r.output;
+  EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+
+  const fs::path victim = home / "victim.txt";
+  std::ofstream(victim) << "someone else's file";
+  fs::remove(folder / "autoplay.db");
+  fs::create_symlink(victim, folder / "autoplay.db");
+  const Result planted = Game("--headless --frames 3", env);
+  EXPECT_NE(planted.exitCode, 0) << planted.output;
+  EXPECT_NE(planted.output.find("symbolic link"), std::string::npos) << planted.output;
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
 }
 
 bool IsPng(const std::string& path) {

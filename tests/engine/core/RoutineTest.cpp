@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
-
 #include "tests/support/World.hpp"
 
 using engine::GameObject;

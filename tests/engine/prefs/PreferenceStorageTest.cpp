@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,26 +222,68 @@ TEST_F(PreferenceStorageTest, ValuesSurviveReopeningAndFoldersAreCreated) {
   EXPECT_FALSE(storage->HasKey("gone"));
 }
 
-TEST_F(PreferenceStorageTest, OpenFailuresNameThePathAndTouchNothing) {
+// A child process that holds the storage at `path` open until it is killed.
+pid_t HoldOpen(const fs::path& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    auto storage = PreferenceStorage::Open(path).storage;
+    const char ready = storage ? 1 : 0;
+    if (::write(fds[1], &ready, 1) != 1) _exit(4);
+    pause();
+    _exit(0);
+  }
+  close(fds[1]);
+  char ready = 0;
+  const bool held = read(fds[0], &ready, 1) == 1 && ready == 1;
+  close(fds[0]);
+  if (!held) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
+}
+
+TEST_F(PreferenceStorageTest, OpenFailuresSayWhatHappenedNameThePathAndTouchNothing) {
   const fs::path file = folder / "plain-file";
-  WriteFile(file, "I am a text file and I must stay one. " + std::string(4096, 'z'));
+  WriteFile(file, "I am a text file and I must stay one.");
   const fs::path directory = folder / "a-folder";
   fs::create_directory(directory);
+  const fs::path target = folder / "elsewhere.db";
+  WriteFile(target, "not for the game");
+  const fs::path link = folder / "planted.db";
+  fs::create_symlink(target, link);
+  const fs::path held = folder / "held.db";
+  const pid_t holder = HoldOpen(held);
+  ASSERT_GT(holder, 0);
   struct Case {
     const char* what;
     fs::path path;
+    const char* says;
   };
   const Case cases[] = {
-      {"folder under a regular file", file / "sub" / "prefs.db"},
-      {"path is a folder", directory},
-      {"file is not a database", file},
+      {"folder under a regular file", file / "sub" / "prefs.db", "cannot create its folder"},
+      {"path is a folder", directory, "it is a folder"},
+      {"name too long", folder / std::string(300, 'n'), "the path is too long"},
+      {"path too long", folder / fs::path(std::string(5000, 'p')) / "prefs.db", "the path is too long"},
+      {"symbolic link", link, "symbolic link"},
+      {"locked by another process", held, "in use by another process"},
   };
   for (const Case& c : cases) {
     PreferenceStorage::OpenResult opened = PreferenceStorage::Open(c.path);
     EXPECT_FALSE(opened.storage) << c.what;
     EXPECT_NE(opened.message.find(c.path.string()), std::string::npos) << c.what << ": " << opened.message;
+    EXPECT_NE(opened.message.find(c.says), std::string::npos) << c.what << ": " << opened.message;
+    EXPECT_EQ(opened.message.find("cannot be read"), std::string::npos) << c.what << ": " << opened.message;
   }
-  EXPECT_EQ(ReadFile(file), "I am a text file and I must stay one. " + std::string(4096, 'z'));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(PreferenceStorage::Open(held).storage) << "the lock ends with the process that held it";
+  EXPECT_EQ(ReadFile(file), "I am a text file and I must stay one.");
+  EXPECT_EQ(ReadFile(target), "not for the game");
   EXPECT_TRUE(MovedAside().empty());
   EXPECT_FALSE(PreferenceStorage::Open("").storage);
 }
@@ -301,6 +344,164 @@ TEST_F(PreferenceStorageTest, ASecondDamagedFileNeverOverwritesTheFirstCopy) {
               (kept[0] == damaged[1] && kept[1] == damaged[0]));
 }
 
+// Writes a database of any layout with SQLite itself, as another program (or a hostile file) would.
+void WriteRawDatabase(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A storage of this game holding "old" = 1.
+void WriteOldStorage(const fs::path& path) {
+  auto storage = PreferenceStorage::Open(path).storage;
+  ASSERT_TRUE(storage);
+  ASSERT_TRUE(storage->SetInt("old", 1));
+}
+
+// The write-ahead log of another storage (holding "stranger" = 2), as a kill would have left it.
+std::string StrangerLog(const fs::path& folder) {
+  const fs::path other = folder / "other" / "prefs.db";
+  auto storage = PreferenceStorage::Open(other).storage;
+  if (!storage) return {};
+  for (int i = 0; i < 50; ++i) storage->SetInt("stranger" + std::to_string(i), 2);
+  return ReadFile(other.string() + "-wal");
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  return bytes;
+}
+
+// A file the storage refuses, or a companion that does not belong to it. Each is set aside with its
+// bytes kept, the storage opens anyway, says so once, and holds nothing of the refused file.
+struct Hostile {
+  const char* name;
+  std::function<void(const fs::path& path, const fs::path& folder)> make;
+  // The file set aside: "" the database itself, else the companion's suffix.
+  const char* setAside;
+};
+
+TEST_F(PreferenceStorageTest, HostileFilesAreSetAsideAndTheStorageStartsFresh) {
+  const Hostile cases[] = {
+      {"damaged header",
+       [](const fs::path& p, const fs::path&) {
+         WriteOldStorage(p);
+         std::string bytes = ReadFile(p);
+         for (std::size_t i = 16; i < 24; ++i) bytes[i] = '\xff';
+         WriteFile(p, bytes);
+       },
+       ""},
+      {"random bytes", [](const fs::path& p, const fs::path&) { WriteFile(p, RandomBytes(8192, 7)); }, ""},
+      {"text file", [](const fs::path& p, const fs::path&) { WriteFile(p, "coins=1000000\nmission=99\n"); },
+       ""},
+      {"damaged page", [](const fs::path& p, const fs::path&) { MakeDamagedDatabase(p, 3); }, ""},
+      {"values in another layout",
+       [](const fs::path& p, const fs::path&) {
+         WriteRawDatabase(p,
+                          "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('old', 1)");
+       },
+       ""},
+      {"table lacking its key constraint",
+       [](const fs::path& p, const fs::path&) {
+         WriteRawDatabase(p,
+                          "CREATE TABLE prefs (key TEXT NOT NULL, kind INTEGER NOT NULL, value);"
+                          "INSERT INTO prefs VALUES ('old', 0, 1), ('old', 0, 5)");
+       },
+       ""},
+      {"table with a trigger",
+       [](const fs::path& p, const fs::path&) {
+         WriteRawDatabase(p,
+                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                          "WITHOUT ROWID; INSERT INTO prefs VALUES ('old', 0, 1);"
+                          "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+       },
+       ""},
+      {"another program's database",
+       [](const fs::path& p, const fs::path&) {
+         WriteRawDatabase(p, "CREATE TABLE accounts (id INTEGER PRIMARY KEY, owner TEXT)");
+       },
+       ""},
+      {"write-ahead log without its database",
+       [](const fs::path& p, const fs::path& f) { WriteFile(p.string() + "-wal", StrangerLog(f)); }, "-wal"},
+      {"write-ahead log of another storage",
+       [](const fs::path& p, const fs::path& f) {
+         WriteOldStorage(p);
+         WriteFile(p.string() + "-wal", StrangerLog(f));
+       },
+       "-wal"},
+      {"rollback journal beside a database with a write-ahead log",
+       [](const fs::path& p, const fs::path&) {
+         WriteOldStorage(p);
+         WriteFile(p.string() + "-journal", RandomBytes(4096, 9));
+       },
+       "-journal"},
+  };
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    c.make(path, folder);
+    fs::remove_all(folder / "other", ec);
+    const fs::path refused = path.string() + c.setAside;
+    const std::string bytes = ReadFile(refused);
+    ASSERT_FALSE(bytes.empty());
+    const bool hadOld = std::string(c.setAside) != "" && fs::exists(path);
+
+    PreferenceStorage::OpenResult opened = PreferenceStorage::Open(path);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    EXPECT_NE(opened.message.find(path.string()), std::string::npos) << opened.message;
+    EXPECT_NE(opened.message.find(".corrupt-"), std::string::npos) << opened.message;
+    EXPECT_EQ(opened.storage->ResetNotice().rfind("storage was reset: ", 0), 0u)
+        << opened.storage->ResetNotice();
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      const std::string suffix = c.setAside;
+      if (name.find(".corrupt-") != std::string::npos && name.size() > suffix.size() &&
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+          ReadFile(entry.path()) == bytes)
+        kept = true;
+    }
+    EXPECT_TRUE(kept) << "the refused file must be kept byte for byte beside the storage";
+    // A database that was sound on its own keeps its values; nothing of a refused file shows.
+    EXPECT_EQ(opened.storage->GetInt("old", -1), hadOld ? 1 : -1);
+    EXPECT_FALSE(opened.storage->HasKey("stranger0"));
+    ASSERT_TRUE(opened.storage->SetInt("fresh", 3)) << opened.storage->LastError();
+    opened.storage.reset();
+
+    PreferenceStorage::OpenResult again = PreferenceStorage::Open(path);
+    ASSERT_TRUE(again.storage) << again.message;
+    EXPECT_EQ(again.message, "") << "the notice is given once";
+    EXPECT_EQ(again.storage->GetInt("fresh", -1), 3);
+    EXPECT_EQ(again.storage->GetInt("old", -1), hadOld ? 1 : -1);
+  }
+}
+
+// A value the storage cannot hold as written fails to read, logged, rather than reading as a cut value.
+TEST_F(PreferenceStorageTest, StoredValuesBeyondTheirKindFailToReadInsteadOfBeingCut) {
+  { auto storage = OpenClean(); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('big', 0, 4294967297), ('huge', 1, 1e300), "
+                         "('blob', 2, x'00ff'), ('odd', 7, 1), ('fine', 0, -2147483648)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  EXPECT_EQ(storage->GetInt("big", -1), -1) << "4294967297 must not read as 1";
+  EXPECT_NE(storage->LastError().find("4294967297"), std::string::npos) << storage->LastError();
+  EXPECT_EQ(storage->GetFloat("huge", -1), -1) << "1e300 must not read as infinity";
+  EXPECT_EQ(storage->GetString("blob", "-"), "-");
+  EXPECT_EQ(storage->GetInt("odd", -1), -1);
+  EXPECT_TRUE(storage->HasKey("odd"));
+  EXPECT_EQ(storage->GetInt("fine", 0), std::numeric_limits<std::int32_t>::min());
+}
+
 // A writer process acknowledges each value on a pipe after its set returned; it is killed at a
 // random-ish moment, several times over the same file. Every acknowledged value must be there
 // afterwards and the file must pass its integrity check.
@@ -352,8 +553,6 @@ TEST_F(PreferenceStorageTest, AGroupOfWritesIsStoredWholeOrNotAtAll) {
     auto storage = OpenClean();
     ASSERT_TRUE(storage);
     ASSERT_TRUE(storage->SetInt("kept", 1));
-    auto other = OpenClean();  // a second connection sees only what is committed
-    ASSERT_TRUE(other);
     {
       PreferenceStorage::Transaction group(*storage);
       EXPECT_TRUE(storage->SetInt("a", 7));
@@ -366,18 +565,18 @@ TEST_F(PreferenceStorageTest, AGroupOfWritesIsStoredWholeOrNotAtAll) {
           EXPECT_TRUE(inner.Commit());
         }
       }
-      // The group reads its own writes; nobody else does before the commit.
+      // The group reads its own writes.
       EXPECT_EQ(storage->GetInt("a", -1), 7);
       EXPECT_FALSE(storage->HasKey("kept"));
-      EXPECT_FALSE(other->HasKey("a"));
-      EXPECT_EQ(other->GetInt("kept", -1), 1);
       if (e.commit) {
         EXPECT_EQ(group.Commit(), e.stored);
         EXPECT_EQ(storage->LastError().empty(), e.stored) << storage->LastError();
       }
     }
+    // What the storage serves after the group is what the file holds.
+    EXPECT_EQ(storage->GetInt("a", -1), e.stored ? 7 : -1);
+    EXPECT_EQ(storage->HasKey("kept"), !e.stored);
     storage.reset();
-    other.reset();
     storage = OpenClean();
     ASSERT_TRUE(storage);
     EXPECT_EQ(storage->GetInt("a", -1), e.stored ? 7 : -1);

@@ -152,7 +152,7 @@ TEST_P(LoaderErrors, NameFileAndPlaceAndLeaveNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LoaderErrors,
     ::testing::Values(
-        BadCase{R"({"objects": [ {"name": "a"}, ]})", "level.json: /: malformed JSON"},
+        BadCase{R"({"objects": [ {"name": "a"}, ]})", "level.json: /objects/1: malformed JSON"},
         BadCase{"2e823", "level.json: /: malformed JSON"},  // a number no field can hold
         BadCase{R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
                 "level.json: /objects/0/components/0/type: unknown component \"Nope\""},

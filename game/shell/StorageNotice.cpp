@@ -1,0 +1,34 @@
+#include "game/shell/StorageNotice.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "engine/scene/TypeRegistry.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace game {
+namespace {
+// The menu is entered again after every mission; the notice belongs to the first time only.
+bool shown = false;
+[[maybe_unused]] const bool resets = (engine::Engine::OnReset([] { shown = false; }), true);
+}  // namespace
+
+ENGINE_COMPONENT(StorageNotice) { Field("seconds", &StorageNotice::seconds); }
+
+void StorageNotice::Start() {
+  engine::PreferenceStorage& storage = engine::Prefs();
+  engine::Text* text = GetComponent<engine::Text>();
+  if (storage.ResetNotice().empty() || shown || text == nullptr) {
+    Owner().SetActive(false);
+    return;
+  }
+  shown = true;
+  text->SetText(storage.ResetNotice());
+}
+
+void StorageNotice::Update() {
+  shownFor_ += engine::Time::UnscaledDeltaTime();
+  if (shownFor_ >= seconds) Owner().SetActive(false);
+}
+
+}  // namespace game
