@@ -32,7 +32,7 @@ class HeadlessRunner {
     }
     return done();
   }
-  /// The sound output installed in the engine: every play since the runner was made.
+  /// The sound output installed in the engine; it keeps the plays only when asked (keepPlays).
   RecordingAudioDevice& Recorder() { return recorder_; }
 
  private:

@@ -16,8 +16,9 @@ VoiceId RecordingAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float 
   if (!clip) return kNoVoice;
   const VoiceId id = next_++;
   volume = ClampVolume(volume);
-  plays.push_back(
-      {clip->name, volume, loop, position, Engine::HasCurrent() ? Engine::Current().FrameCount() : 0, id});
+  if (keepPlays)
+    plays.push_back(
+        {clip->name, volume, loop, position, Engine::HasCurrent() ? Engine::Current().FrameCount() : 0, id});
   const double length = clip->LengthSeconds();
   voices_.push_back({id, std::move(clip), length, 0, volume, loop});
   return id;

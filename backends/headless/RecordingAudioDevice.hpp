@@ -9,8 +9,8 @@
 namespace engine {
 
 /// The headless backend's sound output (the headless runner installs one): it plays nothing,
-/// records every play so that tests can check sounds, and times each voice by the real time
-/// passed to Advance, so voices end when their clip would have.
+/// records every play when asked to, so that tests can check sounds, and times each voice by the
+/// real time passed to Advance, so voices end when their clip would have.
 class RecordingAudioDevice : public AudioDevice {
  public:
   /// One call of Play.
@@ -27,8 +27,10 @@ class RecordingAudioDevice : public AudioDevice {
     VoiceId voice = kNoVoice;
   };
 
-  /// Every play since the device was made (or the list last cleared), oldest first.
+  /// Every play since recording was turned on (or the list last cleared), oldest first.
   std::vector<PlayRecord> plays;
+  /// Off by default: a game that runs for hours without a sound device would keep every play.
+  bool keepPlays = false;
 
   VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                std::optional<Vec3> position) override;

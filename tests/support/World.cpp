@@ -22,7 +22,9 @@ engine::EngineOptions WithPlatform(engine::EngineOptions o, engine::NullPlatform
 
 World::World(engine::EngineOptions options)
     : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))),
-      runner_(*engine_) {}
+      runner_(*engine_) {
+  runner_.Recorder().keepPlays = true;  // what tests read
+}
 
 World::~World() = default;
 

@@ -49,6 +49,16 @@ INSTANTIATE_TEST_SUITE_P(Table, VoiceTiming,
                                            TimingCase{"LoopFrozenGame", true, 0, 1.0f / 60, 14}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Headless games run for hours on this device; only tests ask it to keep what it played.
+TEST_F(Device, KeepsNoRecordOfPlaysUnlessAskedYetTimesTheirVoices) {
+  engine::RecordingAudioDevice device;
+  const engine::VoiceId voice = device.Play(beep, 1, false, std::nullopt);
+  EXPECT_TRUE(device.IsPlaying(voice));
+  EXPECT_TRUE(device.plays.empty());
+  device.Advance(1);
+  EXPECT_FALSE(device.IsPlaying(voice));
+}
+
 TEST_F(OneShot, AtAPointIsRecordedAndCleansUpAfterTheClip) {
   world.Step(2);
   const size_t objects = world.Engine().ObjectCount();
@@ -118,6 +128,7 @@ TEST_F(OneShot, OutlivesTheObjectThatAsked) {
 
 TEST_F(Device, InstallingOneStopsTheOldVoicesAndSourcesForgetThemRemovingItLeavesSilence) {
   engine::RecordingAudioDevice backend;
+  backend.keepPlays = true;
   AudioSource& s = MakeSource("Speaker", beep, true);
   s.Play();
   Audio().SetDevice(&backend);
