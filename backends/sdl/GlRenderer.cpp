@@ -76,6 +76,9 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   skyLoc_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uTop"), sky_.Uniform("uBottom"),
              sky_.Uniform("uExposure"), sky_.Uniform("uBands")};
   glGenVertexArrays(1, &emptyVao_);
+  GLint windowSamples = 0;
+  glGetIntegerv(GL_SAMPLES, &windowSamples);
+  multisampledWindow_ = windowSamples > 0;
   return true;
 }
 

@@ -62,6 +62,8 @@ class GlRenderer : public Renderer {
     GLint invViewProj, top, bottom, exposure, bands;
   } skyLoc_{};
   GlRenderTarget target_;
+  // A window opened with its own multisampling cannot take the stretched scene: drawn straight in.
+  bool multisampledWindow_ = false;
   GlQuadBatch quads_;
   GlText text_;
   int drawCalls_ = 0;

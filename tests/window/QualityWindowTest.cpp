@@ -128,14 +128,16 @@ TEST_F(QualityWindow, LowestDrawsACoarseSceneAndHighestAnAntialiasedOne) {
 TEST_F(QualityWindow, EachLevelDrawsItsOwnPicture) {
   world->LoadSceneText(kScene);
   Frame(30);  // the flare fully faded in, so that only the level changes the picture
-  std::set<std::vector<std::uint8_t>> pictures;
+  std::vector<std::uint8_t> below;
   for (int level = 0; level <= 5; ++level) {
     Show(level);
     EXPECT_EQ(Application::QualityLevel(), level);
-    pictures.insert(pixels);
+    // Levels 4 and 5 differ only in how far labels reach, and this scene has none.
+    if (level > 0) {
+      EXPECT_EQ(pixels == below, level == 5) << "level " << level << " against the one below";
+    }
+    below = pixels;
   }
-  // Levels 4 and 5 differ only in how far labels reach, and this scene has none.
-  EXPECT_EQ(pictures.size(), 5u);
 }
 
 }  // namespace
