@@ -11,6 +11,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderQuality.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
@@ -39,11 +40,13 @@ uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 uniform float uExposure;
+uniform float uBands;
 out vec4 oColor;
 void main() {
   vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(p.xyz / p.w);
   float t = smoothstep(0.0, 0.65, dir.y);
+  if (uBands > 0.0) t = floor(t * uBands + 0.5) / uBands;
   oColor = vec4(mix(uBottom, uTop, t) * uExposure, 1.0);
 }
 )";
@@ -71,8 +74,11 @@ bool GlRenderer::Init(bool gles, std::string& error) {
   if (!quads_.Init(gles, error)) return false;
   if (!text_.Init(error)) return false;
   skyLoc_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uTop"), sky_.Uniform("uBottom"),
-             sky_.Uniform("uExposure")};
+             sky_.Uniform("uExposure"), sky_.Uniform("uBands")};
   glGenVertexArrays(1, &emptyVao_);
+  GLint windowSamples = 0;
+  glGetIntegerv(GL_SAMPLES, &windowSamples);
+  multisampledWindow_ = windowSamples > 0;
   return true;
 }
 
@@ -80,7 +86,14 @@ void GlRenderer::Draw(Engine& engine) {
   const Vec2 screen = engine.GetPlatform().ScreenSize();
   drawCalls_ = 0;
   if (screen.x < 1 || screen.y < 1) return;
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  const int screenW = static_cast<int>(screen.x), screenH = static_cast<int>(screen.y);
+  const RenderQuality& quality = RenderQuality::Current();
+  // The scene in its own target at the level's resolution; the UI afterwards, sharp, on the window.
+  const Vec2 scene{std::max(1.0f, std::round(screen.x * quality.renderScale)),
+                   std::max(1.0f, std::round(screen.y * quality.renderScale))};
+  const bool offscreen =
+      target_.Bind(static_cast<int>(scene.x), static_cast<int>(scene.y), quality.msaaSamples);
+  if (!offscreen) glViewport(0, 0, screenW, screenH);
   RenderSystem& rs = engine.System<RenderSystem>();
   Camera* cam = Camera::Main();
   SceneLighting* light = SceneLighting::Active();
@@ -91,21 +104,26 @@ void GlRenderer::Draw(Engine& engine) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (cam) {
+    // Screen positions stay in window pixels (the quads map them to the viewport); only the
+    // size of a pixel, which sets mesh and label detail, follows the target.
+    const float pixelScale = offscreen ? scene.y / screen.y : 1.0f;
     const glm::mat4 view = cam->ViewMatrix();
     const glm::mat4 proj = cam->ProjectionMatrix(screen.x / screen.y);
-    if (light) DrawSky(*light, proj, view);
-    DrawMeshes(rs, *cam, light, proj * view, screen.y);
+    if (light) DrawSky(*light, proj, view, quality.skyBands);
+    DrawMeshes(rs, *cam, light, proj * view, screen.y * pixelScale);
     quads_.Begin(screen);
-    DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime());
+    DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime(), quality.flares);
     quads_.Flush();
     quads_.Begin(screen, true);
-    DrawTextMeshes(rs, *cam, light, screen, proj * view);
+    DrawTextMeshes(rs, *cam, light, screen, proj * view, quality.minLabelPixels);
     quads_.Flush();
   }
+  if (offscreen) target_.Present(screenW, screenH);
   DrawUi(engine, screen);
 }
 
-void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view) {
+void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view,
+                         int bands) {
   // Directions only: the view without its translation.
   const glm::mat4 invViewProj = glm::inverse(proj * glm::mat4(glm::mat3(view)));
   glDisable(GL_DEPTH_TEST);
@@ -117,6 +135,7 @@ void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, cons
   glUniform3f(skyLoc_.top, top.x, top.y, top.z);
   glUniform3f(skyLoc_.bottom, bottom.x, bottom.y, bottom.z);
   glUniform1f(skyLoc_.exposure, std::max(light.SkyExposure(), 0.0f));
+  glUniform1f(skyLoc_.bands, static_cast<float>(bands));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -176,14 +195,15 @@ void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLigh
   drawCalls_ = meshes_.Draw(l);
 }
 
-void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds) {
+void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds, bool glow) {
   for (LensFlare* f : rs.Flares()) {
     const Vec3 p = cam.WorldToScreenPoint(f->GetTransform().Position(), screen);
     const bool inView = p.z > cam.nearClip && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
     const float step = std::max(f->fadeSpeed, 0.0f) * realSeconds;
     f->shown = inView ? std::min(1.0f, f->shown + step) : std::max(0.0f, f->shown - step);
     const float brightness = std::max(f->brightness, 0.0f);
-    if (f->shown <= 0 || brightness <= 0 || p.z <= 0) continue;
+    // Without glows the fades still run, so that turning them back on shows each as it stands.
+    if (!glow || f->shown <= 0 || brightness <= 0 || p.z <= 0) continue;
     const float d = LensFlare::kScreenFraction * screen.y * brightness;
     GlQuadBatch::Quad q;
     q.rect = {p.x - d * 0.5f, p.y - d * 0.5f, d, d};
@@ -196,7 +216,7 @@ void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, fl
 }
 
 void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
-                                const glm::mat4& viewProj) {
+                                const glm::mat4& viewProj, float minLinePixels) {
   const Vec3 eye = cam.GetTransform().Position();
   const Vec3 forward = cam.GetTransform().Forward();
   const bool fog = light && light->fog;
@@ -208,8 +228,9 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const Scene
     const FontFace& face = text_.Font(t->bold).Face();
     const float lineUnit = face.LineHeight(1);
     if (lineUnit <= 0) continue;
-    const float em = t->LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y) / lineUnit;
-    if (em < 1) continue;
+    const float linePixels = t->LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y);
+    const float em = linePixels / lineUnit;
+    if (em < 1 || linePixels < minLinePixels) continue;
     const std::vector<std::string> lines = GlText::SplitLines(t->text);
     // The label is tested as a card standing half its height in front of its point, so the top
     // of the body it floats over does not bite into it while walls and other bodies still hide it.

@@ -9,6 +9,7 @@
 #include "backends/sdl/GlMeshBatch.hpp"
 #include "backends/sdl/GlProgram.hpp"
 #include "backends/sdl/GlQuadBatch.hpp"
+#include "backends/sdl/GlRenderTarget.hpp"
 #include "backends/sdl/GlText.hpp"
 #include "engine/platform/Renderer.hpp"
 
@@ -23,7 +24,9 @@ struct UiDrawable;
 /// Draws a frame with OpenGL 3.3 core or ES 3.0 into the current context's default framebuffer:
 /// the sky gradient, every visible MeshRenderer seen by the main camera (flat shading, one
 /// sun, ambient light, exp2 fog), lens flares, 3D text labels (hidden by nearer meshes, fogged
-/// like them), then the UI on top. The caller
+/// like them), then the UI on top. The scene goes through an offscreen target at the current
+/// RenderQuality's scale and multisampling (rebuilt when the level or the window size changes),
+/// upscaled over the window before the UI is drawn at full resolution. The caller
 /// swaps buffers. Must be created, used and destroyed with its context current.
 class GlRenderer : public Renderer {
  public:
@@ -41,12 +44,12 @@ class GlRenderer : public Renderer {
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
-  void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view);
+  void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view, int bands);
   void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj,
                   float screenHeight);
-  void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds);
+  void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds, bool glow);
   void DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
-                      const glm::mat4& viewProj);
+                      const glm::mat4& viewProj, float minLinePixels);
   void DrawUi(Engine& engine, Vec2 screen);
   void DrawImage(const UiDrawable& d);
   void DrawText(const UiDrawable& d);
@@ -56,8 +59,11 @@ class GlRenderer : public Renderer {
   GlMeshBatch meshes_;
   GLuint emptyVao_ = 0;
   struct {
-    GLint invViewProj, top, bottom, exposure;
+    GLint invViewProj, top, bottom, exposure, bands;
   } skyLoc_{};
+  GlRenderTarget target_;
+  // A window opened with its own multisampling cannot take the stretched scene: drawn straight in.
+  bool multisampledWindow_ = false;
   GlQuadBatch quads_;
   GlText text_;
   int drawCalls_ = 0;

@@ -16,8 +16,10 @@ struct WindowOptions {
   bool resizable = true;
   /// Not shown on screen (windowed tests); drawing and reading pixels still work.
   bool hidden = false;
-  /// Multisample anti-aliasing samples; 0 turns it off. Dropped when the driver refuses it.
-  int samples = 4;
+  /// Multisample anti-aliasing samples of the window itself; 0 turns it off. Dropped when the
+  /// driver refuses it. Off for the game: GlRenderer multisamples its own scene target as the
+  /// quality level says and copies it over the window, which a multisampled window cannot take.
+  int samples = 0;
   /// Only OpenGL ES 3.0 (what phones offer), without trying desktop core first.
   bool gles = false;
 };

@@ -6,6 +6,7 @@
 //                 PNG path after N, a screenshot of the last frame
 //   --cpu menu|mission  CPU seconds per wall second with the game's own frame loop and pacing
 //   --cold        starts the way the game does and stops at the first drawn menu frame
+//   --quality L   (before --enemies) draws at quality level L instead of the stored one
 //
 // The children need a display (run under xvfb-run; bench/frame does that).
 #include <SDL.h>
@@ -25,6 +26,7 @@
 #include "backends/sdl/SdlApp.hpp"
 #include "backends/sdl/SdlAudioDevice.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -151,11 +153,12 @@ bool PlaceEnemies(engine::Engine& e, int count) {
   return true;
 }
 
-int RunEnemies(int count, const char* screenshot) {
+int RunEnemies(int count, const char* screenshot, int quality) {
   Game g;
   if (!g.Open()) return 1;
   g.app.Window().SetSwapInterval(0);
   g.engine->LoadScene("Game");
+  if (quality >= 0) engine::Application::SetQualityLevel(quality);
   if (!PlaceEnemies(*g.engine, count)) return 1;
   TimedRenderer timed(g.app);
   g.engine->System<engine::RenderSystem>().SetRenderer(&timed);
@@ -313,11 +316,20 @@ int RunAll() {
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "x11", 0);
+  int quality = -1;
+  if (argc > 2 && std::string(argv[1]) == "--quality") {
+    quality = std::atoi(argv[2]);
+    argc -= 2;
+    argv += 2;
+  }
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--enemies" && argc > 2) return RunEnemies(std::atoi(argv[2]), argc > 3 ? argv[3] : nullptr);
+  if (mode == "--enemies" && argc > 2)
+    return RunEnemies(std::atoi(argv[2]), argc > 3 ? argv[3] : nullptr, quality);
   if (mode == "--cpu" && argc > 2) return RunCpu(std::string(argv[2]) == "mission");
   if (mode == "--cold") return RunCold();
   if (mode.empty()) return RunAll();
-  std::fprintf(stderr, "usage: gatehold_frame_bench [--enemies N [PNG] | --cpu menu|mission | --cold]\n");
+  std::fprintf(
+      stderr,
+      "usage: gatehold_frame_bench [[--quality L] --enemies N [PNG] | --cpu menu|mission | --cold]\n");
   return 2;
 }

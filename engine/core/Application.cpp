@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/RenderQuality.hpp"
 
 namespace engine {
 namespace {
@@ -49,7 +50,12 @@ std::string Application::Identifier() { return "com.gatehold.game"; }
 bool Application::IsMobilePlatform() { return Engine::Current().GetPlatform().IsMobile(); }
 
 const std::vector<std::string>& Application::QualityNames() {
-  static const std::vector<std::string> names{"Lowest", "Low", "Medium", "High", "Higher", "Highest"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (int level = 0; level <= kHighestQuality; ++level)
+      n.emplace_back(RenderQuality::ForLevel(level).name);
+    return n;
+  }();
   return names;
 }
 

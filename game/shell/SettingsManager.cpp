@@ -22,9 +22,9 @@ ENGINE_COMPONENT(SettingsManager) {
 bool SettingsManager::CurrentAudio() { return PrefsStore::GetBool(AUDIO_KEY, true); }
 float SettingsManager::CurrentVolume() { return PrefsStore::GetFloat(VOLUME_KEY, 1); }
 
+// The engine's own level names, so that the list says what each level draws.
 const std::vector<std::string>& SettingsManager::QualitiesList() {
-  static const std::vector<std::string> labels{"Vary Low", "Low", "Medium", "High", "Vary High", "Ultra"};
-  return labels;
+  return engine::Application::QualityNames();
 }
 
 const std::vector<std::string>& SettingsManager::FPSList() {

@@ -1,0 +1,28 @@
+#include "engine/render/RenderQuality.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Application.hpp"
+
+namespace engine {
+namespace {
+// Lowest first. The low levels save the fill rate a phone runs out of first: fewer pixels, no
+// multisampling, no additive glows; a banded sky and fewer far labels show what was given up.
+constexpr std::array<RenderQuality, 6> kLevels{{
+    {"Vary Low", 0.5f, 0, false, 4, 12},
+    {"Low", 0.6f, 0, true, 8, 9},
+    {"Medium", 0.75f, 2, true, 16, 6},
+    {"High", 0.85f, 2, true, 0, 4},
+    {"Vary High", 1, 4, true, 0, 2},
+    {"Ultra", 1, 4, true, 0, 1},
+}};
+}  // namespace
+
+const RenderQuality& RenderQuality::ForLevel(int level) {
+  return kLevels[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(kLevels.size()) - 1))];
+}
+
+const RenderQuality& RenderQuality::Current() { return ForLevel(Application::QualityLevel()); }
+
+}  // namespace engine
