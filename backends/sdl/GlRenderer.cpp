@@ -241,13 +241,17 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const Scene
 GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   if (auto* t = static_cast<SpriteTextureData*>(sprite.rendererData.get()); t && t->owner.lock() == owner_)
     return t->id;
+  auto t = std::make_shared<SpriteTextureData>();
+  t->owner = owner_;
+  sprite.rendererData = t;  // a picture that fails to decode is tried once, drawn as none
   const int w = sprite.Width(), h = sprite.Height();
-  if (w <= 0 || h <= 0 || sprite.Pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-    return 0;
+  // Decoded only for the upload: the texture is the one copy kept.
+  const std::vector<std::uint8_t> decoded = sprite.Pixels();
+  if (w <= 0 || h <= 0 || decoded.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return 0;
   // Bottom row first so that v = 0 is the bottom, as the UI's texture coordinates are; alpha
   // premultiplied so that filtering never bleeds the colour of transparent texels.
   std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  const std::uint8_t* src = sprite.Pixels().data();
+  const std::uint8_t* src = decoded.data();
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
     std::uint8_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
@@ -259,8 +263,6 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
       out[x + 3] = static_cast<std::uint8_t>(a);
     }
   }
-  auto t = std::make_shared<SpriteTextureData>();
-  t->owner = owner_;
   glGenTextures(1, &t->id);
   glBindTexture(GL_TEXTURE_2D, t->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -270,7 +272,6 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  sprite.rendererData = t;
   return t->id;
 }
 
