@@ -59,6 +59,28 @@ struct SpriteTextureData {
   }
 };
 
+// The next mipmap level of premultiplied RGBA pixels: each texel the mean of the two by two it
+// covers (clamped at an odd edge).
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, int h) {
+  const int hw = std::max(w / 2, 1), hh = std::max(h / 2, 1);
+  std::vector<std::uint8_t> out(static_cast<size_t>(hw) * static_cast<size_t>(hh) * 4);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(src[(static_cast<size_t>(std::min(y, h - 1)) * static_cast<size_t>(w) +
+                                      static_cast<size_t>(std::min(x, w - 1))) *
+                                         4 +
+                                     static_cast<size_t>(c)]);
+  };
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x)
+      for (int c = 0; c < 4; ++c)
+        out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4 +
+            static_cast<size_t>(c)] =
+            static_cast<std::uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                       at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                      4);
+  return out;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -267,7 +289,14 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   glBindTexture(GL_TEXTURE_2D, t->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are averaged here: a software driver's glGenerateMipmap first compiles
+  // a blit program, which cost the first menu frame some 40 ms.
+  for (int level = 1, lw = w, lh = h; lw > 1 || lh > 1; ++level) {
+    pixels = HalfSize(pixels, lw, lh);
+    lw = std::max(lw / 2, 1);
+    lh = std::max(lh / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
