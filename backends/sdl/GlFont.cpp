@@ -23,15 +23,28 @@ bool GlFont::Load(const std::string& path, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  for (std::uint32_t cp = 32; cp < 127; ++cp) Find(cp);
+  // The face is only read while baking, so the worker and the UI's measuring may share it.
+  ascii_ = std::async(std::launch::async, [this] {
+    std::vector<FontFace::GlyphBitmap> baked;
+    for (std::uint32_t cp = kFirstAscii; cp < kEndAscii; ++cp)
+      baked.push_back(face_.BakeSdf(cp, kBakePixels));
+    return baked;
+  });
   return true;
 }
 
 const GlFont::Glyph& GlFont::Find(std::uint32_t cp) {
+  if (ascii_.valid() && cp >= kFirstAscii && cp < kEndAscii) {
+    std::vector<FontFace::GlyphBitmap> baked = ascii_.get();
+    for (std::uint32_t c = kFirstAscii; c < kEndAscii; ++c) Place(c, baked[c - kFirstAscii]);
+  }
   if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
   if (cp != 0xFFFD && cp > 32 && !face_.HasGlyph(cp)) return Find(0xFFFD);
+  return Place(cp, face_.BakeSdf(cp, kBakePixels));
+}
+
+const GlFont::Glyph& GlFont::Place(std::uint32_t cp, const FontFace::GlyphBitmap& bmp) {
   Glyph g{};
-  FontFace::GlyphBitmap bmp = face_.BakeSdf(cp, kBakePixels);
   if (bmp.width > 0 && bmp.height > 0) {
     // Shelf packing with a one-texel gutter so bilinear filtering never reads a neighbour.
     if (shelfX_ + bmp.width + 1 > kAtlasSize) {

@@ -62,6 +62,28 @@ struct SpriteTextureData {
   }
 };
 
+// The next mipmap level of premultiplied RGBA pixels: each texel the mean of the two by two it
+// covers (clamped at an odd edge).
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, int h) {
+  const int hw = std::max(w / 2, 1), hh = std::max(h / 2, 1);
+  std::vector<std::uint8_t> out(static_cast<size_t>(hw) * static_cast<size_t>(hh) * 4);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(src[(static_cast<size_t>(std::min(y, h - 1)) * static_cast<size_t>(w) +
+                                      static_cast<size_t>(std::min(x, w - 1))) *
+                                         4 +
+                                     static_cast<size_t>(c)]);
+  };
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x)
+      for (int c = 0; c < 4; ++c)
+        out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4 +
+            static_cast<size_t>(c)] =
+            static_cast<std::uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                       at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                      4);
+  return out;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -262,13 +284,17 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const Scene
 GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   if (auto* t = static_cast<SpriteTextureData*>(sprite.rendererData.get()); t && t->owner.lock() == owner_)
     return t->id;
+  auto t = std::make_shared<SpriteTextureData>();
+  t->owner = owner_;
+  sprite.rendererData = t;  // a picture that fails to decode is tried once, drawn as none
   const int w = sprite.Width(), h = sprite.Height();
-  if (w <= 0 || h <= 0 || sprite.Pixels().size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-    return 0;
+  // Decoded only for the upload: the texture is the one copy kept.
+  const std::vector<std::uint8_t> decoded = sprite.Pixels();
+  if (w <= 0 || h <= 0 || decoded.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return 0;
   // Bottom row first so that v = 0 is the bottom, as the UI's texture coordinates are; alpha
   // premultiplied so that filtering never bleeds the colour of transparent texels.
   std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  const std::uint8_t* src = sprite.Pixels().data();
+  const std::uint8_t* src = decoded.data();
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
     std::uint8_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
@@ -280,18 +306,22 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
       out[x + 3] = static_cast<std::uint8_t>(a);
     }
   }
-  auto t = std::make_shared<SpriteTextureData>();
-  t->owner = owner_;
   glGenTextures(1, &t->id);
   glBindTexture(GL_TEXTURE_2D, t->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are averaged here: a software driver's glGenerateMipmap first compiles
+  // a blit program, which cost the first menu frame some 40 ms.
+  for (int level = 1, lw = w, lh = h; lw > 1 || lh > 1; ++level) {
+    pixels = HalfSize(pixels, lw, lh);
+    lw = std::max(lw / 2, 1);
+    lh = std::max(lh / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  sprite.rendererData = t;
   return t->id;
 }
 

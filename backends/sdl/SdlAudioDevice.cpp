@@ -33,10 +33,10 @@ SdlAudioDevice::SdlAudioDevice() {
   }
   ownsSubsystem_ = true;
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kStereo, kBufferFrames) != 0) {
+    // The subsystem is left for the destructor to quit: quitting joins SDL's device-watching
+    // thread, which sleeps in 100 ms steps, and would hold up the first frame by that much.
     Log::Warning(std::string("audio: cannot open the sound device (") + Mix_GetError() +
                  "); the game runs silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsSubsystem_ = false;
     return;
   }
   // The driver may have picked another rate or channel count; clips are converted to what it took.

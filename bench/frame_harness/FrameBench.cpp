@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,12 @@ struct Game {
   std::unique_ptr<engine::SdlAudioDevice> audio;
   std::unique_ptr<engine::Engine> engine;
 
-  bool Open() {
+  bool Open(const std::function<void(const char*)>& step = [](const char*) {}) {
     if (!app.Open()) {
       std::fprintf(stderr, "frame bench: %s\n", app.Error().c_str());
       return false;
     }
+    step("window, GL context and renderer");
     engine::EngineOptions eo;
     eo.platform = &app.Platform();
     eo.buildList = kBuildList;
@@ -78,7 +80,9 @@ struct Game {
         (std::filesystem::temp_directory_path() / ("gatehold-bench-" + std::to_string(getpid()) + ".db"))
             .string();
     audio = std::make_unique<engine::SdlAudioDevice>();
+    step("audio device");
     engine = std::make_unique<engine::Engine>(eo);
+    step("engine");
     if (audio->IsOpen()) engine->System<engine::AudioSystem>().SetDevice(audio.get());
     app.Attach(*engine);
     return true;
@@ -211,12 +215,32 @@ int RunCpu(bool mission) {
   return 0;
 }
 
+// With GATEHOLD_COLD_STEPS set, the seconds since main of each step go to stderr.
 int RunCold() {
+  const bool steps = std::getenv("GATEHOLD_COLD_STEPS") != nullptr;
+  const double start = Now();
+  const auto step = [&](const char* what) {
+    if (steps) std::fprintf(stderr, "%7.3f s  %s\n", Now() - start, what);
+  };
   Game g;
-  if (!g.Open()) return 1;
+  if (!g.Open(step)) return 1;
+  // Splits the first frame into the scene switch and the draw.
+  struct StepRenderer : engine::Renderer {
+    StepRenderer(engine::SdlApp& a, decltype(step)& s) : app(a), note(s) {}
+    void Draw(engine::Engine& e) override {
+      note("menu scene built (first tick before its draw)");
+      app.Renderer()->Draw(e);
+      glFinish();
+      note("first draw finished");
+    }
+    engine::SdlApp& app;
+    decltype(step)& note;
+  } stepRenderer(g.app, step);
+  if (steps) g.engine->System<engine::RenderSystem>().SetRenderer(&stepRenderer);
   g.engine->LoadScene(0);
   g.app.RunFrame(*g.engine);  // switches to the menu and draws it, as the game's first frame does
   glFinish();
+  step("first menu frame drawn");
   std::printf("%lld\n", static_cast<long long>(Now() * 1e9));
   std::fflush(stdout);
   return 0;

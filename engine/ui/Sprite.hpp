@@ -9,27 +9,39 @@ namespace engine {
 /// A picture for UI images: 8-bit RGBA pixels, rows from the top of the picture down (as PNG
 /// stores them). Loaded from PNG files through the asset database ("ui/panel.png") or made
 /// from pixels drawn in code. Shared and never changed once made.
+///
+/// A picture from a PNG keeps only the file's bytes and decodes them when its pixels are asked
+/// for (by the renderer, once, to upload them): the menu names pictures of every screen, and
+/// decoding them all at load, and keeping them decoded beside their textures, cost start-up time
+/// and memory.
 class Sprite {
  public:
   Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
-  /// Decodes PNG bytes; throws std::runtime_error naming `name` when they are not a readable PNG.
-  static std::shared_ptr<Sprite> FromPng(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  /// Checks PNG bytes without decoding them: the signature, an 8-bit or 16-bit header of a size
+  /// that fits memory, every chunk whole with its CRC right, the image data present, the end
+  /// chunk last. Throws std::runtime_error naming `name` when they are not a readable PNG.
+  static std::shared_ptr<Sprite> FromPng(const std::string& name, std::vector<std::uint8_t> bytes);
 
   /// The asset path, or the name given by the code that made it.
   const std::string& Name() const { return name_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  /// width x height x 4 bytes, r g b a, top row first.
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  /// width x height x 4 bytes, r g b a, top row first: decoded afresh on each call for a picture
+  /// from a PNG. Empty, with an error logged naming the picture, when checked bytes still fail to
+  /// decode (a damaged compressed stream whose chunk CRCs were written over it).
+  std::vector<std::uint8_t> Pixels() const;
 
   /// Free for the renderer to keep its texture in; the UI never touches it.
   mutable std::shared_ptr<void> rendererData;
 
  private:
+  Sprite(std::string name, int width, int height);
+
   std::string name_;
   int width_, height_;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> pixels_;  // made in code
+  std::vector<std::uint8_t> png_;     // read from a file
 };
 
 }  // namespace engine

@@ -129,6 +129,18 @@ class Sprites : public ::testing::Test {
     std::ifstream good(root / "ui/dot.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
     std::ofstream(root / "ui/cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    // The last byte of the image data (its zlib checksum, which the decoder does not check)
+    // changed: only the chunk's CRC tells.
+    const size_t idatLength =
+        static_cast<unsigned char>(bytes[33]) << 24 | static_cast<unsigned char>(bytes[34]) << 16 |
+        static_cast<unsigned char>(bytes[35]) << 8 | static_cast<unsigned char>(bytes[36]);
+    ASSERT_EQ(bytes.substr(37, 4), "IDAT");
+    std::string damaged = bytes;
+    damaged[41 + idatLength - 1] ^= 0x5A;
+    std::ofstream(root / "ui/damaged.png", std::ios::binary) << damaged;
+    // A whole, well-formed file wider than any texture: refused before anything is decoded.
+    const std::vector<unsigned char> row(16385 * 4, 255);
+    ASSERT_NE(stbi_write_png((root / "ui/wide.png").c_str(), 16385, 1, 4, row.data(), 16385 * 4), 0);
     engine::EngineOptions o;
     o.assetRoot = root.string();
     world = std::make_unique<test::World>(o);
@@ -158,8 +170,11 @@ TEST_F(Sprites, BadPicturesAreRefusedNamingFileAndField) {
   const struct {
     const char* path;
     const char* says;
-  } rows[] = {
-      {"ui/text.png", "not a PNG file"}, {"ui/cut.png", "cannot decode PNG"}, {"ui/none.png", "cannot open"}};
+  } rows[] = {{"ui/text.png", "not a PNG file"},
+              {"ui/cut.png", "cannot decode PNG: the file ends inside a chunk"},
+              {"ui/damaged.png", "is damaged (CRC mismatch)"},
+              {"ui/wide.png", "16385 x 1 pixels is outside 1 to 16384 a side"},
+              {"ui/none.png", "cannot open"}};
   for (const auto& row : rows) {
     try {
       world->LoadSceneText(Scene(std::string("\"") + row.path + "\""), "menu.json");
