@@ -73,7 +73,18 @@ class Engine {
   /// Registers a reset for game statics that outlive scenes; run whenever an Engine is made.
   static void OnReset(std::function<void()> reset);
 
-  /// Runs one frame with `realSeconds` of real time elapsed since the last one.
+  /// Runs one frame with `realSeconds` of real time elapsed since the last one, in these steps
+  /// (comments elsewhere say "step N"):
+  ///  1. input: queued backend events become this frame's input state; focus changes are raised
+  ///  2. UI: pointer down, up, click and drag on the topmost raycast target; handlers run now
+  ///  3. scene switch: a pending load is applied (old scene torn down, new one built)
+  ///  4. Start for components that have not started
+  ///  5. Update for enabled components of active objects, in creation order
+  ///  6. routines resumed (game-time and next-frame waits), then delayed calls
+  ///  7. animators and tweens advance with game time, firing animation events
+  ///  8. triggers: overlaps found (swept colliders along their path), OnTriggerEnter on both
+  ///  9. deferred destructions
+  /// 10. render (nothing without a renderer)
   void Tick(float realSeconds);
 
   // Objects -------------------------------------------------------------------------------
