@@ -8,10 +8,13 @@ void EventList::Invoke() {
   // Copy first: a call may change this list (a button that rebinds itself).
   const std::vector<Entry> calls = entries;
   for (const Entry& e : calls) {
-    const std::string call = e.type->name + "." + e.method->name;
+    // Named only when something is wrong: a click must not build strings.
+    const auto notCalled = [&e](const std::string& why) {
+      Log::Warning(e.type->name + "." + e.method->name + " not called: its target " + e.targetPath + why);
+    };
     GameObject* target = Engine::Current().Resolve(e.target);
     if (!target) {
-      Log::Warning(call + " not called: its target " + e.targetPath + " is gone");
+      notCalled(" is gone");
       continue;
     }
     Component* component = nullptr;
@@ -23,7 +26,7 @@ void EventList::Invoke() {
     if (component)
       e.method->call(*component, e.argument);
     else
-      Log::Warning(call + " not called: its target " + e.targetPath + " has no " + e.type->name);
+      notCalled(" has no " + e.type->name);
   }
   listeners_.Invoke();
 }
