@@ -12,20 +12,15 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "tests/game/customization/CustomizationFixture.hpp"
+#include "tests/window/GlWindow.hpp"
 
 namespace {
 
 using game::CustomizationManager;
 using game::ItemsTypes;
 
-struct Rgb {
-  int r, g, b;
-};
-
-struct Shape {
-  const char* name;
-  int width, height;
-};
+using engine::Rgb;
+using engine::Shape;
 
 // A window of one shape showing the screen and its preview over the menu's sky, opened with the
 // coin balance given; Shot saves what was drawn under screenshots/ in the build folder.
@@ -34,17 +29,9 @@ class CustomizationScreenWindow : public ::testing::TestWithParam<Shape> {
   /// `stored` runs once the engine (and its preference storage) exists, before the scene loads.
   void Open(
       int coins, const std::function<void()>& stored = [] {}) {
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    engine::WindowOptions w;
-    w.width = GetParam().width;
-    w.height = GetParam().height;
-    w.resizable = false;
-    if (!app.Open(w))
-      GTEST_SKIP() << "no window with OpenGL can be opened here (run under xvfb-run): " << app.Error();
-    engine::EngineOptions o;
-    o.platform = &app.Platform();
-    world = std::make_unique<test::World>(o);
-    app.Attach(world->Engine());
+    std::string error;
+    world = engine::OpenShapedWorld(app, GetParam(), {}, error);
+    if (!world) GTEST_SKIP() << error;
     stored();
     world->LoadSceneText(outfit::SceneText(coins));
     world->Get("CustomizationScreen").SetActive(true);
@@ -134,9 +121,7 @@ TEST_P(CustomizationScreenWindow, AFullOutfitOnThePreview) {
   EXPECT_GT(orange.r, orange.b + 80) << orange.r << " " << orange.g << " " << orange.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CustomizationScreenWindow,
-                         ::testing::Values(Shape{"16x9", 1280, 720}, Shape{"19_5x9", 1560, 720},
-                                           Shape{"4x3", 960, 720}),
-                         [](const auto& info) { return std::string("Aspect") + info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, CustomizationScreenWindow, ::testing::ValuesIn(engine::kShapes),
+                         engine::ShapeName);
 
 }  // namespace

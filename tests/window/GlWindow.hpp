@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,41 @@ inline constexpr int kWidth = 640, kHeight = 360;
 struct Rgb {
   int r, g, b;
 };
+
+/// A window shape the menus must fit, in window points.
+struct Shape {
+  const char* name;
+  int width, height;
+};
+/// 16:9 desktop, a 19.5:9 phone and a 4:3 tablet.
+inline constexpr Shape kShapes[] = {{"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"4x3", 960, 720}};
+inline void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+/// The test name of a shape's row: "Screen19_5x9".
+inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+  std::string n = info.param.name;
+  std::replace(n.begin(), n.end(), '.', '_');
+  return "Screen" + n;
+}
+
+/// Opens `app` at `shape` (not resizable) and a fresh engine drawing into it, on `options` with
+/// the window's platform; null, with the reason in `error`, where no window can be opened.
+inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& shape, EngineOptions options,
+                                                    std::string& error) {
+  // X11 is what xvfb offers; a developer's own choice of driver stays.
+  setenv("SDL_VIDEODRIVER", "x11", 0);
+  WindowOptions w;
+  w.width = shape.width;
+  w.height = shape.height;
+  w.resizable = false;
+  if (!app.Open(w)) {
+    error = "no window with OpenGL can be opened here (run under xvfb-run): " + app.Error();
+    return nullptr;
+  }
+  options.platform = &app.Platform();
+  auto world = std::make_unique<test::World>(options);
+  app.Attach(world->Engine());
+  return world;
+}
 
 // One window for the whole suite; each test gets a fresh engine drawing into it.
 class GlWindow : public ::testing::Test {

@@ -13,34 +13,21 @@
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
 #include "tests/support/World.hpp"
+#include "tests/window/GlWindow.hpp"
 
 namespace {
 
-struct Shape {
-  const char* name;
-  int width, height;
-};
-// 16:9 desktop, a 19.5:9 phone and a 4:3 tablet, in window points.
-constexpr Shape kShapes[] = {{"16x9", 1280, 720}, {"19.5x9", 1560, 720}, {"4x3", 960, 720}};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+using engine::Shape;
 
 class MenuScreens : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "x11", 0);
     app = std::make_unique<engine::SdlApp>();
-    engine::WindowOptions o;
-    o.width = GetParam().width;
-    o.height = GetParam().height;
-    o.resizable = false;
-    if (!app->Open(o))
-      GTEST_SKIP() << "no OpenGL window can be opened here (run under xvfb-run): " << app->Error();
     engine::EngineOptions eo;
-    eo.platform = &app->Platform();
     eo.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
-    world = std::make_unique<test::World>(eo);
-    app->Attach(world->Engine());
+    std::string error;
+    world = engine::OpenShapedWorld(*app, GetParam(), eo, error);
+    if (!world) GTEST_SKIP() << error;
     std::filesystem::create_directories(kFolder);
   }
   void TearDown() override {
@@ -125,11 +112,6 @@ TEST_P(MenuScreens, TheMainMenuAndItsScreensFit) {
   Shoot("missions");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens, ::testing::ValuesIn(kShapes), [](const auto& info) {
-  std::string n = info.param.name;
-  for (char& c : n)
-    if (c == '.') c = '_';
-  return "Screen" + n;
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens, ::testing::ValuesIn(engine::kShapes), engine::ShapeName);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/missions/MissionUITile.hpp"
 #include "game/missions/MissionsUIManager.hpp"
 #include "tests/support/World.hpp"
+#include "tests/window/GlWindow.hpp"
 
 namespace {
 
@@ -23,16 +24,10 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
     {"prefab": "prefabs/menu/MissionsScreen.json", "name": "MissionsScreen", "active": false}]}]})";
 
-struct Shape {
-  const char* name;
-  int width, height;
-};
+using engine::Rgb;
+using engine::Shape;
 
 class MissionsScreenWindow : public ::testing::TestWithParam<Shape> {};
-
-struct Rgb {
-  int r, g, b;
-};
 
 // The pixel at fractions of a UI object's screen rect (from its bottom-left).
 Rgb PixelIn(const std::vector<std::uint8_t>& rgba, int width, int height, engine::GameObject& o, float fx,
@@ -47,18 +42,11 @@ Rgb PixelIn(const std::vector<std::uint8_t>& rgba, int width, int height, engine
 // Draws the built list with the second mission unlocked and selected, and saves the picture under
 // screenshots/ in the build folder, to be looked at.
 TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
-  setenv("SDL_VIDEODRIVER", "x11", 0);
   engine::SdlApp app;
-  engine::WindowOptions w;
-  w.width = GetParam().width;
-  w.height = GetParam().height;
-  w.resizable = false;
-  if (!app.Open(w))
-    GTEST_SKIP() << "no window with OpenGL can be opened here (run under xvfb-run): " << app.Error();
-  engine::EngineOptions o;
-  o.platform = &app.Platform();
-  test::World world(o);
-  app.Attach(world.Engine());
+  std::string error;
+  const std::unique_ptr<test::World> opened = engine::OpenShapedWorld(app, GetParam(), {}, error);
+  if (!opened) GTEST_SKIP() << error;
+  test::World& world = *opened;
   world.LoadSceneText(kScene);
   auto& ui = world.Get<game::MissionsUIManager>("MissionsScreen");
   ui.missionsList->SetLock(1, false);
@@ -80,7 +68,7 @@ TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
       std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots";
   std::filesystem::create_directories(folder);
   const std::string file = (folder / (std::string("MissionsScreen-") + GetParam().name + ".png")).string();
-  std::string error;
+  error.clear();
   EXPECT_TRUE(engine::GlScreenshot::SavePng(file, width, height, pixels, error)) << error;
   std::printf("saved %s\n", file.c_str());
 
@@ -99,14 +87,7 @@ TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
   app.Detach(world.Engine());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MissionsScreenWindow,
-                         ::testing::Values(Shape{"16x9", 1280, 720}, Shape{"19.5x9", 1560, 720},
-                                           Shape{"4x3", 960, 720}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (c == '.') c = '_';
-                           return "Aspect" + n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, MissionsScreenWindow, ::testing::ValuesIn(engine::kShapes),
+                         engine::ShapeName);
 
 }  // namespace
