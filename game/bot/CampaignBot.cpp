@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/AssetDatabase.hpp"
-#include "engine/scene/Prefab.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "game/garage/WeaponLoadout.hpp"
 #include "game/garage/Weapons.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -15,7 +14,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kGarageScreen = "prefabs/garage/GarageScreen.json";
 constexpr UpgradeTypes kUpgradeOrder[] = {UpgradeTypes::Damage, UpgradeTypes::ShootingRate,
                                           UpgradeTypes::Range, UpgradeTypes::Recoiling};
 }  // namespace
@@ -54,14 +52,11 @@ bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report)
 Weapons* CampaignBot::OpenGarage() {
   engine_.LoadScene(0);
   step_();
-  // The menu scene holds the garage screen (hidden until opened); a menu without one gets it
-  // from its prefab, as the scene would instance it.
+  // The menu scene holds the garage screen, hidden until opened.
   engine::GameObject* screen = engine_.Find("Garage", true);
   if (!screen || !screen->GetComponent<Weapons>()) {
-    engine::GameObject& canvas = engine_.CreateObject("CampaignCanvas");
-    canvas.AddComponent<engine::Canvas>();
-    screen =
-        &engine::Instantiate(*engine_.Assets().Load<engine::Prefab>(kGarageScreen), &canvas.GetTransform());
+    engine::Log::Error("CampaignBot: the menu scene has no garage screen; nothing is bought");
+    return nullptr;
   }
   screen->SetActive(true);
   StepSeconds(0.2f);
