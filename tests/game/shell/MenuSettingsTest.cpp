@@ -1,4 +1,6 @@
 // The settings screen of the menu scene and what its choices reach: storage, engine and music.
+#include <climits>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/input/Input.hpp"
@@ -171,6 +173,33 @@ TEST_F(MenuSettings, AnOpenListIsClosedFirstByEscapeAndByAPressOutside) {
     Click("BackButton");
     EXPECT_FALSE(dd->IsExpanded());
     EXPECT_TRUE(Shown("Settings"));
+  }
+}
+
+// A stored index that is not an entry of its list (an older build, a hand-edited save) shows and
+// applies the default entry, and the default is stored in its place.
+TEST_F(MenuSettings, AStoredIndexOutsideItsListBecomesTheDefaultEntry) {
+  struct Row {
+    const char* key;
+    int stored;
+  };
+  const Row rows[] = {{SettingsManager::FPS_PREFS_KEY, 4},          {SettingsManager::FPS_PREFS_KEY, 9},
+                      {SettingsManager::FPS_PREFS_KEY, -3},         {SettingsManager::FPS_PREFS_KEY, INT_MIN},
+                      {SettingsManager::QUALITY_PREFS_KEY, 6},      {SettingsManager::QUALITY_PREFS_KEY, -1},
+                      {SettingsManager::QUALITY_PREFS_KEY, INT_MAX}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.key) + " = " + std::to_string(row.stored));
+    PrefsStore::DeleteAll();
+    PrefsStore::SetInt(row.key, row.stored);
+    Application::SetQualityLevel(0);
+    Application::SetTargetFrameRate(30);
+    OpenSettings();
+    EXPECT_EQ(Caption(Quality()), "Ultra");
+    EXPECT_EQ(Caption(FrameRate()), "High [Auto 60+]");
+    EXPECT_EQ(Application::QualityLevel(), 5);
+    EXPECT_EQ(Application::TargetFrameRate(), SettingsManager::FrameRateFor(SettingsManager::kDefaultFPS));
+    EXPECT_EQ(PrefsStore::GetInt(SettingsManager::QUALITY_PREFS_KEY, -100), SettingsManager::kDefaultQuality);
+    EXPECT_EQ(PrefsStore::GetInt(SettingsManager::FPS_PREFS_KEY, -100), SettingsManager::kDefaultFPS);
   }
 }
 
