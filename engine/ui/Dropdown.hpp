@@ -31,12 +31,13 @@ struct DropdownTemplate {
 /// A choice among text options. The caption shows the chosen option. A click opens the option
 /// list: a root object "Dropdown List" with its own canvas above every other (sortingOrder
 /// 30000) holding a screen-wide transparent "Blocker" and a "List" panel styled by
-/// `listTemplate`, with one row "Item <i>: <option>" per option, each as high and wide as the
-/// dropdown. The list opens under the dropdown when it fits there, else above it when it fits
-/// there, else it is moved to stay on the screen (over the dropdown); a list taller than the
-/// screen shows the rows that fit and scrolls by dragging. Clicking a row chooses it, closes the
-/// list and notifies. A press outside the list, Escape (which the list then uses up) and
-/// disabling, deactivating or destroying the dropdown close it without choosing.
+/// `listTemplate`, with one row "Item <i>: <option>" per option, each as high as the dropdown
+/// and as wide less the template's padding. The list opens under the dropdown when it fits
+/// there, else above it when it fits there, else it is moved to stay on the screen (over the
+/// dropdown); a list taller than the screen shows the rows that fit and scrolls by dragging.
+/// Clicking a row chooses it, closes the list and notifies. A press outside the list, Escape
+/// (which the list then uses up) and disabling, deactivating or destroying the dropdown close it
+/// without choosing.
 class Dropdown : public Selectable {
  public:
   /// The option labels in order.
@@ -47,6 +48,7 @@ class Dropdown : public Selectable {
   Ref<Text> captionText;
   /// Runs when the value changes through SetValue or the list, with the new index.
   ValueChangedEvent<int> onValueChanged;
+  /// The open list's look; read each time the list opens.
   DropdownTemplate listTemplate;
 
   int Value() const { return value; }
