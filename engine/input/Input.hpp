@@ -48,6 +48,9 @@ class InputState : public EngineSystem, public InputQueue {
   bool GetKeyDown(Key key) const { return keys_[static_cast<size_t>(key)].down; }
   bool GetKeyUp(Key key) const { return keys_[static_cast<size_t>(key)].up; }
   bool GetKey(Key key) const { return keys_[static_cast<size_t>(key)].held; }
+  /// Marks this frame's press of `key` as used: GetKeyDown reads false for the rest of the
+  /// frame, so that a press the UI acted on does not act again in game code.
+  void UseKeyDown(Key key) { keys_[static_cast<size_t>(key)].down = false; }
 
   /// False from the input step that saw the game lose the player's attention (window unfocused
   /// or minimised, app in the background) until it comes back; true at start.

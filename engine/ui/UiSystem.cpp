@@ -148,9 +148,21 @@ void UiSystem::Ui() {
     Hover(Raycast(engine.System<InputState>().MousePosition()));
   else
     Hover(press_.active ? Raycast(press_.lastPosition) : nullptr);
+  Cancel();
   const float dt = engine.UnscaledDeltaTime();
   for (size_t i = 0; i < selectables_.size(); ++i)
     if (Selectable* s = selectables_[i]) s->UiUpdate(dt);
+}
+
+void UiSystem::Cancel() {
+  InputState& in = Engine::Current().System<InputState>();
+  if (!in.GetKeyDown(Key::Escape)) return;
+  // The control enabled last is the one opened over the others.
+  for (size_t i = selectables_.size(); i-- > 0;)
+    if (Selectable* s = selectables_[i]; s && s->IsActiveAndEnabled() && s->OnCancel()) {
+      in.UseKeyDown(Key::Escape);
+      return;
+    }
 }
 
 void UiSystem::ReadMouse() {

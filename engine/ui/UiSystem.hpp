@@ -50,6 +50,10 @@ struct UiDrawable {
 ///
 /// Selection: a press on an interactable control selects it; a press on anything else clears
 /// the selection. Handlers may destroy, deactivate or create objects while they run.
+///
+/// Escape (the phone's back key) goes first to the controls, last enabled first, through
+/// Selectable::OnCancel; the first that uses it (an open dropdown list closes) takes the press
+/// away from game code for that frame.
 class UiSystem : public EngineSystem {
  public:
   /// The running engine's UI system, created on first use.
@@ -101,6 +105,7 @@ class UiSystem : public EngineSystem {
 
   void Walk(const Visit& visit);
   void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit);
+  void Cancel();
   void ReadMouse();
   void ReadTouch();
   void Hover(GameObject* hit);
