@@ -112,8 +112,7 @@ TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirst
   ASSERT_FLOAT_EQ(Catalogue().Missions[1].MissionTime, 90);
   EXPECT_EQ(tiles[1]->TimeText->text, "01:30");
 
-  // The selection of the finished list: mission 0, a quarter second after the last tile.
-  Ui().OnMissionSelect(3);
+  // The finished list, a quarter second after the last tile, still shows the stored mission, 0.
   world.StepSeconds(0.3f);
   for (size_t i = 0; i < n; ++i) EXPECT_EQ(Selected(*tiles[i]), i == 0) << "tile " << i;
   EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
@@ -225,16 +224,21 @@ TEST_F(MissionsScreen, AnEmptyCatalogueListsNothingUnlocksNothingAndCannotStart)
   EXPECT_FALSE(engine::Log::Contains("Loading Started"));
 }
 
-TEST_F(MissionsScreen, AStoredMissionBeyondTheCatalogueWaitsForTheListToSelect) {
-  MissionsGamePlay::SetCurrentMissionIndex(40);  // stored by a longer catalogue
-  Open();
-  world.Step();
-  EXPECT_EQ(Ui().CurrentMission, nullptr);
-  EXPECT_EQ(Shown("MissionTitle"), "");
-  EXPECT_FALSE(StartEnabled());
-  StepUntilBuilt();
-  EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
-  EXPECT_TRUE(StartEnabled());
+TEST_F(MissionsScreen, AStoredMissionBeyondTheCatalogueShowsTheFirstMission) {
+  for (int stored : {40, 12, -1}) {  // stored by a longer catalogue, or written by hand
+    SCOPED_TRACE(stored);
+    MissionsGamePlay::SetCurrentMissionIndex(stored);
+    Open();
+    world.Step();
+    EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
+    EXPECT_EQ(Shown("MissionTitle"), "The First Watch");
+    EXPECT_TRUE(StartEnabled());
+    StepUntilBuilt();
+    EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
+    EXPECT_TRUE(Selected(*Tiles()[0]));
+    Close();
+    world.Step();
+  }
 }
 
 TEST_F(MissionsScreen, QuickReselectionLeavesTheDetailsPanelAtRest) {
