@@ -104,6 +104,8 @@ TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirst
   for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE("tile " + std::to_string(i));
     EXPECT_EQ(tiles[i]->Title->text, Catalogue().Missions[i].MissionTitle);
+    ASSERT_TRUE(tiles[i]->Description);
+    EXPECT_EQ(tiles[i]->Description->text, Catalogue().Missions[i].MissionDetails);
     EXPECT_EQ(tiles[i]->Thumbnail->sprite, Catalogue().Missions[i].MissionIcon);
     EXPECT_EQ(LockPicture(*tiles[i]), i == 0 ? "sprites/lock_open.png" : "sprites/lock.png");
     EXPECT_EQ(tiles[i]->TimerUI->ActiveSelf(), Catalogue().Missions[i].MISSION_TIME());
@@ -266,6 +268,9 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
   return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.XMax() <= outer.XMax() + e &&
          inner.YMax() <= outer.YMax() + e;
 }
+engine::Rect Grown(const engine::Rect& r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   constexpr float e = 0.5f;
   return a.x < b.XMax() - e && b.x < a.XMax() - e && a.y < b.YMax() - e && b.y < a.YMax() - e;
@@ -298,11 +303,33 @@ TEST_F(MissionsScreen, LayoutFitsTheScreenAtEveryShape) {
     EXPECT_FALSE(Overlap(grid, details));
     const std::vector<MissionUITile*> tiles = Tiles();
     ASSERT_EQ(tiles.size(), r.missions);
+    const float canvasScale = engine::Canvas::ScaleFactorFor(r.screen, {1920, 1080}, 0.5f);
     for (size_t i = 0; i < tiles.size(); ++i) {
       const engine::Rect a = engine::RectTransform::ScreenRectOf(tiles[i]->Owner());
       EXPECT_TRUE(Inside(a, grid)) << "tile " << i;
       for (size_t j = 0; j < i; ++j)
         EXPECT_FALSE(Overlap(a, engine::RectTransform::ScreenRectOf(tiles[j]->Owner()))) << i << " and " << j;
+      // The tile's picture, title and description sit side by side inside it, badges on the picture.
+      const MissionUITile& t = *tiles[i];
+      const engine::Rect picture = engine::RectTransform::ScreenRectOf(t.Thumbnail->Owner());
+      const engine::Rect title = engine::RectTransform::ScreenRectOf(t.Title->Owner());
+      const engine::Rect description = engine::RectTransform::ScreenRectOf(t.Description->Owner());
+      for (const engine::Rect& part : {picture, title, description})
+        EXPECT_TRUE(Inside(part, a)) << "tile " << i;
+      EXPECT_FALSE(Overlap(picture, title) || Overlap(picture, description) || Overlap(title, description))
+          << "tile " << i;
+      for (engine::GameObject* badge : {&*t.TimerUI, &t.LockUnlock->Owner()})
+        EXPECT_TRUE(Inside(engine::RectTransform::ScreenRectOf(*badge), Grown(picture, 12 * canvasScale)))
+            << "tile " << i << " " << badge->Name();
+      // Every line of the description is drawn inside its rect, at a size that can be read.
+      const engine::Text& text = *t.Description;
+      const float em = text.fontSize * canvasScale * t.Owner().GetTransform().LocalScale().x;
+      const size_t lines = text.LayoutLines(description.width, em).size();
+      EXPECT_LE(static_cast<float>(lines) * em * text.lineSpacing, description.height + 0.5f)
+          << "tile " << i << ": " << lines << " lines at " << em << " px";
+      if (r.missions == 12) {
+        EXPECT_GE(em, 13) << "tile " << i;
+      }
     }
     // The panel's parts stack without touching, inside the panel.
     std::vector<engine::Rect> parts;
