@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
@@ -122,6 +125,56 @@ TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirst
   EXPECT_EQ(Shown("KillsText"), "Kill 8 enemies");
   EXPECT_FALSE(world.Get("Goals").GetTransform().Find("TimerUI")->Owner().ActiveSelf());
   EXPECT_TRUE(StartEnabled());
+}
+
+// The environments of the gameplay scene, in mission order: the file names of the prefabs under
+// its "Missions" object ("night_pines" for prefabs/environments/night_pines.json).
+std::vector<std::string> BattlePlaces() {
+  std::ifstream file(std::string(GATEHOLD_ASSET_DIR) + "/scenes/game.json");
+  const nlohmann::json scene = nlohmann::json::parse(file);
+  std::vector<std::string> places;
+  for (const nlohmann::json& object : scene.at("objects"))
+    if (object.value("name", "") == "Missions")
+      for (const nlohmann::json& environment : object.at("children"))
+        places.push_back(std::filesystem::path(environment.value("prefab", "")).stem().string());
+  return places;
+}
+
+// Mean brightness (0..1) of the upper third of a picture, where its sky is.
+float SkyBrightness(const engine::Sprite& picture) {
+  const std::vector<std::uint8_t> rgba = picture.Pixels();
+  double sum = 0;
+  size_t count = 0;
+  const size_t width = static_cast<size_t>(picture.Width()), rows = static_cast<size_t>(picture.Height()) / 3;
+  for (size_t i = 0; i < width * rows; ++i)
+    if (rgba[i * 4 + 3] > 0) {
+      sum += 0.2126 * rgba[i * 4] + 0.7152 * rgba[i * 4 + 1] + 0.0722 * rgba[i * 4 + 2];
+      ++count;
+    }
+  return count ? static_cast<float>(sum / static_cast<double>(count) / 255) : 0;
+}
+
+TEST_F(MissionsScreen, EachTileShowsThePlaceAndLightOfItsOwnBattle) {
+  const std::vector<std::string> places = BattlePlaces();
+  ASSERT_EQ(places.size(), Catalogue().Missions.size()) << "one environment per mission";
+  Open();
+  StepUntilBuilt();
+  const std::vector<MissionUITile*> tiles = Tiles();
+  ASSERT_EQ(tiles.size(), places.size());
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const game::MissionObject& m = Catalogue().Missions[i];
+    SCOPED_TRACE("mission " + std::to_string(i) + ", " + m.MissionTitle + ", fought in " + places[i]);
+    const std::shared_ptr<engine::Sprite>& picture = tiles[i]->Thumbnail->sprite;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Name(), "sprites/mission_" + places[i] + ".png");
+    // Day missions under a bright sky, night ones under a dark one.
+    const float sky = SkyBrightness(*picture);
+    if (m.AmbientLight) {
+      EXPECT_GT(sky, 0.55f);
+    } else {
+      EXPECT_LT(sky, 0.3f);
+    }
+  }
 }
 
 TEST_F(MissionsScreen, ClickingATileShowsItsMissionAndStartFollowsTheLock) {
