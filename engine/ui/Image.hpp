@@ -32,7 +32,8 @@ class Image : public Graphic {
   float fillAmount = 1;
   /// Radial fills only: whether the filled part grows clockwise from its origin.
   bool fillClockwise = true;
-  /// Corner radius in reference units (scaled like the rect); 0 for square corners.
+  /// Corner radius in reference units (scaled like the rect); 0 for square corners. Drawn at
+  /// most half the rect's shorter side, so a large radius makes a pill of any size.
   float cornerRadius = 0;
   /// Sliced only: the sprite pixels along each side that hold its corners, drawn as that many
   /// reference units; all four shrink alike where the rect is smaller than two of them.
