@@ -142,6 +142,7 @@ void UiSystem::Ui() {
   std::erase(selectables_, nullptr);
   Engine& engine = Engine::Current();
   const bool mobile = engine.GetPlatform().IsMobile();
+  TakePressesOverUi();
   if (mobile) ReadTouch();
   ReadMouse();
   if (!mobile)
@@ -151,6 +152,16 @@ void UiSystem::Ui() {
   const float dt = engine.UnscaledDeltaTime();
   for (size_t i = 0; i < selectables_.size(); ++i)
     if (Selectable* s = selectables_[i]) s->UiUpdate(dt);
+}
+
+// Before the handlers: a click may close the panel it landed on, and the press is still the UI's.
+// Also presses the event system does not follow (other buttons, further fingers).
+void UiSystem::TakePressesOverUi() {
+  InputState& in = Engine::Current().System<InputState>();
+  for (int b = 0; b < 3; ++b)
+    if (in.GetMouseButtonDown(b) && Raycast(in.MousePosition())) in.TakeMouseButtonForUi(b);
+  for (int i = 0; i < in.TouchCount(); ++i)
+    if (const Touch& t = in.GetTouch(i); t.began && Raycast(t.position)) in.TakeTouchForUi(t.fingerId);
 }
 
 void UiSystem::ReadMouse() {
