@@ -60,6 +60,8 @@ struct DecidedCase {
   const char* pauseBy;  // as in the rows above
 };
 
+void PrintTo(const DecidedCase& c, std::ostream* os) { *os << c.name; }
+
 class DecidedRun : public Mission, public ::testing::WithParamInterface<DecidedCase> {
  protected:
   void TryToPause() {

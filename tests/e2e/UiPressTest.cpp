@@ -39,6 +39,8 @@ enum class Target { PauseButton, ResumeButton, PausePanelBackdrop, FailPanelBack
 constexpr const char* kTargetNames[] = {"PauseButton", "ResumeButton", "PausePanelBackdrop",
                                         "FailPanelBackdrop"};
 
+void PrintTo(Target t, std::ostream* os) { *os << kTargetNames[static_cast<int>(t)]; }
+
 // What is pressed, with a touch or the mouse, and held for a while or tapped within one frame.
 using PressCase = std::tuple<Target, bool, bool>;
 
