@@ -170,6 +170,8 @@ struct FocusCase {
   std::vector<FocusStep> steps;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
 class FocusEvents : public SdlEvents, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(FocusEvents, TheGameHasThePlayersAttentionOnlyWhileNothingTakesItAway) {
