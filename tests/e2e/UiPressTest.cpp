@@ -111,6 +111,26 @@ INSTANTIATE_TEST_SUITE_P(Table, UiPressOn,
                                             ::testing::Bool(), ::testing::Bool()),
                          PressName);
 
+// The HUD shows, it does not take presses: in the first seconds of a mission, with the start
+// banner up, a tap on anything the battle draws but the pause button fires.
+TEST_F(UiPress, ATapOnTheHudButThePauseButtonPlays) {
+  Open(0);
+  const engine::Rect button = engine::RectTransform::ScreenRectOf(Manager().UIButtons.PauseButton->Owner());
+  const std::vector<engine::UiDrawable> drawn = engine::UiSystem::Get().Drawables();
+  ASSERT_GT(drawn.size(), 5u) << "the HUD is up";
+  for (const engine::UiDrawable& d : drawn) {
+    const Vec2 p = d.rect.Center();
+    if (button.Contains(p)) continue;
+    Down(p, false);
+    Up(p, false);
+    world.Step();
+    const engine::GameObject* hit = engine::UiSystem::Get().Raycast(p);
+    EXPECT_TRUE(InputManager::Attack()) << "a tap on " << d.graphic->Owner().Name() << " at " << p.x << ", "
+                                        << p.y << " (topmost target: " << (hit ? hit->Name() : "none") << ")";
+  }
+  EXPECT_FALSE(Manager().IsPaused);
+}
+
 TEST_F(UiPress, AFingerOnTheLaneStillPlaysWhileAnotherRestsOnTheUi) {
   world.Platform().mobile = true;
   Open(0);
