@@ -70,14 +70,27 @@ void SdlInput::Handle(const SDL_Event& e, InputQueue& input, Platform& platform,
     case SDL_APP_TERMINATING:
       platform.Quit();
       break;
+    // Keyboard focus and being on screen come and go on their own: X11 without a window manager
+    // minimises (unmaps) and restores a window without a word about focus, and a window manager
+    // may restore one without focusing it.
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
           platform.NotifyFocus(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Only a window on screen takes the keyboard, whatever came of its restore event.
+          platform.NotifyAway(Platform::Away::Minimised, false);
           platform.NotifyFocus(true);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          platform.NotifyAway(Platform::Away::Minimised, true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          platform.NotifyAway(Platform::Away::Minimised, false);
           break;
         default:
           break;
@@ -85,10 +98,10 @@ void SdlInput::Handle(const SDL_Event& e, InputQueue& input, Platform& platform,
       break;
     // Phones: the app may be frozen right after this, so it is told before, not after.
     case SDL_APP_WILLENTERBACKGROUND:
-      platform.NotifyFocus(false);
+      platform.NotifyAway(Platform::Away::Background, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      platform.NotifyFocus(true);
+      platform.NotifyAway(Platform::Away::Background, false);
       break;
     case SDL_MOUSEMOTION:
       input.QueuePointerMove(MouseToPixels(e.motion.x, e.motion.y, window, drawable));

@@ -10,8 +10,9 @@ class Platform;
 
 /// Turns SDL events into the engine's input: mouse and fingers in drawable pixels with the
 /// origin at the bottom-left, the keys the game knows (Escape and the phone's back key both as
-/// Key::Escape), the window's close as a quit request, and the window losing focus or being
-/// minimised, or the app going to the background, as a focus change of the platform.
+/// Key::Escape), the window's close as a quit request, and the window's keyboard focus, its
+/// minimising and restoring, and the app's going to the background and back as the platform's
+/// causes of being away (Platform::NotifyAway).
 class SdlInput {
  public:
   /// Handles one event. `window` is the window size in points (mouse units), `drawable` its

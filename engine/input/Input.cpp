@@ -23,6 +23,12 @@ Touch* InputState::FindTouch(int id) {
   return nullptr;
 }
 
+// Also a finger that lifted again within the frame: a tap on a button is the UI's too.
+void InputState::TakeTouchForUi(int id) {
+  for (Touch& t : touches_)
+    if (t.fingerId == id && t.began) t.onUi = true;
+}
+
 void InputState::Input() {
   // Fingers lifted last frame are gone; the others stand still until an event says otherwise.
   std::erase_if(touches_, [](const Touch& t) {
@@ -82,6 +88,7 @@ void InputState::Input() {
 
 // A press of a held button, or a release of a free one, makes no new edge.
 void InputState::Press(Button& b) {
+  if (!b.held) b.onUi = false;  // a new press: the UI has yet to take it
   b.down = !b.held || b.down;
   b.held = true;
 }

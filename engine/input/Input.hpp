@@ -19,6 +19,9 @@ struct Touch {
   /// Went down this frame. Unlike the Began phase it stays true when the finger also lifted (or
   /// was cancelled) within the same frame, so a quick tap is still seen for that one frame.
   bool began = false;
+  /// The UI took this finger: it went down over a raycast target (frame step 2). Gameplay
+  /// ignores it until it ends; other fingers are not affected.
+  bool onUi = false;
 };
 
 /// The pointer, touch and key state the game reads each frame. Backends (SDL, or a test's
@@ -45,12 +48,12 @@ class InputState : public EngineSystem, public InputQueue {
   bool GetMouseButtonDown(int button) const { return mouse_[Index(button)].down; }
   bool GetMouseButtonUp(int button) const { return mouse_[Index(button)].up; }
   Vec2 MousePosition() const { return mousePosition_; }
+  /// Whether the UI took the current (or last) press of `button`: it went down over a raycast
+  /// target (frame step 2). Stays true until the button is pressed again; gameplay ignores it.
+  bool MouseButtonOnUi(int button) const { return mouse_[Index(button)].onUi; }
   bool GetKeyDown(Key key) const { return keys_[static_cast<size_t>(key)].down; }
   bool GetKeyUp(Key key) const { return keys_[static_cast<size_t>(key)].up; }
   bool GetKey(Key key) const { return keys_[static_cast<size_t>(key)].held; }
-  /// Marks this frame's press of `key` as used: GetKeyDown reads false for the rest of the
-  /// frame, so that a press the UI acted on does not act again in game code.
-  void UseKeyDown(Key key) { keys_[static_cast<size_t>(key)].down = false; }
 
   /// False from the input step that saw the game lose the player's attention (window unfocused
   /// or minimised, app in the background) until it comes back; true at start.
@@ -60,12 +63,19 @@ class InputState : public EngineSystem, public InputQueue {
   /// (the window will not hear them lifted), so nothing stays pressed while the player is away.
   Event<bool> FocusChanged;
 
+  /// Marks this frame's press of `button` as the UI's (by the UI event system; see MouseButtonOnUi).
+  void TakeMouseButtonForUi(int button) { mouse_[Index(button)].onUi = true; }
+  /// Marks the finger `fingerId` that went down this frame as the UI's (by the UI event
+  /// system; see Touch::onUi).
+  void TakeTouchForUi(int fingerId);
+
   void Input() override;
   void EndFrame() override;
 
  private:
   struct Button {
     bool held = false, down = false, up = false;
+    bool onUi = false;  // mouse buttons only
   };
   struct Queued {
     enum Kind { Move, Down, Up, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp } kind;
@@ -95,6 +105,7 @@ struct Input {
   static bool GetMouseButtonDown(int b) { return State().GetMouseButtonDown(b); }
   static bool GetMouseButtonUp(int b) { return State().GetMouseButtonUp(b); }
   static Vec2 MousePosition() { return State().MousePosition(); }
+  static bool MouseButtonOnUi(int b) { return State().MouseButtonOnUi(b); }
   static bool GetKeyDown(Key k) { return State().GetKeyDown(k); }
   static bool HasFocus() { return State().HasFocus(); }
   /// See InputState::FocusChanged; remove the listener when the subscriber is disabled.

@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -10,6 +12,11 @@ bool Platform::OpenURL(const std::string& url) {
     Log::Warning("this platform cannot open links; not opened: " + url);
   }
   return false;
+}
+
+void Platform::NotifyAway(Away cause, bool away) {
+  away_[static_cast<size_t>(cause)] = away;
+  focusChanges_.push_back(std::none_of(away_.begin(), away_.end(), [](bool a) { return a; }));
 }
 
 }  // namespace engine

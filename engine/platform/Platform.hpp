@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,17 +31,24 @@ class Platform {
   /// Default: "./".
   virtual std::string DataFolder() const { return "./"; }
 
-  /// Called by the backend when the game loses the player's attention (false: its window lost
-  /// focus or was minimised, the app is going to the background) or gets it back (true).
-  /// Repeats are harmless; the engine passes changes on at the next frame's input step.
-  void NotifyFocus(bool focused) { focusChanges_.push_back(focused); }
-  /// The notifications since the last call, oldest first (taken by the engine's input step).
+  /// What can take the game from the player. Each cause starts and ends with its own events
+  /// (a window restored without keyboard focus is shown but unfocused); the game has the
+  /// player's attention while none holds.
+  enum class Away { Unfocused, Minimised, Background, Count };
+  /// Called by the backend when `cause` starts (`away` true) or ends. Repeats are harmless; the
+  /// engine passes the resulting changes of attention on at the next frame's input step.
+  void NotifyAway(Away cause, bool away);
+  /// The window got (true) or lost keyboard focus: NotifyAway(Away::Unfocused, !focused).
+  void NotifyFocus(bool focused) { NotifyAway(Away::Unfocused, !focused); }
+  /// Whether the player's attention is with the game after each notification since the last
+  /// call, oldest first (taken by the engine's input step).
   std::vector<bool> TakeFocusChanges() { return std::exchange(focusChanges_, {}); }
 
  private:
   // Kept in order: a phone that goes to the background and back within one frame must still
   // be seen to have left.
   std::vector<bool> focusChanges_;
+  std::array<bool, static_cast<size_t>(Away::Count)> away_{};
   bool quitRequested_ = false;
   bool warnedUrl_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/input/BackKey.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -190,6 +191,8 @@ void Dropdown::Show() {
   }
   list_ = root;
   panel_ = panel;
+  // An open list is the top layer: Escape closes it before anything under it hears the key.
+  backKey_ = BackKey::Get().Take([this] { Hide(); });
   // A scrolled list starts with the chosen option in view.
   firstRow_ = -1;
   ScrollTo(value - shownRows_ / 2);
@@ -218,15 +221,10 @@ void Dropdown::Hide() {
   list_ = nullptr;
   panel_ = nullptr;
   firstRow_ = shownRows_ = 0;
+  backKey_.Reset();
   // Hidden at once, so that later pointer events of this frame no longer reach its rows.
   root->SetActive(false);
   Engine::Current().Destroy(*root);
-}
-
-bool Dropdown::OnCancel() {
-  if (!IsExpanded()) return false;
-  Hide();
-  return true;
 }
 
 void Dropdown::Choose(int index) {

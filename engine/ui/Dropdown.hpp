@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
@@ -78,8 +79,6 @@ class Dropdown : public Selectable {
   bool HandlesClick() const override { return true; }
   void OnEnable() override;
   void OnDisable() override;
-  /// Closes an open list and uses up the Escape press.
-  bool OnCancel() override;
 
   /// The sorting order of the option list's canvas.
   static constexpr int kListSortingOrder = 30000;
@@ -91,6 +90,7 @@ class Dropdown : public Selectable {
   Ref<GameObject> panel_;
   int firstRow_ = 0, shownRows_ = 0;
   float rowHeight_ = 0;  // reference units
+  Subscription backKey_;  // held while the list is open
 };
 
 }  // namespace engine

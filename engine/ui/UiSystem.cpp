@@ -142,27 +142,26 @@ void UiSystem::Ui() {
   std::erase(selectables_, nullptr);
   Engine& engine = Engine::Current();
   const bool mobile = engine.GetPlatform().IsMobile();
+  TakePressesOverUi();
   if (mobile) ReadTouch();
   ReadMouse();
   if (!mobile)
     Hover(Raycast(engine.System<InputState>().MousePosition()));
   else
     Hover(press_.active ? Raycast(press_.lastPosition) : nullptr);
-  Cancel();
   const float dt = engine.UnscaledDeltaTime();
   for (size_t i = 0; i < selectables_.size(); ++i)
     if (Selectable* s = selectables_[i]) s->UiUpdate(dt);
 }
 
-void UiSystem::Cancel() {
+// Before the handlers: a click may close the panel it landed on, and the press is still the UI's.
+// Also presses the event system does not follow (other buttons, further fingers).
+void UiSystem::TakePressesOverUi() {
   InputState& in = Engine::Current().System<InputState>();
-  if (!in.GetKeyDown(Key::Escape)) return;
-  // The control enabled last is the one opened over the others.
-  for (size_t i = selectables_.size(); i-- > 0;)
-    if (Selectable* s = selectables_[i]; s && s->IsActiveAndEnabled() && s->OnCancel()) {
-      in.UseKeyDown(Key::Escape);
-      return;
-    }
+  for (int b = 0; b < 3; ++b)
+    if (in.GetMouseButtonDown(b) && Raycast(in.MousePosition())) in.TakeMouseButtonForUi(b);
+  for (int i = 0; i < in.TouchCount(); ++i)
+    if (const Touch& t = in.GetTouch(i); t.began && Raycast(t.position)) in.TakeTouchForUi(t.fingerId);
 }
 
 void UiSystem::ReadMouse() {

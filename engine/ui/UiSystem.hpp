@@ -51,9 +51,9 @@ struct UiDrawable {
 /// Selection: a press on an interactable control selects it; a press on anything else clears
 /// the selection. Handlers may destroy, deactivate or create objects while they run.
 ///
-/// Escape (the phone's back key) goes first to the controls, last enabled first, through
-/// Selectable::OnCancel; the first that uses it (an open dropdown list closes) takes the press
-/// away from game code for that frame.
+/// Every press that begins over a raycast target (any mouse button, any finger, a control or a
+/// bare panel) is the UI's: before any handler runs, the input state marks it
+/// (InputState::MouseButtonOnUi, Touch::onUi) so that gameplay input leaves it alone.
 class UiSystem : public EngineSystem {
  public:
   /// The running engine's UI system, created on first use.
@@ -73,7 +73,7 @@ class UiSystem : public EngineSystem {
   /// The topmost raycast target's object at `screen` (pixels), or nullptr.
   GameObject* Raycast(Vec2 screen);
   /// Whether the pointer (touch 0 on mobile while a finger is down, else the mouse) is over a
-  /// raycast target now; gameplay input uses it to ignore presses meant for the UI.
+  /// raycast target now. A press the UI took is marked in the input state instead.
   bool IsPointerOverUi();
   /// Pixels the pointer must move from its press position before a drag begins.
   float dragThreshold = 10;
@@ -105,7 +105,7 @@ class UiSystem : public EngineSystem {
 
   void Walk(const Visit& visit);
   void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit);
-  void Cancel();
+  void TakePressesOverUi();
   void ReadMouse();
   void ReadTouch();
   void Hover(GameObject* hit);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/input/BackKey.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -42,16 +43,17 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::OnEnable() {
   focusListener = engine::Input::FocusChanged().Subscribe([this](bool focused) { OnFocusChanged(focused); });
+  backKey = engine::BackKey::Get().Take([this] { PauseToggle(); });
 }
 
-void GamePlayManager::OnDisable() { focusListener.Reset(); }
+void GamePlayManager::OnDisable() {
+  focusListener.Reset();
+  backKey.Reset();
+}
 
+// Coming back does not resume: the player may not be ready.
 void GamePlayManager::OnFocusChanged(bool focused) {
-  // Coming back does not resume: the player may not be ready. A decided run has nothing left
-  // to lose, and its panels must not be covered.
-  const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
-  if (focused || IsPaused || (run && run->MissionCompleted)) return;
-  PauseToggle();
+  if (!focused && !IsPaused) PauseToggle();
 }
 
 void GamePlayManager::Start() {
@@ -108,6 +110,9 @@ void GamePlayManager::SpawnPlayer(engine::Transform& spawnPoint) {
 }
 
 void GamePlayManager::PauseToggle() {
+  // A decided run has nothing left to lose, and its outcome panel must not be covered.
+  const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
+  if (!IsPaused && run && run->MissionCompleted) return;
   IsPaused = !IsPaused;
   if (engine::GameObject* panel = PauseUI.Get()) panel->SetActive(IsPaused);
   engine::Time::SetTimeScale(IsPaused ? 0.0f : 1.0f);

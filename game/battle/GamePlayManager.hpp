@@ -22,9 +22,10 @@ struct UIButtonsClass {
 };
 
 /// The gameplay scene's manager: switches on the mission's environment, places the chosen
-/// player character at its spawn point, and runs pause, resume, restart and back-to-menu. When
-/// the game loses the player's attention (window focus, minimising, app in the background) while
-/// the mission is still undecided, it pauses as the pause button would; only the player resumes.
+/// player character at its spawn point, and runs pause, resume, restart and back-to-menu.
+/// Escape (the phone's back key) works the pause as the pause button does. When the game loses
+/// the player's attention (window focus, minimising, app in the background) it pauses as the
+/// pause button would; only the player resumes. Once the run is won or lost nothing pauses it.
 class GamePlayManager : public engine::Component {
  public:
   static constexpr const char* PLAYER_INDEX_KEY = "currentPlayer";
@@ -48,7 +49,8 @@ class GamePlayManager : public engine::Component {
   void RestartLevel();
   void GoToMenu();
   /// Opens or closes the pause panel; while it is open game time stands still and the sounds
-  /// that were playing (music included) are held.
+  /// that were playing (music included) are held. It does not open once the run is decided
+  /// (its outcome sequence and panel have the screen); closing always works.
   void PauseToggle();
 
   void Awake() override;
@@ -64,6 +66,7 @@ class GamePlayManager : public engine::Component {
   void HoldSounds(bool hold);
 
   engine::Subscription focusListener;
+  engine::Subscription backKey;
   std::vector<engine::Ref<engine::AudioSource>> heldSounds;  // paused by the pause panel
 
   std::vector<engine::Subscription> buttonClicks_;  // the pause buttons, for this manager's lifetime

@@ -23,11 +23,16 @@ struct InputManagerReset {
 // Held state is read from this frame's input, never latched from edges alone: a press and
 // release within one frame shows both edges, and a latch would keep the character firing.
 bool InputManager::ReadTouch() {
-  if (engine::Input::TouchCount() == 0) {
+  // The first finger counts, leaving out those the UI took: a thumb on the pause button does not
+  // keep the other hand from playing.
+  const engine::Touch* first = nullptr;
+  for (int i = 0; i < engine::Input::TouchCount() && !first; ++i)
+    if (!engine::Input::GetTouch(i).onUi) first = &engine::Input::GetTouch(i);
+  if (!first) {
     isTouching = false;
     return false;
   }
-  const engine::Touch& t = engine::Input::GetTouch(0);
+  const engine::Touch& t = *first;
   if (t.began) {
     touchStartPosition = t.position;
     touchFingerId = t.fingerId;
@@ -39,9 +44,11 @@ bool InputManager::ReadTouch() {
   return isTouching || (t.began && lifted);
 }
 
+// A press that began over the UI stays the UI's while it is held, wherever the pointer goes.
 bool InputManager::ReadMouse() {
-  isMouseDown = engine::Input::GetMouseButton(0);
-  return isMouseDown || engine::Input::GetMouseButtonDown(0);
+  const bool mine = !engine::Input::MouseButtonOnUi(0);
+  isMouseDown = mine && engine::Input::GetMouseButton(0);
+  return isMouseDown || (mine && engine::Input::GetMouseButtonDown(0));
 }
 
 void InputManager::Update() {

@@ -4,7 +4,7 @@
 
 #include "engine/anim/Tween.hpp"
 #include "engine/core/Application.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/input/BackKey.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
@@ -63,12 +63,12 @@ void MainMenu::OnEnable() {
     BackButton->onClick.AddListener([this] { OnBackButtonPressed(); });
     backBound_ = true;
   }
+  escape_ = engine::BackKey::Get().Take([this] {
+    if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(!popup->ActiveSelf());
+  });
 }
 
-void MainMenu::Update() {
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-  if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(!popup->ActiveSelf());
-}
+void MainMenu::OnDisable() { escape_.Reset(); }
 
 void MainMenu::SetQuitPopup(bool shown) {
   if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(shown);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/shell/GameMode.hpp"
 
@@ -58,12 +59,13 @@ class MainMenu : public engine::Component {
   static std::string StorePage();
 
   void OnEnable() override;
-  void Update() override;
+  void OnDisable() override;
 
  private:
   void SetTitle(const std::string& title);
   engine::Ref<engine::GameObject> backActionObject;
   bool backBound_ = false;
+  engine::Subscription escape_;  // Escape toggles the quit popup while the menu is enabled
 };
 
 }  // namespace game

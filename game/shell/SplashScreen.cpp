@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/input/BackKey.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/customization/CustomizationManager.hpp"
@@ -37,6 +38,7 @@ void SplashScreen::Start() {
     return;
   }
   if (engine::GameObject* overlay = Overlay()) overlay->SetActive(true);
+  escape_ = engine::BackKey::Get().Take({});
   if (Fader) _faderColor = Fader->color;
   _FadeFrom = 1;
   _DelayForFadeInOut = FadeInDelay;
@@ -59,8 +61,12 @@ engine::Routine SplashScreen::_Fader() {
   co_await engine::WaitSeconds(FadeOutDelay);
   OnEnd.Invoke();
   if (engine::GameObject* overlay = Overlay()) overlay->SetActive(false);
+  escape_.Reset();
   if (DisableThisAfterEnd) Owner().SetActive(false);
 }
+
+// Put away early (a scene change, a designer's switch), it no longer covers anything.
+void SplashScreen::OnDisable() { escape_.Reset(); }
 
 void SplashScreen::Update() {
   if (!_Fade) return;

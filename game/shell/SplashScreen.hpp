@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/EventList.hpp"
@@ -14,6 +15,8 @@ namespace game {
 /// fades out, the content stays, the cover fades back in, then the overlay is put away and OnEnd
 /// fires. Only at launch: a menu scene opened more than 10 s after start only fires OnEnd, half
 /// a second after its first frame. At creation it stores the default outfit on a first run.
+/// While the overlay is up, Escape (the phone's back key) does nothing: what it would open lies
+/// hidden under the splash.
 class SplashScreen : public engine::Component {
  public:
   bool Disable = false;    // skip the sequence (testing)
@@ -37,6 +40,7 @@ class SplashScreen : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   void OnEndDelayed();
@@ -51,6 +55,7 @@ class SplashScreen : public engine::Component {
   float _FadeFrom = 0;
   float _FadeTo = 1;
   bool _Fade = false;
+  engine::Subscription escape_;  // swallows Escape from the overlay's showing to its hiding
 };
 
 }  // namespace game

@@ -64,6 +64,13 @@ class Mission : public ::testing::Test {
   }
   /// A click on the centre of a button, as a player would.
   void Click(engine::Button& b) { world.Click(b.Owner()); }
+  /// Escape (the phone's back key) pressed for one frame; let go at the next.
+  void PressEscape() {
+    auto& input = world.Engine().System<engine::InputState>();
+    input.QueueKeyDown(engine::Key::Escape);
+    world.Step();
+    input.QueueKeyUp(engine::Key::Escape);
+  }
 
   test::World world;
   game::AutoplayBot bot;

@@ -7,8 +7,9 @@ using game::MissionsGamePlay;
 namespace e2e {
 namespace {
 
-// A player who leaves through the pause panel while the success panel is still waiting keeps the
-// whole win: the next mission, its unlock and the reward, paid once.
+// A player who leaves while the success panel is still waiting keeps the whole win: the next
+// mission, its unlock and the reward, paid once. The pause panel no longer opens once the run is
+// won, so the scene is left the way every way out leaves it (closing the game tears it down too).
 TEST_F(Mission, LeavingDuringTheSuccessDelayKeepsTheWholeWin) {
   Open(0);
   ASSERT_TRUE(PlayUntil([&] { return Run().MissionCompleted; }, 300));
@@ -19,9 +20,7 @@ TEST_F(Mission, LeavingDuringTheSuccessDelayKeepsTheWholeWin) {
   const auto listener = CurrencyManagement::OnCurrencyChange().Add([&] { ++notices; });
   world.Step();
   ASSERT_FALSE(Shown(Run().PassUI)) << "the success panel's delay is over too early for this test";
-  Click(*Manager().UIButtons.PauseButton);
-  ASSERT_TRUE(Manager().IsPaused);
-  Click(*Manager().UIButtons.Paused_MenuBtn);
+  Manager().GoToMenu();
   ASSERT_TRUE(WaitUntil([&] { return world.Engine().ActiveScene().Name() == "Menu"; }, 5));
   world.StepSeconds(3);
   EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), reward);

@@ -158,33 +158,78 @@ TEST_F(SdlEvents, FingersBecomeTouchesInPixelsFromTheBottomLeft) {
   EXPECT_EQ(input.TouchCount(), 1);
 }
 
-TEST_F(SdlEvents, FocusFollowsTheWindowAndTheAppsBackground) {
+// One window or app event and whether the game has the player's attention after it.
+struct FocusStep {
+  Uint32 type;       // SDL_WINDOWEVENT, or an app event
+  Uint8 window = 0;  // the window event
+  bool focused = true;
+};
+
+struct FocusCase {
+  const char* name;
+  std::vector<FocusStep> steps;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
+class FocusEvents : public SdlEvents, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusEvents, TheGameHasThePlayersAttentionOnlyWhileNothingTakesItAway) {
   std::vector<bool> seen;
   input.FocusChanged.Add([&](bool focused) { seen.push_back(focused); });
-  auto window = [&](Uint8 what) {
+  std::vector<bool> changes;
+  bool last = true;
+  int i = 0;
+  for (const FocusStep& step : GetParam().steps) {
     SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
+    e.type = step.type;
+    e.window.event = step.window;
     Send(e);
     NextFrame();
-  };
-  auto app = [&](Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    Send(e);
-    NextFrame();
-  };
-  window(SDL_WINDOWEVENT_FOCUS_LOST);
-  window(SDL_WINDOWEVENT_FOCUS_GAINED);
-  window(SDL_WINDOWEVENT_MINIMIZED);
-  window(SDL_WINDOWEVENT_RESTORED);  // shown again, but not the player's window until focused
-  EXPECT_FALSE(input.HasFocus());
-  window(SDL_WINDOWEVENT_FOCUS_GAINED);
-  window(SDL_WINDOWEVENT_RESIZED);
-  app(SDL_APP_WILLENTERBACKGROUND);
-  app(SDL_APP_DIDENTERFOREGROUND);
-  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true}));
+    EXPECT_EQ(input.HasFocus(), step.focused) << "after event " << ++i;
+    if (step.focused != last) changes.push_back(last = step.focused);
+  }
+  EXPECT_EQ(seen, changes) << "FocusChanged tells each change once";
 }
+
+constexpr Uint32 kWindow = SDL_WINDOWEVENT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FocusEvents,
+    ::testing::Values(
+        FocusCase{
+            "KeyboardFocus",
+            {{kWindow, SDL_WINDOWEVENT_FOCUS_LOST, false}, {kWindow, SDL_WINDOWEVENT_FOCUS_GAINED, true}}},
+        // X11 without a window manager: unmapped and mapped again, no word about focus.
+        FocusCase{"MinimisedAndRestoredWithoutFocusEvents",
+                  {{kWindow, SDL_WINDOWEVENT_HIDDEN, false},
+                   {kWindow, SDL_WINDOWEVENT_MINIMIZED, false},
+                   {kWindow, SDL_WINDOWEVENT_SHOWN, true},
+                   {kWindow, SDL_WINDOWEVENT_RESTORED, true}}},
+        FocusCase{"RestoredToMaximised",
+                  {{kWindow, SDL_WINDOWEVENT_MINIMIZED, false}, {kWindow, SDL_WINDOWEVENT_MAXIMIZED, true}}},
+        // Restored by a window manager that gives the keyboard to another window.
+        FocusCase{"RestoredWithoutTheKeyboard",
+                  {{kWindow, SDL_WINDOWEVENT_FOCUS_LOST, false},
+                   {kWindow, SDL_WINDOWEVENT_MINIMIZED, false},
+                   {kWindow, SDL_WINDOWEVENT_RESTORED, false},
+                   {kWindow, SDL_WINDOWEVENT_FOCUS_GAINED, true}}},
+        // A window that takes the keyboard is on screen, whatever came of its restore event.
+        FocusCase{"FocusedBeforeTheRestoreEvent",
+                  {{kWindow, SDL_WINDOWEVENT_FOCUS_LOST, false},
+                   {kWindow, SDL_WINDOWEVENT_MINIMIZED, false},
+                   {kWindow, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+                   {kWindow, SDL_WINDOWEVENT_RESTORED, true}}},
+        FocusCase{"AppInTheBackground",
+                  {{SDL_APP_WILLENTERBACKGROUND, 0, false}, {SDL_APP_DIDENTERFOREGROUND, 0, true}}},
+        FocusCase{"TheBackgroundOutlastsTheWindowsFocus",
+                  {{SDL_APP_WILLENTERBACKGROUND, 0, false},
+                   {kWindow, SDL_WINDOWEVENT_FOCUS_LOST, false},
+                   {kWindow, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                   {SDL_APP_DIDENTERFOREGROUND, 0, true}}},
+        FocusCase{"OtherWindowEventsChangeNothing",
+                  {{kWindow, SDL_WINDOWEVENT_RESIZED, true}, {kWindow, SDL_WINDOWEVENT_MOVED, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlEvents, ClosingTheWindowAsksToQuit) {
   SDL_Event e{};

@@ -5,12 +5,14 @@ Usage: real_input.py GATEHOLD_EXE
 
 Starts its own X server (xvfb-run -a), opens the game on the gameplay scene with a fresh saved
 game and GATEHOLD_INPUT_TRACE set, then drives it with xdotool the way a player would: hold the
-left button left of the centre, move right while holding, let go, a quick click, Escape. After
-each step it waits for the trace lines that show the answer (the character's x, the fire flag,
-the shots, the pause and the mission state) and fails with the trace when they do not come.
+left button left of the centre, move right while holding, let go, a quick click, Escape to pause
+and again to resume, a tap on the pause button and another. After each step it waits for the
+trace lines that show the answer (the character's x, the fire flag, the shots, the pause and the
+mission state) and fails with the trace when they do not come.
 Exits 77 (skipped) when xdotool or Xvfb is not installed.
 """
 
+import math
 import os
 import re
 import shutil
@@ -164,6 +166,35 @@ def held_still(game, start, first, what):
     return i + 1
 
 
+def unmoved(game, start, end, first, what):
+    """Fails at the first sample from `start` up to `end` that fires, shoots or moves."""
+    for s in game.since(start)[: end - start + 1]:
+        check(s.run == "Waiting", f"the mission ended ({s.run}) before the test was done: {s.text}")
+        check(not s.fire and s.steer == 0, f"firing or steering after {what}: {s.text}")
+        check(s.x == first.x, f"the character moved after {what} (x {first.x} then {s.x}): {s.text}")
+        check(s.shots == first.shots, f"shots were fired after {what}: {s.text}")
+
+
+def stays_paused(game, start, first, what):
+    """Waits some 60 frames from sample `first` on (about a second; game time stands still while
+    paused), failing at the first line that shows the game resumed, firing or moving."""
+    def still(s):
+        check(s.paused, f"the game resumed by itself after {what}: {s.text}")
+        return s.frame >= first.frame + 60
+
+    i, _ = game.wait_for(f"60 frames after {what}", still, start)
+    unmoved(game, start, i, first, what)
+    return i + 1
+
+
+def pause_button(w, h):
+    """The centre of the battle's pause button in window points: 140 by 140 units at 40 units from
+    the top-right corner of the 1920 x 1080 canvas, scaled by the geometric mean of the width and
+    height ratios (the gameplay canvas matches both halfway)."""
+    scale = math.sqrt(w / 1920 * h / 1080)
+    return round(w - 110 * scale), round(110 * scale)
+
+
 def drive(game):
     wid, w, h = find_window(game)
     y = h // 2
@@ -214,17 +245,35 @@ def drive(game):
     print(f"quick click: fire for {frames} frame(s), x {up.x:.2f} -> {off.x:.2f}, "
           f"{off.shots - up.shots} shot(s)")
 
-    # Escape does nothing in the battle: no pause, no scene change, no quit, nothing moves.
+    # Escape (the phone's back key) opens the pause panel in the frame it is pressed, and a second
+    # Escape resumes; nothing fires or moves meanwhile, and the window stays.
     xdotool("key", "Escape")
-    i, esc = game.wait_for("Escape reaching the game", lambda s: s.escape, next_step)
-    check(not esc.fire and esc.x == off.x and esc.shots == off.shots,
-          f"Escape changed the battle: {esc.text}")
-    held_still(game, i, esc, "Escape")
+    i, esc = game.wait_for("the pause after Escape", lambda s: s.paused, next_step)
+    check(esc.escape, f"the game paused in another frame than Escape's: {esc.text}")
+    unmoved(game, next_step, i, off, "Escape")
+    next_step = stays_paused(game, i, esc, "Escape")
+    xdotool("key", "Escape")
+    i, back = game.wait_for("the resume after a second Escape", lambda s: not s.paused, next_step)
+    check(back.escape, f"the game resumed in another frame than Escape's: {back.text}")
+    next_step = held_still(game, i, back, "the second Escape")
     try:
         xdotool("search", "--onlyvisible", "--name", "^Gatehold$")
     except Failure:
         raise Failure("the window went away after Escape")
-    print("Escape: seen by the game, nothing changed")
+    print("Escape: paused, and resumed by a second Escape; nothing fired or moved")
+
+    # A tap on the pause button pauses without firing or steering, and a second one resumes
+    # likewise: a press that begins on a button is the button's.
+    px, py = pause_button(w, h)
+    xdotool("mousemove", "--window", wid, px, py, "click", "1")
+    i, tapped = game.wait_for("the pause after a tap on the pause button", lambda s: s.paused, next_step)
+    unmoved(game, next_step, i, back, "the tap on the pause button")
+    next_step = stays_paused(game, i, tapped, "the tap on the pause button")
+    xdotool("click", "1")
+    i, again = game.wait_for("the resume after a second tap", lambda s: not s.paused, next_step)
+    unmoved(game, next_step, i, back, "the second tap on the pause button")
+    held_still(game, i, again, "the second tap on the pause button")
+    print(f"pause button at ({px}, {py}): two taps paused and resumed; nothing fired or moved")
 
 
 def inner(exe):
@@ -246,7 +295,7 @@ def inner(exe):
                 print("  " + line)
             return 1
         print("real input: the character slid left and right, fired, stopped on release; "
-              "a quick click and Escape did no harm")
+              "a quick click did no harm; Escape and the pause button paused and resumed without firing")
         return 0
 
 

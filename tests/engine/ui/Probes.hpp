@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/input/BackKey.hpp"
 #include "engine/ui/DragHandler.hpp"
 #include "engine/ui/PointerDownHandler.hpp"
 
@@ -29,10 +29,12 @@ struct PointerProbe : engine::Component, engine::PointerDownHandler, engine::Dra
   void OnEndDrag(const engine::PointerEvent& e) override { calls.push_back("end " + Xy(e.position)); }
 };
 
-/// Counts the frames in which game code sees Escape pressed.
+/// A layer under everything else that counts the Escape presses it is handed.
 struct KeyProbe : engine::Component {
   int escapes = 0;
-  void Update() override { escapes += engine::Input::GetKeyDown(engine::Key::Escape) ? 1 : 0; }
+  engine::Subscription backKey;
+  void OnEnable() override { backKey = engine::BackKey::Get().Take([this] { ++escapes; }); }
+  void OnDisable() override { backKey.Reset(); }
 };
 
 /// Hears only pointer-down.

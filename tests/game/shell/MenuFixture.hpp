@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/input/Input.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
@@ -59,6 +60,14 @@ class MenuScene : public ::testing::Test {
   bool Shown(std::string_view name) { return world.Get(name).ActiveInHierarchy(); }
   std::string Label(std::string_view name) { return world.Get<engine::Text>(name).text; }
   void Click(std::string_view name) { world.Click(world.Get(name)); }
+  /// Escape (the phone's back key) pressed for one frame and let go in the next.
+  void PressEscape() {
+    auto& input = world.Engine().System<engine::InputState>();
+    input.QueueKeyDown(engine::Key::Escape);
+    world.Step();
+    input.QueueKeyUp(engine::Key::Escape);
+    world.Step();
+  }
   template <class F>
   bool StepUntil(F done) {
     return StepWithRealTime(world, done);

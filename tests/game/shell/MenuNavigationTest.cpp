@@ -13,12 +13,6 @@ class MenuNavigation : public menu::MenuScene {
   void SetUp() override { OpenAsReturningPlayer(); }
   game::MainMenu& Menu() { return world.Get<game::MainMenu>("MainMenu"); }
   std::string Title() { return Menu().TitleText->text; }
-  void PressEscape() {
-    world.Engine().System<engine::InputState>().QueueKeyDown(engine::Key::Escape);
-    world.Step();
-    world.Engine().System<engine::InputState>().QueueKeyUp(engine::Key::Escape);
-    world.Step();
-  }
 };
 
 TEST_F(MenuNavigation, EveryScreenEntryOpensItsScreenAndBackReturnsHome) {

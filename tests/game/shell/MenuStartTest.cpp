@@ -106,6 +106,22 @@ TEST_F(MenuStart, TheConsentPopupsQuitButtonAsksWithoutClosingThePopup) {
   EXPECT_TRUE(world.Platform().openedUrls.empty()) << "\"#\" links open nothing";
 }
 
+// What Escape would open lies hidden under the splash until it ends.
+TEST_F(MenuStart, EscapeDoesNothingUntilTheSplashIsGoneAndThenTogglesTheQuitPopup) {
+  PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
+  Open();
+  world.StepSeconds(1);
+  ASSERT_TRUE(Shown("Overlay"));
+  PressEscape();
+  EXPECT_FALSE(Shown("QuitPopup"));
+  ASSERT_TRUE(world.Runner().StepUntil([&] { return !Shown("Overlay"); }, 10 * 60));
+  EXPECT_FALSE(Shown("QuitPopup")) << "nothing was opened under the splash";
+  PressEscape();
+  EXPECT_TRUE(Shown("QuitPopup"));
+  PressEscape();
+  EXPECT_FALSE(Shown("QuitPopup"));
+}
+
 TEST_F(MenuStart, ASecondOpeningAfterTenSecondsSkipsTheSplashAndTheAcceptedConsent) {
   Open();
   world.StepSeconds(7.5f);
