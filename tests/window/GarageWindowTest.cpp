@@ -13,6 +13,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/garage/WeaponLoadout.hpp"
 #include "game/garage/Weapons.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -204,6 +205,18 @@ TEST_P(GarageLayout, NoPartOfTheScreenCoversAnotherWhicheverGunIsShown) {
     const std::string file = "garage_" + name + "-" + GetParam().name + ".png";
     ASSERT_TRUE(app.Screenshot(world->Engine(), ScreenshotPath(file))) << file;
   }
+
+  // The last gun costs more than the starting coins: its no-money popup fits the window and
+  // covers the header's back arrow too.
+  world->Click(*menu::Under(screen, "PurchaseButton"));
+  world->Step(2);
+  engine::GameObject& popup = world->Get("NoMoneyPopup");
+  ASSERT_TRUE(popup.ActiveInHierarchy());
+  EXPECT_TRUE(Inside(engine::RectTransform::ScreenRectOf(*menu::Under(popup, "Panel")), window));
+  const engine::Vec2 back = engine::RectTransform::ScreenRectOf(world->Get("BackButton")).Center();
+  EXPECT_EQ(engine::UiSystem::Get().Raycast(back), &popup);
+  ASSERT_TRUE(app.Screenshot(world->Engine(),
+                             ScreenshotPath("garage_no_money-" + std::string(GetParam().name) + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GarageLayout, ::testing::ValuesIn(engine::kShapes), engine::ShapeName);
