@@ -116,7 +116,7 @@ void Weapons::CreateListFromPrefabs() {
     }
     const WeaponObject& entry = *made;
     const int index = static_cast<int>(weaponsList_.size());
-    weaponsList_.push_back(entry);
+    weaponsList_.push_back(*made);
 
     if (!UIPrefab || !UIsContainer) continue;
     engine::GameObject& ui = engine::Instantiate(*UIPrefab, UIsContainer.Get());
