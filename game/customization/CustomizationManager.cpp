@@ -147,6 +147,11 @@ void CustomizationManager::OnEnable() {
 }
 
 void CustomizationManager::OnDisable() {
+  // Nothing of this visit outlives it: a buy button or a popup left showing would act on an item
+  // the preview no longer wears when the screen is opened again.
+  HideBuyButtons();
+  tryingOn_ = -1;
+  HideErrorPopup();
   RestoreCurrentCustomization();
   SetActive(Preview, false);
 }
@@ -187,6 +192,7 @@ void CustomizationManager::DeleteAllGeneratedUIs() {
 void CustomizationManager::GenerateUIs(const std::vector<CustomizationItem>& itemsToGenerate) {
   std::vector<CustomizationItem> items = itemsToGenerate;  // the argument may be our own list
   DeleteAllGeneratedUIs();
+  tryingOn_ = -1;
   CurrentCustomizationItems = std::move(items);
   if (CurrentCustomizationItems.empty()) return;
   const ItemsTypes slot = CurrentCustomizationItems.front().ItemType;
@@ -262,6 +268,9 @@ void CustomizationManager::OnItemSelect(int position, ItemsTypes slot, bool remo
   if (!remove && !known) return;
   const bool owned =
       remove || CurrentCustomizationItems[static_cast<size_t>(k)].Price < 1 || IsPurchased(slot, position);
+  // Only the item on the preview can be bought: the buy button of one tried on before goes.
+  HideBuyButtons();
+  tryingOn_ = owned ? -1 : position;
   if (!owned && static_cast<size_t>(position) < generatedUIs.size() &&
       generatedUIs[static_cast<size_t>(position)]) {
     if (engine::Transform* buy = generatedUIs[static_cast<size_t>(position)]->GetTransform().Find("BuyBtn")) {
@@ -284,7 +293,7 @@ void CustomizationManager::OnItemBuy(int position, ItemsTypes slot, bool detacha
                                      const engine::Ref<engine::GameObject>& buyButton,
                                      const engine::Ref<engine::GameObject>& priceDisplay) {
   const int k = detachable ? position - 1 : position;
-  if (k < 0 || k >= static_cast<int>(CurrentCustomizationItems.size())) return;
+  if (position != tryingOn_ || k < 0 || k >= static_cast<int>(CurrentCustomizationItems.size())) return;
   const int price = CurrentCustomizationItems[static_cast<size_t>(k)].Price;
   if (CurrencyManagement::Get(Currencies::Money) < price) {
     SetActive(ErrorPurchasing, true);
@@ -295,6 +304,13 @@ void CustomizationManager::OnItemBuy(int position, ItemsTypes slot, bool detacha
   SetActive(buyButton, false);
   SetActive(priceDisplay, false);
   ActivateItemInDatabase(slot, k, false);
+  tryingOn_ = -1;
+}
+
+void CustomizationManager::HideBuyButtons() {
+  for (const engine::Ref<engine::GameObject>& tile : generatedUIs)
+    if (tile)
+      if (engine::Transform* buy = tile->GetTransform().Find("BuyBtn")) SetActive(buy->Owner(), false);
 }
 
 void CustomizationManager::OnCustomizationsOpened() {

@@ -49,7 +49,7 @@ class CustomizationManager : public engine::Component {
   std::shared_ptr<engine::Prefab> UIButtonTile;
   /// Tiles are created as its last children.
   engine::Ref<engine::GameObject> UIContainer;
-  /// Shown when the coins do not cover a price; HideErrorPopup hides it again.
+  /// Shown when the coins do not cover a price; HideErrorPopup, and closing the screen, hide it.
   engine::Ref<engine::GameObject> ErrorPurchasing;
   /// The tab buttons, one per slot.
   engine::Ref<engine::Button> Cap, Helmet, Head, Mask, Goggles, Shirt, Vest, Pant, Boots, Gloves;
@@ -117,6 +117,7 @@ class CustomizationManager : public engine::Component {
                  const engine::Ref<engine::GameObject>& buyButton,
                  const engine::Ref<engine::GameObject>& priceDisplay);
   void DeleteAllGeneratedUIs();
+  void HideBuyButtons();
   engine::Routine DisableBuyBtn(engine::Ref<engine::GameObject> buyButton);
   engine::Button* Tab(ItemsTypes slot) const;
 
@@ -127,6 +128,9 @@ class CustomizationManager : public engine::Component {
   engine::ColorBlock NormalTabs, SelectedTabs;
   bool tabLooksTaken_ = false;
   bool MakingChanges = false;
+  /// Tile position of the unbought item the preview is trying on: the only one that can be
+  /// bought; -1 while none is.
+  int tryingOn_ = -1;
   std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::Token>> tabBindings_;
 };
 

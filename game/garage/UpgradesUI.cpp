@@ -1,5 +1,6 @@
 #include "game/garage/UpgradesUI.hpp"
 
+#include "engine/core/GameObject.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -15,6 +16,7 @@ ENGINE_COMPONENT(UpgradesUI) {
   Field("PriceText", &UpgradesUI::PriceText);
   Field("TitleText", &UpgradesUI::TitleText);
   Field("CurrentLevelText", &UpgradesUI::CurrentLevelText);
+  Field("LockedNotice", &UpgradesUI::LockedNotice);
   Method("Refresh", &UpgradesUI::Refresh);
 }
 
@@ -41,6 +43,9 @@ void UpgradesUI::Refresh() {
     });
     buttonBound_ = true;
   }
+  const bool owned = garage->ShownGunIsOwned();
+  if (engine::Button* button = UpgradeButton.Get()) button->interactable = owned;
+  if (engine::GameObject* notice = LockedNotice.Get()) notice->SetActive(!owned);
   const int level = garage->GetLevel(TypeOfUpgrade);
   if (engine::Text* t = PriceText.Get()) t->text = std::to_string(garage->GetPrice(TypeOfUpgrade));
   if (engine::Text* t = CurrentLevelText.Get()) t->text = std::to_string(level + 1);

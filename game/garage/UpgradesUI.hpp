@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -20,7 +21,8 @@ class Weapons;
 struct UpgradeItem;
 
 /// One upgrade panel of the garage screen: price, level and an animated bar for one kind and the
-/// shown gun, and a button that buys a level. Listens to the garage's results while enabled.
+/// shown gun, and a button that buys a level of an owned gun. Listens to the garage's results
+/// while enabled.
 class UpgradesUI : public engine::Component {
  public:
   UpgradeTypes TypeOfUpgrade = UpgradeTypes::Range;
@@ -29,6 +31,9 @@ class UpgradesUI : public engine::Component {
   engine::Ref<engine::Text> PriceText;         // optional
   engine::Ref<engine::Text> TitleText;         // optional; its text comes with the scene
   engine::Ref<engine::Text> CurrentLevelText;  // optional; shows the level plus one
+  /// Shown, and the button made non-interactable, while the gun on display is not owned;
+  /// optional.
+  engine::Ref<engine::GameObject> LockedNotice;
 
   /// Binds the panel to the garage (once each) and redraws it; nothing while no garage is known.
   void Refresh();

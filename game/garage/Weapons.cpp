@@ -22,6 +22,8 @@ ENGINE_COMPONENT(Weapons) {
   Field("Data", &Weapons::Data);
   Field("StartButton", &Weapons::StartButton);
   Field("PurchaseButton", &Weapons::PurchaseButton);
+  Field("EquipButton", &Weapons::EquipButton);
+  Field("EquippedMark", &Weapons::EquippedMark);
   Field("NoMoneyPopup", &Weapons::NoMoneyPopup);
   Field("ModelLoadingPopup", &Weapons::ModelLoadingPopup);
   Field("PurchasingUI", &Weapons::PurchasingUI);
@@ -33,6 +35,8 @@ ENGINE_COMPONENT(Weapons) {
   Field("UIPrefab", &Weapons::UIPrefab);
   Field("UIsContainer", &Weapons::UIsContainer);
   Field("UISpacing", &Weapons::UISpacing);
+  Field("OwnedText", &Weapons::OwnedText);
+  Field("EquippedText", &Weapons::EquippedText);
   Method("CreateListFromPrefabs", &Weapons::CreateListFromPrefabs);
   Method("OnNextButton", &Weapons::OnNextButton);
   Method("OnPreviousButton", &Weapons::OnPreviousButton);
@@ -67,21 +71,33 @@ void Weapons::OnEnable() {
   if (!bound_) {
     if (engine::Button* b = StartButton.Get()) b->onClick.AddListener([this] { OnSelectButton(); });
     if (engine::Button* b = PurchaseButton.Get()) b->onClick.AddListener([this] { OnPurchaseButton(); });
+    if (engine::Button* b = EquipButton.Get()) b->onClick.AddListener([this] { OnSelectButton(); });
     bound_ = true;
   }
   // The first showing builds the catalogue on the first frame; later ones bring the model back.
-  if (started_) Change();
+  if (started_) {
+    ShowEquipped();
+    Change();
+  }
 }
 
 void Weapons::Start() {
   started_ = true;
   CreateListFromPrefabs();
+  ShowEquipped();
+}
+
+void Weapons::ShowEquipped() {
+  // The player comes in to the gun they fight with, not to wherever they last browsed.
+  if (const int equipped = EquippedIndex(); equipped >= 0) currentSelection_ = equipped;
 }
 
 void Weapons::OnDisable() {
-  // Leaving the screen by any way takes the 3D model with it; a swap cut short leaves no popup.
+  // Leaving the screen by any way takes the 3D model and the popups with it: the no-money popup
+  // lives above the screen (it covers the header too) and would otherwise outstay it.
   DeleteLastObject();
   Show(ModelLoadingPopup.Get(), false);
+  Show(NoMoneyPopup.Get(), false);
 }
 
 void Weapons::CreateListFromPrefabs() {
@@ -112,11 +128,8 @@ void Weapons::CreateListFromPrefabs() {
            rect->AnchoredPosition().y});
     if (engine::Button* b = ExtensionsManager::UIButton(ui))
       b->onClick.AddListener([this] { ChangeWithIndex(); });
-    const bool locked = entry.IsLocked();
     if (engine::Transform* icon = ExtensionsManager::FindX(t, "Icon"))
       if (engine::Image* image = ExtensionsManager::UIImage(*icon)) image->sprite = entry.Thumbnail;
-    if (engine::Transform* lock = ExtensionsManager::FindX(t, "Lock")) lock->Owner().SetActive(locked);
-    if (engine::Transform* unlock = ExtensionsManager::FindX(t, "Unlock")) unlock->Owner().SetActive(!locked);
     if (engine::Transform* price = ExtensionsManager::FindX(t, "Price"))
       if (engine::Text* text = ExtensionsManager::UIText(*price)) text->text = std::to_string(entry.Price);
     if (engine::Transform* currency = ExtensionsManager::FindX(t, "Currency"))
@@ -126,7 +139,32 @@ void Weapons::CreateListFromPrefabs() {
       if (engine::Text* text = ExtensionsManager::UIText(*name)) text->text = entry.Name;
     uis_.push_back(&ui);
   }
+  RefreshThumbnails();
   Change();
+}
+
+void Weapons::RefreshThumbnails() {
+  const int equipped = EquippedIndex();
+  auto show = [](engine::Transform& ui, const char* child, bool shown) {
+    if (engine::Transform* c = ExtensionsManager::FindX(ui, child)) c->Owner().SetActive(shown);
+  };
+  for (size_t i = 0; i < uis_.size() && i < weaponsList_.size(); ++i) {
+    engine::GameObject* ui = uis_[i].Get();
+    if (!ui) continue;
+    engine::Transform& t = ui->GetTransform();
+    const bool locked = weaponsList_[i].IsLocked();
+    // A gun shows its price until it is bought, then whether it is the one equipped.
+    show(t, "Lock", locked);
+    show(t, "Unlock", !locked);
+    show(t, "Price", locked);
+    show(t, "Currency", locked);
+    show(t, "Status", !locked);
+    if (engine::Transform* status = ExtensionsManager::FindX(t, "Status"))
+      if (engine::Text* text = ExtensionsManager::UIText(*status))
+        text->text = static_cast<int>(i) == equipped ? EquippedText : OwnedText;
+    // The optional "Current" child marks the gun on display.
+    show(t, "Current", static_cast<int>(i) == currentSelection_);
+  }
 }
 
 void Weapons::DeleteOldUIs() {
@@ -138,6 +176,7 @@ void Weapons::DeleteOldUIs() {
 void Weapons::DeleteLastObject() {
   if (engine::GameObject* o = lastWeaponGameObject_.Get()) engine::Destroy(*o);
   lastWeaponGameObject_ = nullptr;
+  shownIndex_ = -1;
   for (UpgradeItem& item : Upgrades) item.weapon = nullptr;
 }
 
@@ -146,6 +185,7 @@ void Weapons::InstantiateNext() {
   if (!entry || !entry->WeaponGameObject) return;
   // The panels redraw while the model is being enabled, so they must already know the gun.
   for (UpgradeItem& item : Upgrades) item.weapon = entry->UpgradesComponent;
+  shownIndex_ = currentSelection_;
   engine::Transform* at = SpawnPoint.Get();
   lastWeaponGameObject_ = &engine::Instantiate(*entry->WeaponGameObject, at ? at->Position() : engine::Vec3{},
                                                at ? at->Rotation() : engine::QuatIdentity());
@@ -154,16 +194,16 @@ void Weapons::InstantiateNext() {
 void Weapons::RefreshUI() {
   const WeaponObject* entry = Selected();
   const bool locked = entry && entry->IsLocked();
+  const bool owned = entry && !locked;
+  const bool equipped = owned && currentSelection_ == EquippedIndex();
   if (locked && PriceText) PriceText->text = std::to_string(entry->Price);
   if (locked && PriceIcon) PriceIcon->sprite = CurrencyIcon(entry->PriceType);
   Show(PurchasingUI.Get(), locked);
-  if (StartButton) Show(&StartButton->Owner(), entry && !locked);
+  if (StartButton) Show(&StartButton->Owner(), owned);
   if (PurchaseButton) Show(&PurchaseButton->Owner(), locked);
-  // A thumbnail's optional "Current" child marks the gun on display.
-  for (size_t i = 0; i < uis_.size(); ++i)
-    if (engine::GameObject* ui = uis_[i].Get())
-      if (engine::Transform* mark = ExtensionsManager::FindX(ui->GetTransform(), "Current"))
-        mark->Owner().SetActive(static_cast<int>(i) == currentSelection_);
+  if (EquipButton) Show(&EquipButton->Owner(), owned && !equipped);
+  Show(EquippedMark.Get(), equipped);
+  RefreshThumbnails();
 }
 
 std::shared_ptr<engine::Sprite> Weapons::CurrencyIcon(Currencies currency) const {
@@ -217,7 +257,7 @@ void Weapons::ChangeWithIndex() {
 }
 
 void Weapons::OnPurchaseButton() {
-  const WeaponObject* entry = Selected();
+  const WeaponObject* entry = OnDisplay();
   if (!entry) return;
   if (!entry->Purchase()) {
     Show(NoMoneyPopup.Get(), true);
@@ -228,8 +268,29 @@ void Weapons::OnPurchaseButton() {
 }
 
 void Weapons::OnSelectButton() {
-  const WeaponObject* entry = Selected();
-  if (entry && !entry->IsLocked()) PrefsStore::SetInt(CURRENT_KEY, currentSelection_);
+  const WeaponObject* entry = OnDisplay();
+  if (!entry || entry->IsLocked()) return;
+  PrefsStore::SetInt(CURRENT_KEY, currentSelection_);
+  RefreshUI();
+}
+
+int Weapons::EquippedIndex() const {
+  const int count = static_cast<int>(weaponsList_.size());
+  const int stored = PrefsStore::GetInt(CURRENT_KEY, -1);
+  if (stored >= 0 && stored < count && !weaponsList_[static_cast<size_t>(stored)].IsLocked()) return stored;
+  // Without a usable choice the battle keeps its own gun, the free first gun of the catalogue.
+  return count > 0 && !weaponsList_.front().IsLocked() ? 0 : -1;
+}
+
+const WeaponObject* Weapons::OnDisplay() const {
+  // During a model swap the selection has moved on but the screen still shows the old gun: a
+  // press then would act on a gun the player cannot see, so it acts on none.
+  return shownIndex_ == currentSelection_ ? Selected() : nullptr;
+}
+
+bool Weapons::ShownGunIsOwned() const {
+  const WeaponObject* entry = OnDisplay();
+  return entry && !entry->IsLocked();
 }
 
 void Weapons::OnBackButton() { DeleteLastObject(); }
@@ -260,6 +321,7 @@ int Weapons::GetLevel(UpgradeTypes typeOf) const {
 }
 
 void Weapons::UpgradeButtonPressed(UpgradeTypes upgradeType) {
+  if (!ShownGunIsOwned()) return;
   if (UpgradeItem* item = Entry(upgradeType)) item->Upgrade(&UpgradeCallBack);
 }
 

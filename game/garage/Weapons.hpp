@@ -35,6 +35,13 @@ class Weapons : public engine::Component {
   /// entry's button (any Button kind); optional.
   engine::Ref<engine::Button> StartButton;
   engine::Ref<engine::Button> PurchaseButton;
+  /// Shown while the gun on display is owned but not the equipped one; pressing it equips the
+  /// gun and the garage stays open. Optional.
+  engine::Ref<engine::Button> EquipButton;
+  /// Shown while the gun on display is the equipped one; optional.
+  engine::Ref<engine::GameObject> EquippedMark;
+  /// Shown when a purchase or an upgrade lacks money; the scene's one popup above every screen,
+  /// hidden again when the garage closes.
   engine::Ref<engine::GameObject> NoMoneyPopup;
   engine::Ref<engine::GameObject> ModelLoadingPopup;  // optional
   engine::Ref<engine::GameObject> PurchasingUI;       // shown while the current gun is locked
@@ -49,6 +56,9 @@ class Weapons : public engine::Component {
   engine::Ref<engine::Transform> UIsContainer;
   /// Reference pixels between thumbnails; thumbnail i stands i widths (plus gaps) from the first.
   float UISpacing = 20;
+  /// What a thumbnail's "Status" label says instead of the price once the gun is owned.
+  std::string OwnedText = "Owned";
+  std::string EquippedText = "Equipped";
   /// Upgrade results; holds the default callback (log line, no-money popup) from creation on.
   UpgradeCallBackList UpgradeCallBack;
 
@@ -61,9 +71,9 @@ class Weapons : public engine::Component {
   void OnPreviousButton();
   /// Jumps to the gun of the thumbnail just clicked (the UI's selected object, "weapon:{i}").
   void ChangeWithIndex();
-  /// Buys the current gun, or shows NoMoneyPopup when the balance is short.
+  /// Buys the gun on display, or shows NoMoneyPopup when the balance is short.
   void OnPurchaseButton();
-  /// Stores the current gun as chosen when it is unlocked.
+  /// Equips the gun on display when it is unlocked: stores it as chosen and redraws the garage.
   void OnSelectButton();
   /// Removes the shown model.
   void OnBackButton();
@@ -73,8 +83,14 @@ class Weapons : public engine::Component {
   /// Price and level of the next upgrade of a kind for the shown gun; 0 when the kind has no entry.
   int GetPrice(UpgradeTypes typeOf) const;
   int GetLevel(UpgradeTypes typeOf) const;
-  /// Buys one level of the kind for the shown gun; nothing when the kind has no entry.
+  /// Buys one level of the kind for the shown gun; nothing when the kind has no entry or the
+  /// shown gun is not owned.
   void UpgradeButtonPressed(UpgradeTypes upgradeType);
+  /// Whether the current gun is on display and owned: only then can it be upgraded.
+  bool ShownGunIsOwned() const;
+  /// Catalogue index of the gun the battle uses: the stored choice when it names an owned gun,
+  /// else the first gun when it is owned (the battle's own gun stands for it); -1 for none.
+  int EquippedIndex() const;
 
   /// Catalogue index of the current gun (0 at creation).
   int CurrentSelection() const { return currentSelection_; }
@@ -91,17 +107,22 @@ class Weapons : public engine::Component {
 
  private:
   const WeaponObject* Selected() const;
+  /// The current gun once its model is on display; null during a swap and while none is shown.
+  const WeaponObject* OnDisplay() const;
   const UpgradeItem* Entry(UpgradeTypes type) const;
   UpgradeItem* Entry(UpgradeTypes type);
   void DeleteLastObject();
   void InstantiateNext();
   void RefreshUI();
+  void RefreshThumbnails();
+  void ShowEquipped();
   void DeleteOldUIs();
   void Change();
   engine::Routine _Change();
   std::shared_ptr<engine::Sprite> CurrencyIcon(Currencies currency) const;
 
   int currentSelection_ = 0;
+  int shownIndex_ = -1;  // catalogue index of the model on display; -1 while none is shown
   engine::Ref<engine::GameObject> lastWeaponGameObject_;
   std::vector<WeaponObject> weaponsList_;
   std::vector<engine::Ref<engine::GameObject>> uis_;

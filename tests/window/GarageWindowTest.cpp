@@ -4,17 +4,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "game/garage/WeaponLoadout.hpp"
 #include "game/garage/Weapons.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "game/persistence/PrefsStore.hpp"
+#include "game/shell/PoliciesManager.hpp"
 #include "tests/game/garage/GarageScene.hpp"
+#include "tests/game/shell/MenuFixture.hpp"
 #include "tests/support/World.hpp"
+#include "tests/window/GlWindow.hpp"
 
 namespace {
 
@@ -116,5 +124,101 @@ TEST_F(GarageWindow, BattleShowsTheChosenGunInTheHand) {
   world->Step();
   EXPECT_GT(At(scope).Distance(without), 30);
 }
+
+}  // namespace
+
+namespace {
+
+// The menu's garage in a window of each shape the game meets, gun after gun.
+class GarageLayout : public ::testing::TestWithParam<engine::Shape> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    world = engine::OpenShapedWorld(app, GetParam(), menu::MenuOptions(), error);
+    if (!world) GTEST_SKIP() << error;
+  }
+  void TearDown() override {
+    if (world) app.Detach(world->Engine());
+    world.reset();
+  }
+
+  engine::SdlApp app;
+  std::unique_ptr<test::World> world;
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  constexpr float kEdge = 0.5f;  // rects that only touch do not overlap
+  return a.x + kEdge < b.XMax() && b.x + kEdge < a.XMax() && a.y + kEdge < b.YMax() && b.y + kEdge < a.YMax();
+}
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  constexpr float kEdge = 0.5f;
+  return inner.x >= outer.x - kEdge && inner.y >= outer.y - kEdge && inner.XMax() <= outer.XMax() + kEdge &&
+         inner.YMax() <= outer.YMax() + kEdge;
+}
+
+TEST_P(GarageLayout, NoPartOfTheScreenCoversAnotherWhicheverGunIsShown) {
+  game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
+  game::PrefsStore::SetBool("SHOTGUN", false);  // owned, not equipped: it offers EQUIP
+  // Past the splash without drawing it: only the garage's frames need the window.
+  app.Detach(world->Engine());
+  world->Engine().LoadScene(0);
+  world->Step();
+  world->StepSeconds(7.5f);
+  app.Attach(world->Engine());
+  world->Click(world->Get("GarageButton"));
+  world->StepSeconds(0.3f);
+  engine::GameObject& screen = world->Get("Garage");
+  const game::Weapons& garage = *screen.GetComponent<game::Weapons>();
+  const engine::Vec2 size = app.Platform().ScreenSize();
+  const engine::Rect window{0, 0, size.x, size.y};
+  for (size_t gun = 0; gun < garage.WeaponsList().size(); ++gun) {
+    const std::string name = garage.WeaponsList()[gun].Name;
+    SCOPED_TRACE(name);
+    world->Click(world->Get("weapon:" + std::to_string(gun)));
+    world->StepSeconds(0.2f);
+    ASSERT_EQ(garage.CurrentSelection(), static_cast<int>(gun));
+    std::vector<std::pair<std::string, engine::Rect>> parts;
+    parts.emplace_back("TopNavBar", engine::RectTransform::ScreenRectOf(world->Get("TopNavBar")));
+    for (const char* part :
+         {"UpgradesPanel", "ThumbnailStrip", "PurchasingUI", "StartButton", "EquipButton", "EquippedMark"})
+      if (engine::GameObject* o = menu::Under(screen, part); o && o->ActiveInHierarchy())
+        parts.emplace_back(part, engine::RectTransform::ScreenRectOf(*o));
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(Inside(parts[i].second, window)) << parts[i].first << " leaves the window";
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+            << parts[i].first << " overlaps " << parts[j].first;
+    }
+    // Every shown label of the garage fits its rect at the font's real size.
+    std::vector<engine::Text*> texts;
+    screen.GetComponentsInChildren<engine::Text>(texts);  // shown ones only
+    for (const engine::Text* t : texts) {
+      const engine::UiFrame frame = engine::RectTransform::FrameOf(t->Owner());
+      const float em = t->fontSize * frame.PixelScale();
+      for (const std::string& line : t->LayoutLines(frame.ScreenRect().width, em))
+        EXPECT_LE(engine::Text::MeasureWidth(line, em, t->bold), frame.ScreenRect().width + 0.5f)
+            << t->Owner().Name() << " \"" << t->text << "\"";
+    }
+    const engine::Rect strip = engine::RectTransform::ScreenRectOf(*menu::Under(screen, "ThumbnailStrip"));
+    for (const engine::Ref<engine::GameObject>& thumb : garage.UIs())
+      EXPECT_TRUE(Inside(engine::RectTransform::ScreenRectOf(*thumb), strip)) << thumb->Name();
+    const std::string file = "garage_" + name + "-" + GetParam().name + ".png";
+    ASSERT_TRUE(app.Screenshot(world->Engine(), ScreenshotPath(file))) << file;
+  }
+
+  // The last gun costs more than the starting coins: its no-money popup fits the window and
+  // covers the header's back arrow too.
+  world->Click(*menu::Under(screen, "PurchaseButton"));
+  world->Step(2);
+  engine::GameObject& popup = world->Get("NoMoneyPopup");
+  ASSERT_TRUE(popup.ActiveInHierarchy());
+  EXPECT_TRUE(Inside(engine::RectTransform::ScreenRectOf(*menu::Under(popup, "Panel")), window));
+  const engine::Vec2 back = engine::RectTransform::ScreenRectOf(world->Get("BackButton")).Center();
+  EXPECT_EQ(engine::UiSystem::Get().Raycast(back), &popup);
+  ASSERT_TRUE(app.Screenshot(world->Engine(),
+                             ScreenshotPath("garage_no_money-" + std::string(GetParam().name) + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GarageLayout, ::testing::ValuesIn(engine::kShapes), engine::ShapeName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The customization screen with its preview, as the menu holds them: the screen inactive under a
-// canvas, the preview (inactive in its prefab) at the scene's root, and a coin balance seeded.
+// canvas with the no-money popup above it, the preview (inactive in its prefab) at the scene's
+// root, and a coin balance seeded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +31,8 @@ inline std::string SceneText(int coins) {
          std::to_string(coins) + R"(}]}]},
   {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
     {"prefab": "prefabs/customization/CustomizationScreen.json", "name": "CustomizationScreen", "active": false,
-     "set": {"CustomizationManager": {"Preview": "/CustomizationPreview"}}}]},
+     "set": {"CustomizationManager": {"Preview": "/CustomizationPreview", "ErrorPurchasing": "/MenuCanvas/ErrorPurchasing"}}},
+    {"prefab": "prefabs/menu/NoMoneyPopup.json", "name": "ErrorPurchasing", "active": false}]},
   {"prefab": "prefabs/customization/CustomizationPreview.json", "name": "CustomizationPreview"}]})";
 }
 

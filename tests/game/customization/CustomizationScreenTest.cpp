@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -138,8 +141,8 @@ TEST_F(Customization, AFreeItemIsWornAndStoredAtOnceWithoutABuyButton) {
   EXPECT_EQ(Worn(ItemsTypes::Gloves), 0);
 }
 
-// Cap 1 (the blue cap) costs 300 and sits at tile position 2.
-constexpr int kCap = 1, kCapTile = 2;
+// Cap 1 (the blue cap) costs 300 and sits at tile position 2; cap 2 is priced too.
+constexpr int kCap = 1, kCapTile = 2, kOtherCap = 2, kOtherCapTile = 3;
 
 TEST_F(Customization, AnUnboughtItemIsTriedOnWithABuyButtonForTwoSecondsAndNothingStored) {
   Load(250);
@@ -192,6 +195,44 @@ TEST_F(Customization, BuyingWithEnoughCoinsPaysStoresTheFlagAndTheChoiceAndHides
   EXPECT_EQ(Stored("CAPSDA"), kCap);
   EXPECT_EQ(Coins(), 100);
 }
+
+// What happens after the blue cap was tried on, within its buy button's two seconds.
+struct AfterTryOn {
+  const char* name;
+  bool reopen;  // the screen is closed and opened again; else another unbought cap is tried on
+  int worn;     // the cap the preview shows afterwards
+};
+void PrintTo(const AfterTryOn& row, std::ostream* os) { *os << row.name; }
+class StaleBuy : public Customization, public ::testing::WithParamInterface<AfterTryOn> {};
+
+TEST_P(StaleBuy, OnlyTheItemOnThePreviewCanBeBought) {
+  Load(400);  // enough for the blue cap: a stale button would buy it
+  Open();
+  Tab("Cap");
+  ClickTile(kCapTile);
+  engine::GameObject& blue = *Tiles()[kCapTile];
+  ASSERT_TRUE(Shown(blue, "BuyBtn"));
+  if (GetParam().reopen) {
+    Close();
+    Open();
+  } else {
+    ClickTile(kOtherCapTile);
+    EXPECT_TRUE(Shown(*Tiles()[kOtherCapTile], "BuyBtn"));
+  }
+  EXPECT_FALSE(Shown(blue, "BuyBtn"));
+  EXPECT_EQ(Worn(ItemsTypes::Cap), GetParam().worn);
+  // A press where the button was reaches the tile: the cap is tried on again, not bought.
+  world.Click(Part(blue, "BuyBtn"));
+  EXPECT_EQ(Coins(), 400);
+  EXPECT_FALSE(CustomizationManager::IsPurchased(ItemsTypes::Cap, kCapTile));
+  EXPECT_EQ(Stored("CAPSDA"), -1);
+  EXPECT_EQ(Worn(ItemsTypes::Cap), kCap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StaleBuy,
+                         ::testing::Values(AfterTryOn{"ScreenClosedAndOpenedAgain", true, -1},
+                                           AfterTryOn{"AnotherUnboughtCapTriedOn", false, kOtherCap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Customization, ClosingTheScreenPutsTheStoredOutfitBackOnThePreviewAndHidesIt) {
   Load(250);

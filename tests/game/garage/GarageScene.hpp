@@ -1,6 +1,7 @@
 #pragma once
 // A small menu-like scene around the garage: a camera, the currency seeding, the 3D preview and
-// the garage screen on a canvas, wired as the menu scene wires them.
+// the garage screen and the no-money popup above it on a canvas, wired as the menu scene wires
+// them.
 #include <string>
 
 namespace garage_test {
@@ -17,8 +18,9 @@ inline std::string GarageSceneText(const std::string& data = "") {
     {"prefab": "prefabs/garage/GaragePreview.json", "name": "GaragePreview"},
     {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
       {"prefab": "prefabs/garage/GarageScreen.json", "name": "GarageScreen", "active": false,
-       "set": {"Weapons": {"SpawnPoint": "/GaragePreview/SpawnPoint")" +
-         set + R"(}}}
+       "set": {"Weapons": {"SpawnPoint": "/GaragePreview/SpawnPoint", "NoMoneyPopup": "/MenuCanvas/NoMoneyPopup")" +
+         set + R"(}}},
+      {"prefab": "prefabs/menu/NoMoneyPopup.json", "name": "NoMoneyPopup", "active": false}
     ]}
   ]})";
 }

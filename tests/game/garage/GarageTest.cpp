@@ -265,6 +265,7 @@ TEST_F(Garage, PanelIgnoresOtherKindsButRedrawsAfterAFailure) {
 }
 
 TEST_F(Garage, AfterThreeGunsOnePressBuysOneLevelAndRedrawsOnce) {
+  PrefsStore::SetBool("RIFLE", false);  // only an owned gun takes upgrades
   Open();
   G().OnNextButton();
   Settle();
@@ -310,6 +311,121 @@ TEST_F(Garage, RefreshDetailsAsksEveryListenerToRedraw) {
   G().RefreshDetails();
   EXPECT_EQ(seen, (std::vector<std::string>{"+start:Range", "+start:Damage", "+start:ShootingRate",
                                             "+start:Recoiling"}));
+}
+
+TEST_F(Garage, UpgradesActOnOwnedGunsOnlyAndSaySoOnALockedOne) {
+  const std::string_view kinds[] = {"Range", "Damage", "ShootingRate", "Recoiling"};
+  auto locked = [&](std::string_view kind) {
+    return !Panel(kind).UpgradeButton->IsInteractable() && Panel(kind).LockedNotice->ActiveSelf();
+  };
+  Open();
+  for (std::string_view kind : kinds) EXPECT_FALSE(locked(kind)) << kind;
+  world.Click(world.Get("NextButton"));  // the Shotgun, still locked
+  Settle();
+  ASSERT_TRUE(Gun(1).IsLocked());
+  Money(Gun(1).Price);
+  for (std::string_view kind : kinds) {
+    EXPECT_TRUE(locked(kind)) << kind;
+    ClickUpgrade(kind);
+    EXPECT_EQ(Money(), Gun(1).Price) << kind;
+    EXPECT_FALSE(PrefsStore::HasKey(Key(1) + "_" + std::string(kind))) << kind;
+  }
+  // Back to the Pistol: until its model is on display the upgrades still belong to the Shotgun.
+  world.Click(world.Get("PreviousButton"));
+  ClickUpgrade("Damage");
+  EXPECT_EQ(Money(), Gun(1).Price);
+  EXPECT_FALSE(PrefsStore::HasKey(Key(1) + "_Damage"));
+  Settle();
+  EXPECT_FALSE(locked("Damage"));
+  ClickUpgrade("Damage");
+  EXPECT_EQ(PrefsStore::GetInt(Key(0) + "_Damage"), 1);
+  EXPECT_FALSE(Shown("NoMoneyPopup"));
+}
+
+TEST_F(Garage, ABuyPressDuringAModelSwapBuysNothing) {
+  Open();
+  world.Click(world.Get("NextButton"));
+  Settle();
+  Money(Gun(1).Price + Gun(2).Price);
+  // The Rifle is chosen but the Shotgun and its price are still on display.
+  world.Click(world.Get("NextButton"));
+  ASSERT_EQ(Model(), Gun(1).ID);
+  ClickBuy();
+  EXPECT_EQ(Money(), Gun(1).Price + Gun(2).Price);
+  EXPECT_TRUE(Gun(1).IsLocked());
+  EXPECT_TRUE(Gun(2).IsLocked());
+  Settle();
+  ClickBuy();
+  EXPECT_EQ(Money(), Gun(1).Price);
+  EXPECT_FALSE(Gun(2).IsLocked());
+}
+
+TEST_F(Garage, OwnedGunsSayOwnedOrEquippedAndOnePressEquipsWithoutLeaving) {
+  auto status = [&](int i) {
+    engine::Transform* t = world.Get("weapon:" + std::to_string(i)).GetTransform().Find("Status");
+    return t->Owner().ActiveSelf() ? t->Owner().GetComponent<engine::Text>()->text : "price";
+  };
+  Open();
+  // Nothing chosen yet: the battle's own gun, the free Pistol, is the equipped one.
+  EXPECT_EQ(status(0), "Equipped");
+  EXPECT_FALSE(ThumbShows(0, "Price"));
+  EXPECT_EQ(status(1), "price");
+  EXPECT_TRUE(ThumbShows(1, "Price"));
+  EXPECT_TRUE(Shown("EquippedMark"));
+  EXPECT_FALSE(Shown("EquipButton"));
+
+  world.Click(world.Get("NextButton"));
+  Settle();
+  Money(Gun(1).Price);
+  ClickBuy();
+  Settle();
+  EXPECT_EQ(status(1), "Owned");
+  EXPECT_TRUE(Shown("EquipButton"));
+  EXPECT_FALSE(Shown("EquippedMark"));
+  EXPECT_TRUE(Shown("StartButton"));
+
+  world.Click(world.Get("EquipButton"));
+  EXPECT_EQ(PrefsStore::GetInt(Weapons::CURRENT_KEY, -1), 1);
+  EXPECT_TRUE(Shown("GarageScreen"));
+  EXPECT_EQ(status(0), "Owned");
+  EXPECT_EQ(status(1), "Equipped");
+  EXPECT_FALSE(Shown("EquipButton"));
+  EXPECT_TRUE(Shown("EquippedMark"));
+
+  // Browsing away and coming back later opens on the equipped gun.
+  world.Click(world.Get("PreviousButton"));
+  Settle();
+  EXPECT_TRUE(Shown("EquipButton"));
+  Close();
+  Open();
+  EXPECT_EQ(G().CurrentSelection(), 1);
+  EXPECT_EQ(Model(), Gun(1).ID);
+}
+
+TEST(GarageOpening, OpensOnTheGunTheBattleUses) {
+  const struct {
+    const char* why;
+    int stored;          // -1: nothing stored
+    bool storedIsOwned;  // the stored gun was bought
+    int opensOn;
+  } rows[] = {{"nothing chosen", -1, false, 0},
+              {"a bought gun chosen", 2, true, 2},
+              {"a chosen gun locked again", 2, false, 0},
+              {"a choice beyond the catalogue", 99, false, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    test::World world;
+    if (row.stored >= 0) PrefsStore::SetInt(Weapons::CURRENT_KEY, row.stored);
+    if (row.storedIsOwned) PrefsStore::SetBool("RIFLE", false);
+    world.LoadSceneText(garage_test::GarageSceneText());
+    world.Get("GarageScreen").SetActive(true);
+    world.StepSeconds(0.2f);
+    Weapons& g = world.Get<Weapons>("GarageScreen");
+    EXPECT_EQ(g.CurrentSelection(), row.opensOn);
+    EXPECT_EQ(g.EquippedIndex(), row.opensOn);
+    ASSERT_TRUE(g.LastWeaponGameObject());
+    EXPECT_EQ(g.LastWeaponGameObject()->Name(), g.WeaponsList().at(static_cast<size_t>(row.opensOn)).ID);
+  }
 }
 
 TEST(GarageData, EveryGunHasANameAPictureAndAPriceAndOneCostsDiamonds) {
@@ -386,8 +502,10 @@ TEST(GarageUpgrades, AKindWithoutAnEntryCostsNothingAndBuysNothing) {
   g.UpgradeButtonPressed(UpgradeTypes::Damage);
   EXPECT_TRUE(engine::Log::Lines().empty());
   EXPECT_EQ(g.GetPrice(UpgradeTypes::Range), 1300);
+  // With no gun on display there is no owned gun to upgrade.
   g.UpgradeButtonPressed(UpgradeTypes::Range);
-  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 100000 - 1300);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 100000);
+  EXPECT_FALSE(PrefsStore::HasKey("_Range"));
 }
 
 TEST(GarageData, ATemplateWithoutWeaponIsLeftOutWithAnErrorNamingIt) {
