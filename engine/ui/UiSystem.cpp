@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/ui/CancelHandler.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/DragHandler.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/PointerDownHandler.hpp"
+#include "engine/ui/RectMask.hpp"
+#include "engine/ui/ScrollHandler.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -77,20 +80,23 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::Walk(const Visit& visit) {
-  for (Canvas* c : RootCanvases()) WalkObject(c->Owner(), c->RootFrame(), *c, visit);
+  for (Canvas* c : RootCanvases()) WalkObject(c->Owner(), c->RootFrame(), *c, std::nullopt, visit);
 }
 
-void UiSystem::WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit) {
-  visit(o, frame, canvas);
+void UiSystem::WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas,
+                          const std::optional<Rect>& clip, const Visit& visit) {
+  visit(o, frame, canvas, clip);
+  std::optional<Rect> inner = clip;
+  if (Has<RectMask>(o)) inner = clip ? clip->Intersect(frame.ScreenRect()) : frame.ScreenRect();
   const Transform& t = o.GetTransform();
   for (size_t i = 0; i < t.ChildCount(); ++i) {
     GameObject& child = t.Child(i).Owner();
-    if (child.ActiveInHierarchy()) WalkObject(child, frame.Child(child), canvas, visit);
+    if (child.ActiveInHierarchy()) WalkObject(child, frame.Child(child), canvas, inner, visit);
   }
 }
 
 void UiSystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& fn) {
-  Walk([&](GameObject& o, const UiFrame& frame, const Canvas& canvas) {
+  Walk([&](GameObject& o, const UiFrame& frame, const Canvas& canvas, const std::optional<Rect>& clip) {
     for (const auto& c : o.Components()) {
       const auto* g = dynamic_cast<const Graphic*>(c.get());
       if (!g || !g->IsActiveAndEnabled()) continue;
@@ -102,6 +108,7 @@ void UiSystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& fn)
       d.pixelScale = frame.PixelScale();
       d.color = g->DrawColor();
       d.canvas = &canvas;
+      d.clip = clip;
       fn(d);
     }
   });
@@ -115,7 +122,8 @@ std::vector<UiDrawable> UiSystem::Drawables() {
 
 GameObject* UiSystem::Raycast(Vec2 screen) {
   GameObject* top = nullptr;
-  Walk([&](GameObject& o, const UiFrame& frame, const Canvas&) {
+  Walk([&](GameObject& o, const UiFrame& frame, const Canvas&, const std::optional<Rect>& clip) {
+    if (clip && !clip->Contains(screen)) return;
     for (const auto& c : o.Components()) {
       const auto* g = dynamic_cast<const Graphic*>(c.get());
       if (g && g->raycastTarget && g->IsActiveAndEnabled() && frame.ScreenRect().Contains(screen)) {
@@ -142,8 +150,11 @@ void UiSystem::Ui() {
   std::erase(selectables_, nullptr);
   Engine& engine = Engine::Current();
   const bool mobile = engine.GetPlatform().IsMobile();
+  InputState& in = engine.System<InputState>();
+  if (in.GetKeyDown(Key::Escape)) Cancel();
   if (mobile) ReadTouch();
   ReadMouse();
+  if (in.MouseScrollDelta() != Vec2{0}) Scroll(in.MousePosition(), in.MouseScrollDelta());
   if (!mobile)
     Hover(Raycast(engine.System<InputState>().MousePosition()));
   else
@@ -198,6 +209,24 @@ void UiSystem::ReadTouch() {
   }
   fingers_.clear();
   for (int i = 0; i < in.TouchCount(); ++i) fingers_.push_back(in.GetTouch(i).fingerId);
+}
+
+void UiSystem::Scroll(Vec2 position, Vec2 notches) {
+  GameObject* hit = Raycast(position);
+  GameObject* target = FindUp(hit, Has<ScrollHandler>);
+  if (!target) return;
+  PointerEvent e = MakeEvent(position, hit);
+  e.scrollDelta = notches;
+  ForEach<ScrollHandler>(*target, [&](ScrollHandler& h) { h.OnScroll(e); });
+}
+
+void UiSystem::Cancel() {
+  CancelHandler* top = nullptr;
+  Walk([&](GameObject& o, const UiFrame&, const Canvas&, const std::optional<Rect>&) {
+    ForEach<CancelHandler>(o, [&](CancelHandler& h) { top = &h; });
+  });
+  // Asked after the walk: closing a panel changes the hierarchy.
+  if (top && top->OnCancel()) Engine::Current().System<InputState>().UseKeyDown(Key::Escape);
 }
 
 PointerEvent UiSystem::MakeEvent(Vec2 position, GameObject* hit) const {

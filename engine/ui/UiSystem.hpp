@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -31,6 +32,8 @@ struct UiDrawable {
   Color color;
   /// The root canvas the graphic belongs to.
   const Canvas* canvas = nullptr;
+  /// Set under a RectMask: only the part of the graphic inside this rect (screen pixels) shows.
+  std::optional<Rect> clip;
 };
 
 /// The UI event system (frame step 2) and the registry of canvases and controls.
@@ -50,6 +53,10 @@ struct UiDrawable {
 ///
 /// Selection: a press on an interactable control selects it; a press on anything else clears
 /// the selection. Handlers may destroy, deactivate or create objects while they run.
+///
+/// Also at this step: the mouse wheel goes to the first ScrollHandler up from the raycast target
+/// under the mouse, and Escape to the topmost CancelHandler (see there). Under a RectMask,
+/// graphics are drawn and hit only inside the mask's rect.
 class UiSystem : public EngineSystem {
  public:
   /// The running engine's UI system, created on first use.
@@ -97,10 +104,14 @@ class UiSystem : public EngineSystem {
     bool dragging = false;
     bool clickable = true;
   };
-  using Visit = std::function<void(GameObject&, const UiFrame&, const Canvas&)>;
+  using Visit =
+      std::function<void(GameObject&, const UiFrame&, const Canvas&, const std::optional<Rect>& clip)>;
 
   void Walk(const Visit& visit);
-  void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit);
+  void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const std::optional<Rect>& clip,
+                  const Visit& visit);
+  void Scroll(Vec2 position, Vec2 notches);
+  void Cancel();
   void ReadMouse();
   void ReadTouch();
   void Hover(GameObject* hit);
