@@ -11,7 +11,10 @@
 
 #include "backends/sdl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
+#include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/TextAsset.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/shell/DocumentPanel.hpp"
 #include "tests/game/shell/MenuFixture.hpp"
 #include "tests/window/GlWindow.hpp"
 
@@ -61,11 +64,11 @@ class DocumentPanelWindow : public ::testing::TestWithParam<Shape> {
 };
 
 TEST_P(DocumentPanelWindow, TheTermsReadClearlyAndStayInsideTheirPage) {
-  world->Engine().LoadScene(0);
-  world->Step();
-  world->StepSeconds(7.5f);  // past the splash, at the consent popup
-  world->Click(world->Get("TermsButton"));
-  ASSERT_TRUE(world->Get("DocumentPanel").ActiveInHierarchy());
+  // The menu's panel on its own canvas: the menu's way to it is tested headless.
+  world->LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "DocumentPanel", "prefab": "prefabs/menu/DocumentPanel.json", "active": false}]}]})");
+  world->Get<game::DocumentPanel>("DocumentPanel")
+      .Show(*world->Engine().Assets().Load<engine::TextAsset>("docs/terms.txt"));
   world->Step(2);
   const engine::Vec2 size = app->Window().DrawableSize();
   width = static_cast<int>(size.x);
