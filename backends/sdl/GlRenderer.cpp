@@ -367,6 +367,15 @@ void GlRenderer::DrawImage(const UiDrawable& d) {
     q.mode = GlQuadBatch::Mode::Radial;
     q.p0 = image.RadialStartDegrees();
     q.p1 = image.RadialSweepDegrees();
+  } else if (image.type == ImageType::Sliced) {
+    quads_.SetTexture(image.sprite ? SpriteTexture(*image.sprite) : 0);
+    for (const Image::LinearPart& part : image.SlicedParts(d.rect, d.pixelScale)) {
+      q.rect = part.rect;
+      q.uv0 = {part.uv.x, part.uv.y};
+      q.uv1 = {part.uv.XMax(), part.uv.YMax()};
+      quads_.Add(q);
+    }
+    return;
   } else {
     const Image::LinearPart part = image.LinearFill(d.rect);
     if (part.rect.width <= 0 || part.rect.height <= 0) return;

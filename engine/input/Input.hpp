@@ -51,8 +51,8 @@ class InputState : public EngineSystem, public InputQueue {
   bool GetKey(Key key) const { return keys_[static_cast<size_t>(key)].held; }
   /// Wheel notches turned this frame (see InputQueue::QueueScroll); zero when none.
   Vec2 MouseScrollDelta() const { return scroll_; }
-  /// Marks this frame's press of `key` as handled: GetKeyDown reads false for it until the next
-  /// press, so one press acts once (a panel that closes on Escape keeps it from the menu below).
+  /// Marks this frame's press of `key` as used: GetKeyDown reads false for the rest of the
+  /// frame, so that a press the UI acted on does not act again in game code.
   void UseKeyDown(Key key) { keys_[static_cast<size_t>(key)].down = false; }
 
   /// False from the input step that saw the game lose the player's attention (window unfocused

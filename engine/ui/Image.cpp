@@ -6,7 +6,7 @@
 
 namespace engine {
 
-ENGINE_ENUM(ImageType, {"Simple", 0}, {"Filled", 1});
+ENGINE_ENUM(ImageType, {"Simple", 0}, {"Filled", 1}, {"Sliced", 2});
 ENGINE_ENUM(FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2});
 
 ENGINE_COMPONENT(Image) {
@@ -19,6 +19,7 @@ ENGINE_COMPONENT(Image) {
   Field("fillAmount", &Image::fillAmount);
   Field("fillClockwise", &Image::fillClockwise);
   Field("cornerRadius", &Image::cornerRadius);
+  Field("sliceBorder", &Image::sliceBorder).Min(0);
   Method("SetFillAmount", &Image::SetFillAmount);
 }
 
@@ -39,6 +40,28 @@ Image::LinearPart Image::LinearFill(const Rect& rect) const {
     if (fromFar) part.rect.y = rect.YMax() - part.rect.height, part.uv.y = 1 - f;
   }
   return part;
+}
+
+std::vector<Image::LinearPart> Image::SlicedParts(const Rect& rect, float pixelScale) const {
+  if (!sprite || sliceBorder <= 0 || sprite->Width() <= 0 || sprite->Height() <= 0)
+    return {{rect, {0, 0, 1, 1}}};
+  // One factor for both axes: a corner squeezed along one axis only would stop being round.
+  const float wanted = sliceBorder * pixelScale;
+  const float drawn = std::max(0.0f, std::min({wanted, rect.width / 2, rect.height / 2}));
+  const float u = std::min(sliceBorder / static_cast<float>(sprite->Width()), 0.5f);
+  const float v = std::min(sliceBorder / static_cast<float>(sprite->Height()), 0.5f);
+  const float xs[] = {rect.x, rect.x + drawn, rect.XMax() - drawn, rect.XMax()};
+  const float ys[] = {rect.y, rect.y + drawn, rect.YMax() - drawn, rect.YMax()};
+  const float us[] = {0, u, 1 - u, 1};
+  const float vs[] = {0, v, 1 - v, 1};
+  std::vector<LinearPart> parts;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const Rect r{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      if (r.width > 0 && r.height > 0)
+        parts.push_back({r, {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}});
+    }
+  return parts;
 }
 
 float Image::RadialStartDegrees() const {

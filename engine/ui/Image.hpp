@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Rect.hpp"
@@ -8,7 +9,9 @@
 namespace engine {
 
 /// Simple: the whole rect. Filled: only the `fillAmount` part of it (bars, radial timers).
-enum class ImageType { Simple, Filled };
+/// Sliced: the sprite's corners keep their shape around stretched edges and middle, so a
+/// rounded panel or pill stays round at any size.
+enum class ImageType { Simple, Filled, Sliced };
 /// How a filled image grows. Origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
 /// Radial360 0 bottom, 1 right, 2 top, 3 left.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -29,8 +32,12 @@ class Image : public Graphic {
   float fillAmount = 1;
   /// Radial fills only: whether the filled part grows clockwise from its origin.
   bool fillClockwise = true;
-  /// Corner radius in reference units (scaled like the rect); 0 for square corners.
+  /// Corner radius in reference units (scaled like the rect); 0 for square corners. Drawn at
+  /// most half the rect's shorter side, so a large radius makes a pill of any size.
   float cornerRadius = 0;
+  /// Sliced only: the sprite pixels along each side that hold its corners, drawn as that many
+  /// reference units; all four shrink alike where the rect is smaller than two of them.
+  float sliceBorder = 0;
 
   /// For a linear fill (Horizontal, Vertical) or a Simple image: the part of `rect` to draw and
   /// the matching part of the sprite in texture coordinates (0..1, v = 0 at the bottom).
@@ -39,6 +46,10 @@ class Image : public Graphic {
     Rect uv;
   };
   LinearPart LinearFill(const Rect& rect) const;
+  /// For a Sliced image: the parts of `rect` to draw (at most nine, none empty) with their parts
+  /// of the sprite; `pixelScale` is screen pixels per reference unit. Without a sprite or a
+  /// border, the whole rect and sprite.
+  std::vector<LinearPart> SlicedParts(const Rect& rect, float pixelScale) const;
   /// For Radial360: the angle in degrees (counter-clockwise from the +x axis) where the fill
   /// starts, and the signed sweep (negative = clockwise) covered by fillAmount.
   float RadialStartDegrees() const;

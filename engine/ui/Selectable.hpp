@@ -37,6 +37,9 @@ class Selectable : public Component, public PointerDownHandler {
   /// A press and release on this control's object; only controls that HandlesClick get it.
   virtual void OnPointerClick(const PointerEvent& /*event*/) {}
   virtual bool HandlesClick() const { return false; }
+  /// Escape (the phone's back key) was pressed: true when this control used it, so that nothing
+  /// else hears that press (an open dropdown list closes).
+  virtual bool OnCancel() { return false; }
   void SetPointerInside(bool inside) { pointerInside_ = inside; }
   bool IsPointerInside() const { return pointerInside_; }
   bool IsPointerDown() const { return pointerDown_; }

@@ -151,7 +151,6 @@ void UiSystem::Ui() {
   Engine& engine = Engine::Current();
   const bool mobile = engine.GetPlatform().IsMobile();
   InputState& in = engine.System<InputState>();
-  if (in.GetKeyDown(Key::Escape)) Cancel();
   if (mobile) ReadTouch();
   ReadMouse();
   if (in.MouseScrollDelta() != Vec2{0}) Scroll(in.MousePosition(), in.MouseScrollDelta());
@@ -159,9 +158,27 @@ void UiSystem::Ui() {
     Hover(Raycast(engine.System<InputState>().MousePosition()));
   else
     Hover(press_.active ? Raycast(press_.lastPosition) : nullptr);
+  Cancel();
   const float dt = engine.UnscaledDeltaTime();
   for (size_t i = 0; i < selectables_.size(); ++i)
     if (Selectable* s = selectables_[i]) s->UiUpdate(dt);
+}
+
+void UiSystem::Cancel() {
+  InputState& in = Engine::Current().System<InputState>();
+  if (!in.GetKeyDown(Key::Escape)) return;
+  // The control enabled last is the one opened over the others (an open dropdown list).
+  for (size_t i = selectables_.size(); i-- > 0;)
+    if (Selectable* s = selectables_[i]; s && s->IsActiveAndEnabled() && s->OnCancel()) {
+      in.UseKeyDown(Key::Escape);
+      return;
+    }
+  // Then the topmost panel that closes on it, asked after the walk: closing changes the hierarchy.
+  CancelHandler* top = nullptr;
+  Walk([&](GameObject& o, const UiFrame&, const Canvas&, const std::optional<Rect>&) {
+    ForEach<CancelHandler>(o, [&](CancelHandler& h) { top = &h; });
+  });
+  if (top && top->OnCancel()) in.UseKeyDown(Key::Escape);
 }
 
 void UiSystem::ReadMouse() {
@@ -218,15 +235,6 @@ void UiSystem::Scroll(Vec2 position, Vec2 notches) {
   PointerEvent e = MakeEvent(position, hit);
   e.scrollDelta = notches;
   ForEach<ScrollHandler>(*target, [&](ScrollHandler& h) { h.OnScroll(e); });
-}
-
-void UiSystem::Cancel() {
-  CancelHandler* top = nullptr;
-  Walk([&](GameObject& o, const UiFrame&, const Canvas&, const std::optional<Rect>&) {
-    ForEach<CancelHandler>(o, [&](CancelHandler& h) { top = &h; });
-  });
-  // Asked after the walk: closing a panel changes the hierarchy.
-  if (top && top->OnCancel()) Engine::Current().System<InputState>().UseKeyDown(Key::Escape);
 }
 
 PointerEvent UiSystem::MakeEvent(Vec2 position, GameObject* hit) const {

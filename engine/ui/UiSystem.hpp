@@ -54,9 +54,12 @@ struct UiDrawable {
 /// Selection: a press on an interactable control selects it; a press on anything else clears
 /// the selection. Handlers may destroy, deactivate or create objects while they run.
 ///
+/// Escape (the phone's back key) goes first to the controls, last enabled first, through
+/// Selectable::OnCancel, then to the topmost CancelHandler (a panel that closes on it); the first
+/// that uses it (an open dropdown list closes) takes the press away from game code for that frame.
+///
 /// Also at this step: the mouse wheel goes to the first ScrollHandler up from the raycast target
-/// under the mouse, and Escape to the topmost CancelHandler (see there). Under a RectMask,
-/// graphics are drawn and hit only inside the mask's rect.
+/// under the mouse. Under a RectMask, graphics are drawn and hit only inside the mask's rect.
 class UiSystem : public EngineSystem {
  public:
   /// The running engine's UI system, created on first use.

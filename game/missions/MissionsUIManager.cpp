@@ -54,14 +54,32 @@ void MissionsUIManager::Start() {
   TitleAnimation = TweenOn(TitleText.Get());
   DescriptionAnimation = TweenOn(DescriptionText.Get());
   ThumbnailAnimation = TweenOn(ThumbnailImage.Get());
-  OnMissionSelect(MissionsGamePlay::CurrentMissionIndex());
+  // The list build of the first opening may have selected already, and the player may have
+  // tapped a tile since: that choice stands.
+  if (SelectedPosition() < 0) OnMissionSelect(StoredPosition());
+}
+
+int MissionsUIManager::SelectedPosition() const {
+  if (!missionsList || !CurrentMission) return -1;
+  const std::vector<MissionObject>& all = missionsList->Missions;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (&all[i] == CurrentMission) return static_cast<int>(i);
+  return -1;
+}
+
+int MissionsUIManager::StoredPosition() const {
+  if (!missionsList || missionsList->Missions.empty()) return -1;
+  const int stored = MissionsGamePlay::CurrentMissionIndex();
+  // A position stored by a longer catalogue (or written by hand) is no mission of this one.
+  return stored >= 0 && stored < static_cast<int>(missionsList->Missions.size()) ? stored : 0;
 }
 
 void MissionsUIManager::StartSelectedMission() {
-  if (!CurrentMission) return;
+  const int position = SelectedPosition();
+  if (position < 0) return;
   MissionsGamePlay::CurrentMissionObject = CurrentMission;
   // The run plays the stored position, so the choice made here has to be stored too.
-  MissionsGamePlay::SetCurrentMissionIndex(CurrentMission->index);
+  MissionsGamePlay::SetCurrentMissionIndex(position);
   if (LevelLoader* loader = LevelLoader::Manager.Get())
     loader->LoadLevel(1);
   else
@@ -97,7 +115,7 @@ void MissionsUIManager::UpdateSelections(int selected) {
   for (engine::Ref<engine::Tween>* anim : {&ThumbnailAnimation, &TitleAnimation, &DescriptionAnimation})
     if (engine::Tween* t = anim->Get()) t->Restart();
   if (engine::Button* start = StartButton.Get())
-    start->interactable = !missionsList->IsMissionLocked(m.index);
+    start->interactable = !missionsList->IsMissionLocked(SelectedPosition());
 }
 
 void MissionsUIManager::GenerateTiles() { MissionsGamePlay::CurrentMissionObject = nullptr; }
@@ -123,6 +141,9 @@ engine::Routine MissionsUIManager::BuildMissionTiles() {
     co_return;
   }
   missionsList->SetLock(0, false);
+  // Every opening starts on the stored mission; a tile tapped while the rest come in is the
+  // player's choice and is kept to the end of the build.
+  OnMissionSelect(StoredPosition());
   for (size_t i = 0; i < missionsList->Missions.size(); ++i) {
     MissionObject& m = missionsList->Missions[i];
     const int position = static_cast<int>(i);
@@ -145,12 +166,14 @@ engine::Routine MissionsUIManager::BuildMissionTiles() {
     MissionsTilesList.push_back(tile);
     const std::string time = m.MISSION_TIME() ? Formatedtime(m.MissionTime) : std::string();
     tile->SetDetails(m.MissionTitle, m.MissionDetails, m.MissionIcon, time, locked);
+    if (position == SelectedPosition())
+      tile->Select();
+    else
+      tile->Deselect();
     // Placed at once, so the new tile is never drawn where the template put it.
     if (MissionTilesLayout* grid = parent->Owner().GetComponent<MissionTilesLayout>()) grid->Arrange();
     co_await engine::WaitSeconds(kTileInterval);
   }
-  CurrentMission = &missionsList->Missions.front();
-  UpdateSelections(0);
 }
 
 }  // namespace game

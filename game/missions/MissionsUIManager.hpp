@@ -21,7 +21,9 @@ class MissionUITile;
 
 /// The mission selection screen: lists the catalogue as tiles (one every 0.25 s), shows the
 /// selected mission in the details panel and starts it. The screen's scene wiring calls
-/// GenerateMissions when the screen opens and ClearUITiles when it closes.
+/// GenerateMissions when the screen opens and ClearUITiles when it closes. Each opening starts on
+/// the stored current mission (mission 0 when that is not in the catalogue); a tile the player
+/// taps, also while the list is still coming in, stays selected, and START plays it.
 class MissionsUIManager : public engine::Component {
  public:
   /// Seconds of game time between two tiles of a list build.
@@ -49,6 +51,8 @@ class MissionsUIManager : public engine::Component {
 
   /// The selected record (points into the catalogue); null until a mission is selected.
   MissionObject* CurrentMission = nullptr;
+  /// CurrentMission's position in the catalogue; -1 when none is selected.
+  int SelectedPosition() const;
 
   /// Selects the mission at catalogue position `index`; does nothing for any other number.
   void OnMissionSelect(int index);
@@ -58,8 +62,8 @@ class MissionsUIManager : public engine::Component {
   void GenerateTiles();
   /// Destroys every tile made so far.
   void ClearUITiles();
-  /// Rebuilds the list: clears any tiles, unlocks mission 0, adds one tile every 0.25 s and
-  /// selects mission 0 at the end. The build stops when the screen is hidden.
+  /// Rebuilds the list: clears any tiles, unlocks mission 0, selects the stored current mission
+  /// and adds one tile every 0.25 s. The build stops when the screen is hidden.
   void GenerateMissions();
   /// "mm:ss", minutes not capped.
   static std::string Formatedtime(float seconds);
@@ -69,6 +73,8 @@ class MissionsUIManager : public engine::Component {
  private:
   engine::Routine BuildMissionTiles();
   void StartSelectedMission();
+  /// The stored current mission when it is in the catalogue, else 0; -1 for an empty catalogue.
+  int StoredPosition() const;
 
   engine::Ref<engine::Tween> TitleAnimation;
   engine::Ref<engine::Tween> DescriptionAnimation;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/Slider.hpp"
@@ -56,10 +57,18 @@ void SettingsManager::OnEnable() {
       AudioVolumeSlider->onValueChanged.AddListener([this](float v) { OnVolumeSlider(v); });
   }
   // Both dropdowns: read the stored index, fill the options, show the choice, bind once, apply.
-  auto setUp = [bind](engine::Dropdown* dd, const char* key, int& current,
+  // An index outside the list (an older build, a hand-edited save) would show one entry while
+  // another applies; it becomes the default entry and is stored again, so both always agree.
+  auto setUp = [bind](engine::Dropdown* dd, const char* what, const char* key, int& current, int fallback,
                       const std::vector<std::string>& labels, const std::function<void(int)>& apply) {
     if (!dd) return;
     current = PrefsStore::GetInt(key, current);
+    if (current < 0 || current >= static_cast<int>(labels.size())) {
+      engine::Log::Warning(std::string("Settings: the stored ") + what + " index " + std::to_string(current) +
+                           " (\"" + key + "\") is not an entry of the list; using \"" +
+                           labels[static_cast<size_t>(fallback)] + "\"");
+      current = fallback;
+    }
     dd->ClearOptions();
     dd->AddOptions(labels);
     dd->SetValue(current);
@@ -67,9 +76,10 @@ void SettingsManager::OnEnable() {
     if (bind) dd->onValueChanged.AddListener(apply);
     apply(current);
   };
-  setUp(qualitiesDropdown.Get(), QUALITY_PREFS_KEY, CurrentQuality, QualitiesList(),
-        [this](int v) { SetQuality(v); });
-  setUp(fpsDropdown.Get(), FPS_PREFS_KEY, CurrentFPS, FPSList(), [this](int v) { SetFPS(v); });
+  setUp(qualitiesDropdown.Get(), "quality", QUALITY_PREFS_KEY, CurrentQuality, kDefaultQuality,
+        QualitiesList(), [this](int v) { SetQuality(v); });
+  setUp(fpsDropdown.Get(), "frame-rate", FPS_PREFS_KEY, CurrentFPS, kDefaultFPS, FPSList(),
+        [this](int v) { SetFPS(v); });
   if (BackgroundMusic* music = BackgroundMusic::Instance()) {
     music->Unmute(!CurrentAudio());
     music->Volume(CurrentVolume());

@@ -24,6 +24,10 @@ class SettingsManager : public engine::Component {
   static constexpr const char* VOLUME_KEY = "sccfraw";
   static constexpr const char* QUALITY_PREFS_KEY = "gfdsd3e";
   static constexpr const char* FPS_PREFS_KEY = "gfdsd3efsd";
+  /// The entries shown and applied when nothing is stored, or a stored index is not an entry of
+  /// its list: "Ultra" and "High [Auto 60+]".
+  static constexpr int kDefaultQuality = 5;
+  static constexpr int kDefaultFPS = 3;
 
   engine::Ref<engine::Toggle> AudioToggle;
   engine::Ref<engine::Slider> AudioVolumeSlider;
@@ -50,8 +54,8 @@ class SettingsManager : public engine::Component {
   void SetQuality(int quality);
   void SetFPS(int fps);
 
-  int CurrentQuality = 5;
-  int CurrentFPS = 3;
+  int CurrentQuality = kDefaultQuality;
+  int CurrentFPS = kDefaultFPS;
   bool bound_ = false;
 };
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/shell/DocumentPanel.hpp"
 #include "tests/game/shell/MenuFixture.hpp"
+#include "tests/support/Contrast.hpp"
 #include "tests/window/GlWindow.hpp"
 
 namespace {
@@ -24,18 +24,9 @@ using engine::Rect;
 using engine::Rgb;
 using engine::Shape;
 
-// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
-double Luminance(Rgb c) {
-  auto lin = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-}
-
 double Contrast(Rgb a, Rgb b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  auto lum = [](Rgb c) { return test::Luminance(c.r / 255.0, c.g / 255.0, c.b / 255.0); };
+  return test::ContrastRatio(lum(a), lum(b));
 }
 
 class DocumentPanelWindow : public ::testing::TestWithParam<Shape> {

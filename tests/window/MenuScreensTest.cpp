@@ -2,16 +2,23 @@
 // its rect with the game's font, nothing leaves the screen, and a screenshot of each screen is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "backends/sdl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
+#include "engine/ui/Dropdown.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
+#include "tests/support/Contrast.hpp"
 #include "tests/support/World.hpp"
 #include "tests/window/GlWindow.hpp"
 
@@ -110,6 +117,58 @@ TEST_P(MenuScreens, TheMainMenuAndItsScreensFit) {
   world->Click(world->Get("PlayButton"));
   world->StepSeconds(4);  // every mission tile listed
   Shoot("missions");
+}
+
+// Each settings list open in the window: all of it on the screen, and in the picture every row's
+// label stands out from its row (the pixel most unlike the row's own colour, against that colour).
+TEST_P(MenuScreens, TheSettingsListsReadInTheWindow) {
+  Open(true);
+  world->Click(world->Get("SettingsButton"));
+  world->Step(30);
+  for (const std::string name : {"QualityDropdown", "FrameRateDropdown"}) {
+    auto& dropdown = world->Get<engine::Dropdown>(name);
+    world->Click(dropdown.Owner());
+    world->Step(10);
+    ASSERT_TRUE(dropdown.IsExpanded()) << name;
+    engine::GameObject& list = dropdown.ListRoot()->GetTransform().Find("List")->Owner();
+    const engine::Vec2 drawable = app->Window().DrawableSize();
+    const int width = static_cast<int>(drawable.x), height = static_cast<int>(drawable.y);
+    const float k = drawable.x / app->Platform().ScreenSize().x;
+    const std::vector<std::uint8_t> pixels = engine::GlScreenshot::ReadPixels(width, height);
+    const auto at = [&](int x, int y) {
+      const size_t i =
+          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      return engine::Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    const auto luminance = [](engine::Rgb c) {
+      return test::Luminance(c.r / 255.0, c.g / 255.0, c.b / 255.0);
+    };
+    for (engine::Transform* row : list.GetTransform().Children()) {
+      const engine::Rect r = engine::RectTransform::ScreenRectOf(row->Owner());
+      // Inside the row, clear of its rounded corners: the commonest colour is the row's own.
+      std::map<int, int> counts;
+      std::vector<engine::Rgb> seen;
+      const int x0 = static_cast<int>((r.x + 12) * k), x1 = static_cast<int>((r.XMax() - 12) * k);
+      const int y0 = static_cast<int>((r.y + 4) * k), y1 = static_cast<int>((r.YMax() - 4) * k);
+      for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+          const engine::Rgb c = at(x, y);
+          ++counts[(c.r << 16) | (c.g << 8) | c.b];
+          seen.push_back(c);
+        }
+      ASSERT_FALSE(seen.empty()) << row->Owner().Name();
+      const int common = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                         })->first;
+      const double back = luminance({common >> 16, (common >> 8) & 255, common & 255});
+      double best = 1;
+      for (const engine::Rgb c : seen) best = std::max(best, test::ContrastRatio(luminance(c), back));
+      EXPECT_GE(best, test::kReadableContrast) << name << " " << row->Owner().Name();
+    }
+    Shoot("settings_" + name);  // also: every label of the list on the screen
+    world->Click({2, 2});
+    EXPECT_FALSE(dropdown.IsExpanded()) << "a press outside closes it";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens, ::testing::ValuesIn(engine::kShapes), engine::ShapeName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,24 @@ TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
   // The selected mission may start: a green start button.
   const Rgb start = PixelIn(pixels, width, height, world.Get("StartButton"), 0.1f, 0.5f);
   EXPECT_GT(start.g, start.r + 60) << start.r << " " << start.g << " " << start.b;
+  // A pill: both ends are half circles as tall as the button, never flattened or cut.
+  const engine::Rect pill = engine::RectTransform::ScreenRectOf(world.Get("StartButton"));
+  const float radius = pill.height / 2;
+  for (float f : {0.15f, 0.3f, 0.5f, 0.7f, 0.85f}) {
+    const float dy = f * pill.height - radius;
+    const float inset = radius - std::sqrt(radius * radius - dy * dy);
+    const int y = height - 1 - static_cast<int>(pill.y + f * pill.height);
+    const auto green = [&](int x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      return pixels[i + 1] > pixels[i] + 60;
+    };
+    int left = static_cast<int>(pill.x), right = static_cast<int>(pill.XMax()) - 1;
+    while (left < right && !green(left)) ++left;
+    while (right > left && !green(right)) --right;
+    EXPECT_NEAR(static_cast<float>(left) - pill.x, inset, 2.5f) << "left end at " << f << " of its height";
+    EXPECT_NEAR(pill.XMax() - 1 - static_cast<float>(right), inset, 2.5f)
+        << "right end at " << f << " of its height";
+  }
   app.Detach(world.Engine());
 }
 

@@ -1,5 +1,5 @@
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -70,6 +70,18 @@ void Lane(Canvas& c, Vec2 far, float farHalf, float nearHalf, Color sand) {
   c.Fill(Capsule({far.x + farHalf, far.y}, {128 + nearHalf, kSize + 2}, 1.5f), Tone(sand, -0.25f));
 }
 
+// A round-crowned tree (the meadows' and groves' kind): a trunk under three overlapping puffs.
+void RoundTree(Canvas& c, Vec2 base, float height, Color leaves) {
+  c.Fill(Rect(base + Vec2(-height * 0.06f, -height * 0.45f), base + Vec2(height * 0.06f, 0)), Hex(0x6B4A2F));
+  const Vec2 crown = base + Vec2(0, -height * 0.62f);
+  const float r = height * 0.3f;
+  const Shape puffs = Circle(crown + Vec2(-r * 0.6f, r * 0.25f), r * 0.75f) | Circle(crown, r) |
+                      Circle(crown + Vec2(r * 0.65f, r * 0.3f), r * 0.7f);
+  c.Fill(puffs.Moved({r * 0.15f, r * 0.2f}), Tone(leaves, -0.22f));
+  c.Fill(puffs, leaves);
+  c.Fill(Circle(crown + Vec2(-r * 0.3f, -r * 0.35f), r * 0.3f), Tone(leaves, 0.18f));
+}
+
 void Pine(Canvas& c, Vec2 base, float height, Color green, Color snow = {0, 0, 0, 0}) {
   const float w = height * 0.42f;
   c.Fill(Rect(base + Vec2(-height * 0.05f, -height * 0.22f), base + Vec2(height * 0.05f, 0)), Hex(0x6B4A2F));
@@ -131,54 +143,89 @@ void GateScene(Canvas& c) {
   Lane(c, {128, 164}, 22, 72, Hex(0xEBCB8B));
 }
 
-void TowerScene(Canvas& c) {
-  Sky(c, Hex(0x3E9BE8), Hex(0xA8DCFF));
-  Sun(c, {48, 44}, 15, Hex(0xFFF07A));
-  Cloud(c, {186, 58}, 14, Hex(0xFFFFFF));
-  c.Fill(Ridge(kSize, 160, 30, 0.8f, 2.2f), Hex(0x9AD27C));
-  c.Fill(Polygon({{40, 200}, {96, 146}, {160, 146}, {222, 200}}), Hex(0x6CC257));
-  c.Fill(Polygon({{128, 146}, {160, 146}, {222, 200}, {150, 200}}), Hex(0x5AAE48));
+// Dawn fields: a low sun over golden trees and a watchtower.
+void DawnFieldsScene(Canvas& c) {
+  Sky(c, Hex(0x5FA8E8), Hex(0xFFD9A0));
+  Sun(c, {48, 118}, 18, Hex(0xFFE27A));
+  Cloud(c, {186, 50}, 14, Hex(0xFFF1E0));
+  c.Fill(Ridge(kSize, 160, 30, 0.8f, 2.2f), Hex(0xA9CF6A));
+  c.Fill(Polygon({{40, 200}, {96, 146}, {160, 146}, {222, 200}}), Hex(0x8CC757));
+  c.Fill(Polygon({{128, 146}, {160, 146}, {222, 200}, {150, 200}}), Hex(0x7AB548));
   Tower(c, 110, 146, 150, 80, Hex(0xE4D9C8), Hex(0x4A7BD8), Hex(0x2F2A44));
-  c.Fill(Ridge(kSize, 196, 12, 1.5f, 0.3f, 32), Hex(0x55B443));
-  Pine(c, {34, 204}, 54, Hex(0x2F9A52));
-  Pine(c, {222, 206}, 60, Hex(0x2F9A52));
-  Lane(c, {128, 150}, 8, 62, Hex(0xE8C98A));
+  c.Fill(Ridge(kSize, 196, 12, 1.5f, 0.3f, 32), Hex(0x7DBE4A));
+  RoundTree(c, {34, 206}, 70, Hex(0xF2B632));
+  RoundTree(c, {222, 208}, 76, Hex(0xF2B632));
+  Lane(c, {128, 150}, 8, 62, Hex(0xF2C98A));
 }
 
-void BridgeScene(Canvas& c) {
-  Sky(c, Hex(0x58B4F0), Hex(0xCDEEFF));
-  Cloud(c, {72, 40}, 13, Hex(0xFFFFFF));
-  Cloud(c, {190, 64}, 10, Hex(0xFFFFFF));
-  c.Fill(Ridge(kSize, 140, 40, 1.1f, 4.0f), Hex(0x79C466));
-  c.Fill(Rect({0, 136}, {kSize, 196}), Linear({0, 136}, {0, 196}, Hex(0x3A8FD9), Hex(0x62B6F0)));
+// The river at night: a stone bridge over moonlit water.
+void RiverNightScene(Canvas& c) {
+  Sky(c, Hex(0x0E1838), Hex(0x2E4A7E));
+  Stars(c, 40, 110, 4);
+  Moon(c, {196, 40}, 15, Hex(0xF4F1DC));
+  c.Fill(Ridge(kSize, 140, 40, 1.1f, 4.0f), Hex(0x22404E));
+  c.Fill(Rect({0, 136}, {kSize, 196}), Linear({0, 136}, {0, 196}, Hex(0x1C3A6A), Hex(0x2F6196)));
   for (float y : {146.0f, 160.0f, 176.0f})
     for (float x = std::fmod(y * 3, 40.0f) - 20; x < kSize; x += 44)
-      c.Fill(Capsule({x, y}, {x + 16, y}, 1.5f), Color{1, 1, 1, 0.55f});
-  const Color stone = Hex(0xC9B79C);
+      c.Fill(Capsule({x, y}, {x + 16, y}, 1.5f), Color{0.85f, 0.9f, 1, 0.45f});
+  const Color stone = Hex(0x6F7690);
   Shape bridge = Rect({-4, 118}, {kSize + 4, 150});
   for (float x : {42.0f, 128.0f, 214.0f}) bridge = bridge - ArchOpening(x - 30, x + 30, 151, 26);
   c.Fill(bridge.Moved({0, 3}), Tone(stone, -0.35f));
   Toy(c, bridge, stone, 0);
   c.Fill(Rect({-4, 112}, {kSize + 4, 120}), Tone(stone, -0.12f));
   for (float x = 4; x < kSize; x += 24) c.Fill(RoundRect({x, 100}, {x + 6, 114}, 2), Tone(stone, -0.05f));
-  c.Fill(Ridge(kSize, 204, 8, 1.0f, 1.0f, 32), Hex(0x63BD4E));
-  Lane(c, {128, 196}, 40, 64, Hex(0xE6C58A));
+  c.Fill(Ridge(kSize, 204, 8, 1.0f, 1.0f, 32), Hex(0x1F4A52));
+  Lane(c, {128, 196}, 40, 64, Hex(0x7A6046));
+  for (Vec2 at : {Vec2(30, 100), Vec2(226, 90)}) Firefly(c, at, Hex(0xFFCF6A));
 }
 
-void ForestScene(Canvas& c) {
-  Sky(c, Hex(0x6EC3F2), Hex(0xDDF4FF));
-  Sun(c, {128, 60}, 20, Hex(0xFFF3A0));
-  c.Fill(Ridge(kSize, 148, 26, 1.6f, 1.0f), Hex(0x8CCB78));
+// Rows of pines down to the lane, under the sun or, at night, the moon.
+void PineWoods(Canvas& c, bool night) {
+  if (night) {
+    Sky(c, Hex(0x0C1530), Hex(0x27406E));
+    Stars(c, 36, 120, 3);
+    Moon(c, {128, 56}, 17, Hex(0xF1F4D8));
+  } else {
+    Sky(c, Hex(0x6EC3F2), Hex(0xDDF4FF));
+    Sun(c, {128, 60}, 20, Hex(0xFFF3A0));
+  }
+  c.Fill(Ridge(kSize, 148, 26, 1.6f, 1.0f), night ? Hex(0x1E3A3A) : Hex(0x8CCB78));
   for (int i = 0; i < 9; ++i)
     Pine(c, {8.0f + 30.0f * static_cast<float>(i), 156}, 44 + 6.0f * static_cast<float>(i % 3),
-         Hex(0x4EA866));
-  c.Fill(Rect({0, 154}, {kSize, kSize}), Hex(0x4FAE45));
+         night ? Hex(0x1F4B3E) : Hex(0x4EA866));
+  c.Fill(Rect({0, 154}, {kSize, kSize}), night ? Hex(0x1A3A2C) : Hex(0x4FAE45));
   for (int i = 0; i < 5; ++i) {
     const float x =
         i < 2 ? 20.0f + 40.0f * static_cast<float>(i) : 150.0f + 42.0f * static_cast<float>(i - 2);
-    Pine(c, {x, 206.0f + 8.0f * static_cast<float>(i % 2)}, 78, Hex(0x23884A));
+    Pine(c, {x, 206.0f + 8.0f * static_cast<float>(i % 2)}, 78, night ? Hex(0x143A2E) : Hex(0x23884A));
   }
-  Lane(c, {128, 156}, 10, 58, Hex(0xD9B77C));
+  Lane(c, {128, 156}, 10, 58, night ? Hex(0x7A6E58) : Hex(0xD9B77C));
+  if (night)
+    for (Vec2 at : {Vec2(70, 140), Vec2(190, 128), Vec2(230, 176)}) Firefly(c, at, Hex(0xE8FF7A));
+}
+
+void PineHillsScene(Canvas& c) { PineWoods(c, false); }
+void NightPinesScene(Canvas& c) { PineWoods(c, true); }
+
+// An autumn grove: round trees in orange and red on either side of the lane.
+void AutumnGroveScene(Canvas& c) {
+  Sky(c, Hex(0x62B2EE), Hex(0xE8F2FF));
+  Sun(c, {62, 50}, 17, Hex(0xFFE98A));
+  Cloud(c, {182, 46}, 12, Hex(0xFFFFFF));
+  c.Fill(Ridge(kSize, 150, 26, 1.2f, 2.4f), Hex(0xC9B45E));
+  const Color leaves[] = {Hex(0xE8742C), Hex(0xD9482F), Hex(0xF2A93B)};
+  for (int i = 0; i < 8; ++i)
+    RoundTree(c, {14.0f + 33.0f * static_cast<float>(i), 160}, 46 + 8.0f * static_cast<float>(i % 2),
+              leaves[i % 3]);
+  c.Fill(Rect({0, 158}, {kSize, kSize}), Hex(0xB39A4C));
+  for (int i = 0; i < 4; ++i) {
+    const float x =
+        i < 2 ? 26.0f + 46.0f * static_cast<float>(i) : 184.0f + 46.0f * static_cast<float>(i - 2);
+    RoundTree(c, {x, 214.0f + 10.0f * static_cast<float>(i % 2)}, 84, leaves[(i + 1) % 3]);
+  }
+  for (Vec2 at : {Vec2(96, 200), Vec2(160, 230), Vec2(40, 236)}) c.Fill(Ellipse(at, {6, 3}), Hex(0xE8742C));
+  Lane(c, {128, 160}, 10, 60, Hex(0xEBC98A));
 }
 
 void DesertScene(Canvas& c) {
@@ -254,33 +301,6 @@ void SwampScene(Canvas& c) {
     Firefly(c, at, Hex(0xE8FF7A));
 }
 
-void VolcanoScene(Canvas& c) {
-  Sky(c, Hex(0x240C2C), Hex(0x9A3222));
-  Stars(c, 20, 80, 7);
-  const Color rock = Hex(0x3B2C36);
-  c.Fill(Circle({128, 58}, 40), Radial({128, 58}, 40, Color{1, 0.55f, 0.2f, 0.55f}, Color{1, 0.4f, 0.1f, 0}));
-  c.Fill(Polygon({{20, 164}, {104, 62}, {152, 62}, {236, 164}}), rock);
-  c.Fill(Polygon({{128, 62}, {152, 62}, {236, 164}, {128, 164}}), Tone(rock, -0.25f));
-  c.Fill(Polygon({{104, 62}, {152, 62}, {146, 70}, {110, 70}}), Hex(0xFF8A2A));
-  // Lava runs down the cone in two glowing streams; smoke rises from the crater.
-  const Color lava = Hex(0xFF6A1A);
-  const Shape streams = Capsule({116, 68}, {110, 96}, 3.5f) | Capsule({110, 96}, {118, 124}, 3) |
-                        Capsule({118, 124}, {104, 162}, 2.5f) | Capsule({142, 68}, {154, 100}, 3) |
-                        Capsule({154, 100}, {148, 134}, 2.5f);
-  c.Fill(streams.Grown(3), lava, 8, 0.6f);
-  c.Fill(streams, Hex(0xFFB347));
-  for (auto [at, r] :
-       {std::pair{Vec2(122, 46), 12.0f}, std::pair{Vec2(138, 32), 16.0f}, std::pair{Vec2(120, 16), 14.0f}})
-    c.Fill(Circle(at, r), Color{0.3f, 0.22f, 0.27f, 0.75f}, 4);
-  c.Fill(Rect({0, 160}, {kSize, kSize}), Hex(0x2A1F26));
-  Lane(c, {128, 164}, 10, 60, Hex(0x6E4A3A));
-  c.Fill(Capsule({128, 180}, {120, 200}, 1.5f) | Capsule({120, 200}, {134, 228}, 1.5f) |
-             Capsule({134, 228}, {126, 256}, 1.5f),
-         lava);
-  sfxgen::Rng rng(8);
-  for (int i = 0; i < 16; ++i) Firefly(c, {40 + rng.Unit() * 176, 20 + rng.Unit() * 130}, Hex(0xFF9A3A));
-}
-
 void FortressScene(Canvas& c) {
   Sky(c, Hex(0x0B1636), Hex(0x2D4B8C));
   Stars(c, 50, 120, 9);
@@ -298,27 +318,6 @@ void FortressScene(Canvas& c) {
   for (float x : {100.0f, 156.0f}) Firefly(c, {x, 132}, Hex(0xFFB347));
   c.Fill(Rect({0, 160}, {kSize, kSize}), Hex(0x1F4438));
   Lane(c, {128, 162}, 16, 64, Hex(0x8C7A5E));
-}
-
-void CoastScene(Canvas& c) {
-  Sky(c, Hex(0xF0605D), Hex(0xFFC48A));
-  Sun(c, {92, 140}, 30, Hex(0xFFE9A8));
-  Cloud(c, {180, 52}, 12, Hex(0xFFB3A0));
-  c.Fill(Rect({0, 140}, {kSize, 200}), Linear({0, 140}, {0, 200}, Hex(0x3366A8), Hex(0x2B8FC4)));
-  for (float y : {148.0f, 158.0f, 172.0f})
-    c.Fill(Capsule({92 - (y - 120), y}, {92 + (y - 120), y}, 1.5f), Color{1, 0.9f, 0.7f, 0.7f});
-  const Color cliff = Hex(0x6E5A6B);
-  c.Fill(Polygon({{170, 200}, {186, 128}, {226, 112}, {kSize + 2, 118}, {kSize + 2, 200}}), cliff);
-  c.Fill(Polygon({{226, 112}, {kSize + 2, 118}, {kSize + 2, 200}, {216, 200}}), Tone(cliff, -0.2f));
-  // The lighthouse: striped tower, lamp room and its beam.
-  c.Fill(Polygon({{214, 44}, {52, 20}, {52, 64}}), Color{1, 0.95f, 0.7f, 0.35f});
-  const Shape tower = Polygon({{204, 116}, {210, 56}, {226, 56}, {232, 116}});
-  c.Fill(tower, Hex(0xFFFFFF));
-  c.Fill(tower & (Rect({190, 70}, {240, 82}) | Rect({190, 96}, {240, 108})), Hex(0xE24A4A));
-  c.Fill(RoundRect({206, 40}, {230, 56}, 3), Hex(0xFFE27A));
-  c.Fill(Polygon({{202, 42}, {218, 28}, {234, 42}}), Hex(0xE24A4A));
-  c.Fill(Rect({0, 196}, {kSize, kSize}), Hex(0xF1CF94));
-  Lane(c, {128, 196}, 30, 60, Hex(0xD8A866));
 }
 
 void RuinsScene(Canvas& c) {
@@ -346,36 +345,36 @@ void RuinsScene(Canvas& c) {
     Firefly(c, at, Hex(0xBFF7FF));
 }
 
-void CitadelScene(Canvas& c) {
-  Sky(c, Hex(0x120A2C), Hex(0x4A2466));
-  // Aurora: soft green bands across the upper sky.
-  for (auto [y, a] : {std::pair{40.0f, 0.35f}, std::pair{62.0f, 0.25f}}) {
-    c.Fill(Capsule({-20, y + 20}, {kSize + 20, y - 14}, 8), Color{0.4f, 1, 0.7f, a}, 16);
-  }
-  Stars(c, 46, 120, 11);
-  FullMoon(c, {60, 70}, 22, Hex(0xFFD9D0));
+// The royal meadow: the king's castle on a green hill under a clear sky, bright trees before it.
+void RoyalMeadowScene(Canvas& c) {
+  Sky(c, Hex(0x3F9CEB), Hex(0xC4E8FF));
+  Sun(c, {206, 42}, 16, Hex(0xFFEB70));
+  Cloud(c, {64, 36}, 13, Hex(0xFFFFFF));
   c.Fill(
-      Polygon({{-8, 170}, {60, 120}, {110, 140}, {150, 96}, {206, 138}, {kSize + 8, 118}, {kSize + 8, 170}}),
-      Hex(0x2A1A3E));
-  const Color dark = Hex(0x1A1030), window = Hex(0xFF5A4A);
-  for (auto [x, w, top] :
-       {std::tuple{128.0f, 28.0f, 58.0f}, std::tuple{96.0f, 20.0f, 82.0f}, std::tuple{160.0f, 20.0f, 78.0f},
-        std::tuple{74.0f, 16.0f, 104.0f}, std::tuple{184.0f, 16.0f, 100.0f}}) {
-    c.Fill(Rect({x - w / 2, top}, {x + w / 2, 160}), dark);
-    c.Fill(Polygon({{x - w / 2 - 3, top + 1}, {x, top - w * 1.4f}, {x + w / 2 + 3, top + 1}}), dark);
+      Polygon({{-8, 170}, {60, 128}, {110, 136}, {150, 112}, {206, 134}, {kSize + 8, 124}, {kSize + 8, 170}}),
+      Hex(0x8FD46E));
+  const Color stone = Hex(0xEDE4D4), roof = Hex(0x3F6FD8), window = Hex(0x3A2E40);
+  for (auto [x, w, top] : {std::tuple{128.0f, 26.0f, 60.0f}, std::tuple{96.0f, 20.0f, 82.0f},
+                           std::tuple{160.0f, 20.0f, 80.0f}}) {
+    Toy(c, Rect({x - w / 2, top}, {x + w / 2, 150}), stone, 0);
+    c.Fill(Polygon({{x - w / 2 - 3, top + 1}, {x, top - w * 1.3f}, {x, top + 1}}), roof);
+    c.Fill(Polygon({{x, top - w * 1.3f}, {x + w / 2 + 3, top + 1}, {x, top + 1}}), Tone(roof, -0.2f));
     c.Fill(RoundRect({x - 2.5f, top + 10}, {x + 2.5f, top + 20}, 2.5f), window);
   }
-  c.Fill(Rect({60, 124}, {196, 160}) | Merlons(60, 196, 124, 6), dark);
-  c.Fill(ArchOpening(116, 140, 160, 28), Hex(0xFF7A3A), 1, 0.8f);
-  c.Fill(Rect({0, 158}, {kSize, kSize}), Hex(0x24183A));
-  Lane(c, {128, 160}, 12, 62, Hex(0x6A5A78));
+  Flag(c, {128, 60 - 26 * 1.3f - 18}, 9, Hex(0xFFD23F));
+  Toy(c, Rect({70, 116}, {186, 152}) | Merlons(70, 186, 116, 6), stone, 0);
+  Portcullis(c, 114, 142, 152, 26, Hex(0x8A5A32));
+  c.Fill(Rect({0, 150}, {kSize, kSize}), Hex(0x5DBB4A));
+  RoundTree(c, {30, 212}, 82, Hex(0x49C25A));
+  RoundTree(c, {226, 216}, 88, Hex(0x49C25A));
+  RoundTree(c, {74, 176}, 48, Hex(0x62D16A));
+  RoundTree(c, {188, 178}, 50, Hex(0x62D16A));
+  Lane(c, {128, 152}, 12, 62, Hex(0xF2D894));
 }
 
-// The icon is a rounded tile like the panels around it.
-Picture Mission(int number, void (*scene)(Canvas&)) {
-  char name[16];
-  std::snprintf(name, sizeof name, "mission_%02d", number);
-  return {name, 256, 256, Frame::Bleed, false, [scene](Canvas& c) {
+// The icon is a rounded tile like the panels around it, named after the place it shows.
+Picture Mission(const char* place, void (*scene)(Canvas&)) {
+  return {std::string("mission_") + place, 256, 256, Frame::Bleed, false, [scene](Canvas& c) {
             scene(c);
             c.Clip(RoundRect({0, 0}, {kSize, kSize}, 28));
           }};
@@ -383,11 +382,21 @@ Picture Mission(int number, void (*scene)(Canvas&)) {
 
 }  // namespace
 
+// One per environment of the gameplay scene (prefabs/environments/<place>.json), named after it:
+// the catalogue gives a mission the picture of the place its battle is fought in.
 std::vector<Picture> MissionPictures() {
-  return {Mission(0, GateScene),   Mission(1, TowerScene),   Mission(2, BridgeScene),
-          Mission(3, ForestScene), Mission(4, DesertScene),  Mission(5, SnowScene),
-          Mission(6, SwampScene),  Mission(7, VolcanoScene), Mission(8, FortressScene),
-          Mission(9, CoastScene),  Mission(10, RuinsScene),  Mission(11, CitadelScene)};
+  return {Mission("meadow", GateScene),
+          Mission("dawn_fields", DawnFieldsScene),
+          Mission("night_pines", NightPinesScene),
+          Mission("pine_hills", PineHillsScene),
+          Mission("autumn_grove", AutumnGroveScene),
+          Mission("dead_marsh", SwampScene),
+          Mission("desert", DesertScene),
+          Mission("moonlit_stones", RuinsScene),
+          Mission("storm_pass", SnowScene),
+          Mission("river_night", RiverNightScene),
+          Mission("ruined_fort", FortressScene),
+          Mission("royal_meadow", RoyalMeadowScene)};
 }
 
 }  // namespace spritegen

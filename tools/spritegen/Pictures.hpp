@@ -28,7 +28,7 @@ struct Picture {
 
 /// Panels, buttons, badges and icons of the menus and the HUD.
 std::vector<Picture> UiPictures();
-/// `mission_00` ... `mission_11`: one scene per mission of the catalogue.
+/// `mission_<place>`: one scene per environment of the gameplay scene, named after its prefab.
 std::vector<Picture> MissionPictures();
 /// Side views of the guns of the garage.
 std::vector<Picture> GunPictures();

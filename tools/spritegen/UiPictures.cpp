@@ -13,10 +13,11 @@ constexpr Color kShade{0.78f, 0.78f, 0.8f, 1};
 
 void Panel(Canvas& c) { c.Fill(RoundRect({0, 0}, {64, 64}, 16), kWhite); }
 
-// A raised toy button: a white face over a darker lip along the bottom.
+// A raised toy button with round ends: a white face over a darker lip along the bottom. Drawn
+// sliced with a 64-pixel border, a button of any width keeps half circles for ends.
 void Button(Canvas& c) {
-  c.Fill(RoundRect({0, 0}, {128, 128}, 32), kShade);
-  c.Fill(RoundRect({0, 0}, {128, 118}, 32), Linear({0, 0}, {0, 118}, kWhite, Color{0.93f, 0.93f, 0.95f, 1}));
+  c.Fill(RoundRect({0, 0}, {128, 128}, 64), kShade);
+  c.Fill(RoundRect({0, 0}, {128, 118}, 59), Linear({0, 0}, {0, 118}, kWhite, Color{0.93f, 0.93f, 0.95f, 1}));
 }
 
 void Disc(Canvas& c) { c.Fill(Circle({64, 64}, 63), kWhite); }

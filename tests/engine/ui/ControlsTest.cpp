@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
@@ -8,6 +13,7 @@
 #include "engine/ui/ToggleGroup.hpp"
 #include "tests/engine/ui/Probes.hpp"
 #include "tests/engine/ui/UiWorld.hpp"
+#include "tests/support/Contrast.hpp"
 
 using engine::Dropdown;
 using engine::Slider;
@@ -19,7 +25,7 @@ namespace {
 // A settings-like screen: an audio toggle with a check mark, a volume slider with a fill and a
 // handle, a quality dropdown with its caption, and a button behind where the list opens.
 constexpr const char* kSettings = R"({"objects": [
-  {"name": "Counter", "components": [{"type": "Counter"}]},
+  {"name": "Counter", "components": [{"type": "Counter"}, {"type": "KeyProbe"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Audio", "position": [0, 300, 0], "components": [
        {"type": "RectTransform", "sizeDelta": [120, 120]}, {"type": "Image"},
@@ -255,6 +261,153 @@ TEST_F(Controls, DropdownNearTheBottomOpensUpwards) {
   Click("Quality");
   const engine::Rect own = world.Get<engine::RectTransform>("Quality").ScreenRect();
   EXPECT_NEAR(engine::RectTransform::ScreenRectOf(world.Get("Item 2: High")).y, own.YMax(), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows are read against their own background, unstyled or styled, resting or under the pointer.
+TEST_F(Controls, DropdownRowsReadInEveryState) {
+  const std::pair<const char*, const char*> looks[] = {
+      {"the engine's defaults", R"({})"},
+      {"a dark template", R"({"listColor": [0.1, 0.1, 0.2, 1], "itemColor": [0.15, 0.2, 0.4, 1],
+          "itemTextColor": [1, 1, 1, 1], "itemHighlightedColor": [0.2, 0.3, 0.6, 1],
+          "chosenItemColor": [0.2, 0.3, 0.5, 1], "chosenTextColor": [1, 0.8, 0.2, 1]})"}};
+  for (const auto& [look, json] : looks) {
+    SCOPED_TRACE(look);
+    world.LoadSceneText(std::string(R"({"objects": [{"name": "Styled", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Pick", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
+          {"type": "Image", "color": [0.2, 0.3, 0.5, 1]},
+          {"type": "Dropdown", "options": ["Low", "Medium", "High"], "value": 1, "captionText": "./Text",
+           "listTemplate": )") +
+                        json + R"(}],
+        "children": [{"name": "Text", "components": [{"type": "Text", "fontSize": 30, "color": [1, 1, 1, 1]}]}]}]}]})");
+    world.Step();
+    Dropdown& dd = world.Get<Dropdown>("Pick");
+    dd.Show();
+    world.Step();
+    const std::vector<test::RowLook> resting = test::ShownRows(Ui());
+    ASSERT_EQ(resting.size(), 3u);
+    for (const test::RowLook& row : resting) {
+      EXPECT_GE(test::ContrastRatio(row.row, row.label), test::kReadableContrast) << row.name;
+      MoveTo(Center(row.name));
+      world.Step(10);  // past the tint's fade
+      for (const test::RowLook& now : test::ShownRows(Ui()))
+        EXPECT_GE(test::ContrastRatio(now.row, now.label), test::kReadableContrast)
+            << now.name << " with the pointer over " << row.name;
+    }
+    EXPECT_FALSE(resting[1].row == resting[0].row) << "the chosen row stands out";
+    dd.Hide();
+    world.Engine().Destroy(world.Get("Styled"));
+    world.Step();
+  }
+}
+
+enum class Opens { Below, Above, OnScreen };
+struct ListRow {
+  const char* name;
+  float y;  // the dropdown's position from the centre, reference units
+  int options;
+  Opens opens;
+};
+
+// The list stays on the screen at every shape: under the dropdown where it fits, else above,
+// else moved onto the screen, and a list taller than the screen scrolls to its last row.
+TEST_F(Controls, DropdownListStaysOnTheScreen) {
+  const engine::Vec2 screens[] = {{1920, 1080}, {2340, 1080}, {1440, 1080}};
+  const ListRow rows[] = {{"near the top", 380, 3, Opens::Below},
+                          {"near the bottom", -400, 3, Opens::Above},
+                          {"in the middle, taller than either side", 0, 12, Opens::OnScreen},
+                          {"near the top, taller than either side", 300, 12, Opens::OnScreen},
+                          {"taller than the screen", -100, 30, Opens::OnScreen}};
+  Dropdown& dd = world.Get<Dropdown>("Quality");
+  for (const engine::Vec2 screen : screens) {
+    world.Platform().screenSize = screen;
+    for (const ListRow& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + " on " + std::to_string(static_cast<int>(screen.x)) + "x1080");
+      dd.ClearOptions();
+      for (int i = 0; i < row.options; ++i) dd.AddOptions({"Option " + std::to_string(i)});
+      world.Get("Quality").GetTransform().SetLocalPosition({0, row.y, 0});
+      world.Step();
+      Click("Quality");
+      ASSERT_TRUE(dd.IsExpanded());
+      const engine::Rect own = world.Get<engine::RectTransform>("Quality").ScreenRect();
+      engine::Transform& panel = *dd.ListRoot()->GetTransform().Find("List");
+      const engine::Rect list = engine::RectTransform::ScreenRectOf(panel.Owner());
+      EXPECT_GE(list.y, -0.5f);
+      EXPECT_LE(list.YMax(), screen.y + 0.5f);
+      if (row.opens == Opens::Below) {
+        EXPECT_NEAR(list.YMax(), own.y, 0.5f) << "hangs under the dropdown";
+      } else if (row.opens == Opens::Above) {
+        EXPECT_NEAR(list.y, own.YMax(), 0.5f) << "stands on the dropdown";
+      }
+      // Drag the list up until nothing moves: every row has then been in view, on the screen.
+      std::set<std::string> seen;
+      for (int step = 0; step < row.options; ++step) {
+        for (engine::Transform* t : panel.Children()) {
+          if (!t->Owner().ActiveSelf()) continue;
+          const engine::Rect r = engine::RectTransform::ScreenRectOf(t->Owner());
+          EXPECT_TRUE(r.y >= list.y - 0.5f && r.YMax() <= list.YMax() + 0.5f) << t->Owner().Name();
+          seen.insert(t->Owner().Name());
+        }
+        const int first = dd.FirstShownRow();
+        const engine::Vec2 from = list.Center();
+        Press(from);
+        MoveTo(from + engine::Vec2(0, own.height * 0.6f));
+        MoveTo(from + engine::Vec2(0, own.height * 1.2f));
+        Release(from + engine::Vec2(0, own.height * 1.2f));
+        if (!dd.IsExpanded() || dd.FirstShownRow() == first) break;
+      }
+      EXPECT_EQ(seen.size(), static_cast<size_t>(row.options));
+      dd.Hide();
+    }
+  }
+}
+
+// Every way of leaving an open list closes it at once without choosing, and nothing else acts
+// on the press or the key that closed it.
+TEST_F(Controls, DropdownListClosesWithoutChoosing) {
+  struct Way {
+    const char* name;
+    std::function<void(Controls&)> act;
+  };
+  const Way ways[] = {{"Escape", [](Controls& t) { t.Tap(engine::Key::Escape); }},
+                      {"a press outside, still held",
+                       [](Controls& t) {
+                         t.Press({100, 1000});
+                       }},
+                      {"a click on the toggle above", [](Controls& t) { t.Click("Audio"); }},
+                      {"its screen closing", [](Controls& t) { t.world.Get("Canvas").SetActive(false); }},
+                      {"its removal", [](Controls& t) {
+                         t.world.Engine().Destroy(t.world.Get("Quality"));
+                         t.world.Step();
+                       }}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const char* old : {"Canvas", "Counter"})
+      if (engine::GameObject* o = world.Find(old)) world.Engine().Destroy(*o);
+    world.Step();
+    Load(kSettings);
+    world.Step();
+    const engine::Ref<Dropdown> dd(&world.Get<Dropdown>("Quality"));
+    const auto& keys = world.Get<test::KeyProbe>("Counter");
+    Click("Quality");
+    ASSERT_TRUE(dd->IsExpanded());
+    const engine::Ref<engine::GameObject> list(dd->ListRoot());
+    way.act(*this);
+    EXPECT_TRUE(!list || !list->ActiveInHierarchy()) << "the list is gone from the screen";
+    if (dd) {
+      EXPECT_FALSE(dd->IsExpanded());
+      EXPECT_EQ(dd->value, 1);
+    }
+    Release({5, 5});
+    EXPECT_EQ(world.Find("Dropdown List"), nullptr);
+    EXPECT_EQ(Said(), "") << "the press that closed the list acts on nothing else";
+    EXPECT_EQ(keys.escapes, 0) << "the Escape that closed the list reaches nothing else";
+    Tap(engine::Key::Escape);
+    EXPECT_EQ(keys.escapes, 1) << "the next Escape goes on as usual";
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "tests/support/World.hpp"
@@ -81,6 +82,44 @@ TEST(Drawables, CarryScreenRectPixelScaleAndTintedColour) {
   EXPECT_EQ(label.text->alignment, engine::TextAlignment::MiddleCenter);
   EXPECT_NEAR(label.text->fontSize * label.pixelScale, 64, 1e-3f) << "48 units x 2/3 canvas x 2 own scale";
   EXPECT_EQ(label.color, (engine::Color{0.196f, 0.196f, 0.196f, 1}));
+}
+
+// A sliced picture keeps its corners square in pixels whatever the rect's shape: a pill stays a
+// pill at any width, and a rect narrower than two corners shrinks them alike on both axes.
+TEST(ImageSlices, CornersKeepTheirShapeAroundAStretchedMiddle) {
+  engine::Image image;
+  image.type = engine::ImageType::Sliced;
+  image.sprite = std::make_shared<engine::Sprite>("pill", 128, 64, std::vector<std::uint8_t>(128 * 64 * 4));
+  image.sliceBorder = 32;
+  const struct {
+    const char* name;
+    Rect rect;
+    float pixelScale;
+    float corner;  // drawn size of each corner, pixels
+    size_t parts;
+  } rows[] = {
+      {"wide and tall", {10, 20, 400, 200}, 1, 32, 9},
+      {"scaled canvas", {0, 0, 400, 200}, 2.5f, 80, 9},
+      {"as tall as two corners", {0, 0, 360, 64}, 1, 32, 6},
+      {"shorter than two corners", {0, 0, 360, 50}, 1, 25, 6},
+      {"narrower than two corners", {0, 0, 40, 40}, 1, 20, 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<engine::Image::LinearPart> parts = image.SlicedParts(row.rect, row.pixelScale);
+    ASSERT_EQ(parts.size(), row.parts);
+    // Bottom-left corner first: the sprite's corner, drawn square; the top-right one last.
+    ExpectNear(parts.front().rect, {row.rect.x, row.rect.y, row.corner, row.corner});
+    ExpectNear(parts.front().uv, {0, 0, 0.25f, 0.5f});
+    ExpectNear(parts.back().rect,
+               {row.rect.XMax() - row.corner, row.rect.YMax() - row.corner, row.corner, row.corner});
+    ExpectNear(parts.back().uv, {0.75f, 0.5f, 0.25f, 0.5f});
+    float area = 0;
+    for (const engine::Image::LinearPart& p : parts) area += p.rect.width * p.rect.height;
+    EXPECT_NEAR(area, row.rect.width * row.rect.height, 0.5f) << "the parts cover the rect once";
+  }
+  image.sliceBorder = 0;
+  ASSERT_EQ(image.SlicedParts({0, 0, 10, 10}, 1).size(), 1u) << "no border: the whole picture";
 }
 
 TEST(ImageFill, LinearAndRadialOrigins) {

@@ -9,4 +9,5 @@ ENGINE_COMPONENT(Counter) {
 }
 ENGINE_COMPONENT(PointerProbe) {}
 ENGINE_COMPONENT(DownProbe) {}
+ENGINE_COMPONENT(KeyProbe) {}
 }  // namespace test

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/ui/DragHandler.hpp"
 #include "engine/ui/PointerDownHandler.hpp"
 
@@ -26,6 +27,12 @@ struct PointerProbe : engine::Component, engine::PointerDownHandler, engine::Dra
   void OnBeginDrag(const engine::PointerEvent& e) override { calls.push_back("begin " + Xy(e.delta)); }
   void OnDrag(const engine::PointerEvent& e) override { calls.push_back("drag " + Xy(e.delta)); }
   void OnEndDrag(const engine::PointerEvent& e) override { calls.push_back("end " + Xy(e.position)); }
+};
+
+/// Counts the frames in which game code sees Escape pressed.
+struct KeyProbe : engine::Component {
+  int escapes = 0;
+  void Update() override { escapes += engine::Input::GetKeyDown(engine::Key::Escape) ? 1 : 0; }
 };
 
 /// Hears only pointer-down.

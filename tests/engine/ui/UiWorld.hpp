@@ -38,6 +38,12 @@ class UiWorld : public ::testing::Test {
     In().QueuePointerUp(p);
     world.Step();
   }
+  /// Down and up of `key` within one frame.
+  void Tap(engine::Key key) {
+    In().QueueKeyDown(key);
+    In().QueueKeyUp(key);
+    world.Step();
+  }
   /// Counts the clicks of the named button from now on.
   int& CountClicks(std::string_view name) {
     int& n = clicks_[std::string(name)];

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
@@ -104,6 +107,8 @@ TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirst
   for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE("tile " + std::to_string(i));
     EXPECT_EQ(tiles[i]->Title->text, Catalogue().Missions[i].MissionTitle);
+    ASSERT_TRUE(tiles[i]->Description);
+    EXPECT_EQ(tiles[i]->Description->text, Catalogue().Missions[i].MissionDetails);
     EXPECT_EQ(tiles[i]->Thumbnail->sprite, Catalogue().Missions[i].MissionIcon);
     EXPECT_EQ(LockPicture(*tiles[i]), i == 0 ? "sprites/lock_open.png" : "sprites/lock.png");
     EXPECT_EQ(tiles[i]->TimerUI->ActiveSelf(), Catalogue().Missions[i].MISSION_TIME());
@@ -112,8 +117,7 @@ TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirst
   ASSERT_FLOAT_EQ(Catalogue().Missions[1].MissionTime, 90);
   EXPECT_EQ(tiles[1]->TimeText->text, "01:30");
 
-  // The selection of the finished list: mission 0, a quarter second after the last tile.
-  Ui().OnMissionSelect(3);
+  // The finished list, a quarter second after the last tile, still shows the stored mission, 0.
   world.StepSeconds(0.3f);
   for (size_t i = 0; i < n; ++i) EXPECT_EQ(Selected(*tiles[i]), i == 0) << "tile " << i;
   EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
@@ -121,6 +125,56 @@ TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirst
   EXPECT_EQ(Shown("KillsText"), "Kill 8 enemies");
   EXPECT_FALSE(world.Get("Goals").GetTransform().Find("TimerUI")->Owner().ActiveSelf());
   EXPECT_TRUE(StartEnabled());
+}
+
+// The environments of the gameplay scene, in mission order: the file names of the prefabs under
+// its "Missions" object ("night_pines" for prefabs/environments/night_pines.json).
+std::vector<std::string> BattlePlaces() {
+  std::ifstream file(std::string(GATEHOLD_ASSET_DIR) + "/scenes/game.json");
+  const nlohmann::json scene = nlohmann::json::parse(file);
+  std::vector<std::string> places;
+  for (const nlohmann::json& object : scene.at("objects"))
+    if (object.value("name", "") == "Missions")
+      for (const nlohmann::json& environment : object.at("children"))
+        places.push_back(std::filesystem::path(environment.value("prefab", "")).stem().string());
+  return places;
+}
+
+// Mean brightness (0..1) of the upper third of a picture, where its sky is.
+float SkyBrightness(const engine::Sprite& picture) {
+  const std::vector<std::uint8_t> rgba = picture.Pixels();
+  double sum = 0;
+  size_t count = 0;
+  const size_t width = static_cast<size_t>(picture.Width()), rows = static_cast<size_t>(picture.Height()) / 3;
+  for (size_t i = 0; i < width * rows; ++i)
+    if (rgba[i * 4 + 3] > 0) {
+      sum += 0.2126 * rgba[i * 4] + 0.7152 * rgba[i * 4 + 1] + 0.0722 * rgba[i * 4 + 2];
+      ++count;
+    }
+  return count ? static_cast<float>(sum / static_cast<double>(count) / 255) : 0;
+}
+
+TEST_F(MissionsScreen, EachTileShowsThePlaceAndLightOfItsOwnBattle) {
+  const std::vector<std::string> places = BattlePlaces();
+  ASSERT_EQ(places.size(), Catalogue().Missions.size()) << "one environment per mission";
+  Open();
+  StepUntilBuilt();
+  const std::vector<MissionUITile*> tiles = Tiles();
+  ASSERT_EQ(tiles.size(), places.size());
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const game::MissionObject& m = Catalogue().Missions[i];
+    SCOPED_TRACE("mission " + std::to_string(i) + ", " + m.MissionTitle + ", fought in " + places[i]);
+    const std::shared_ptr<engine::Sprite>& picture = tiles[i]->Thumbnail->sprite;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Name(), "sprites/mission_" + places[i] + ".png");
+    // Day missions under a bright sky, night ones under a dark one.
+    const float sky = SkyBrightness(*picture);
+    if (m.AmbientLight) {
+      EXPECT_GT(sky, 0.55f);
+    } else {
+      EXPECT_LT(sky, 0.3f);
+    }
+  }
 }
 
 TEST_F(MissionsScreen, ClickingATileShowsItsMissionAndStartFollowsTheLock) {
@@ -225,16 +279,21 @@ TEST_F(MissionsScreen, AnEmptyCatalogueListsNothingUnlocksNothingAndCannotStart)
   EXPECT_FALSE(engine::Log::Contains("Loading Started"));
 }
 
-TEST_F(MissionsScreen, AStoredMissionBeyondTheCatalogueWaitsForTheListToSelect) {
-  MissionsGamePlay::SetCurrentMissionIndex(40);  // stored by a longer catalogue
-  Open();
-  world.Step();
-  EXPECT_EQ(Ui().CurrentMission, nullptr);
-  EXPECT_EQ(Shown("MissionTitle"), "");
-  EXPECT_FALSE(StartEnabled());
-  StepUntilBuilt();
-  EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
-  EXPECT_TRUE(StartEnabled());
+TEST_F(MissionsScreen, AStoredMissionBeyondTheCatalogueShowsTheFirstMission) {
+  for (int stored : {40, 12, -1}) {  // stored by a longer catalogue, or written by hand
+    SCOPED_TRACE(stored);
+    MissionsGamePlay::SetCurrentMissionIndex(stored);
+    Open();
+    world.Step();
+    EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
+    EXPECT_EQ(Shown("MissionTitle"), "The First Watch");
+    EXPECT_TRUE(StartEnabled());
+    StepUntilBuilt();
+    EXPECT_EQ(Ui().CurrentMission, &Catalogue().Missions[0]);
+    EXPECT_TRUE(Selected(*Tiles()[0]));
+    Close();
+    world.Step();
+  }
 }
 
 TEST_F(MissionsScreen, QuickReselectionLeavesTheDetailsPanelAtRest) {
@@ -261,6 +320,9 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
   constexpr float e = 0.5f;  // pixels
   return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.XMax() <= outer.XMax() + e &&
          inner.YMax() <= outer.YMax() + e;
+}
+engine::Rect Grown(const engine::Rect& r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
 }
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   constexpr float e = 0.5f;
@@ -294,11 +356,33 @@ TEST_F(MissionsScreen, LayoutFitsTheScreenAtEveryShape) {
     EXPECT_FALSE(Overlap(grid, details));
     const std::vector<MissionUITile*> tiles = Tiles();
     ASSERT_EQ(tiles.size(), r.missions);
+    const float canvasScale = engine::Canvas::ScaleFactorFor(r.screen, {1920, 1080}, 0.5f);
     for (size_t i = 0; i < tiles.size(); ++i) {
       const engine::Rect a = engine::RectTransform::ScreenRectOf(tiles[i]->Owner());
       EXPECT_TRUE(Inside(a, grid)) << "tile " << i;
       for (size_t j = 0; j < i; ++j)
         EXPECT_FALSE(Overlap(a, engine::RectTransform::ScreenRectOf(tiles[j]->Owner()))) << i << " and " << j;
+      // The tile's picture, title and description sit side by side inside it, badges on the picture.
+      const MissionUITile& t = *tiles[i];
+      const engine::Rect picture = engine::RectTransform::ScreenRectOf(t.Thumbnail->Owner());
+      const engine::Rect title = engine::RectTransform::ScreenRectOf(t.Title->Owner());
+      const engine::Rect description = engine::RectTransform::ScreenRectOf(t.Description->Owner());
+      for (const engine::Rect& part : {picture, title, description})
+        EXPECT_TRUE(Inside(part, a)) << "tile " << i;
+      EXPECT_FALSE(Overlap(picture, title) || Overlap(picture, description) || Overlap(title, description))
+          << "tile " << i;
+      for (engine::GameObject* badge : {&*t.TimerUI, &t.LockUnlock->Owner()})
+        EXPECT_TRUE(Inside(engine::RectTransform::ScreenRectOf(*badge), Grown(picture, 12 * canvasScale)))
+            << "tile " << i << " " << badge->Name();
+      // Every line of the description is drawn inside its rect, at a size that can be read.
+      const engine::Text& text = *t.Description;
+      const float em = text.fontSize * canvasScale * t.Owner().GetTransform().LocalScale().x;
+      const size_t lines = text.LayoutLines(description.width, em).size();
+      EXPECT_LE(static_cast<float>(lines) * em * text.lineSpacing, description.height + 0.5f)
+          << "tile " << i << ": " << lines << " lines at " << em << " px";
+      if (r.missions == 12) {
+        EXPECT_GE(em, 13) << "tile " << i;
+      }
     }
     // The panel's parts stack without touching, inside the panel.
     std::vector<engine::Rect> parts;
