@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -329,14 +330,29 @@ void GlRenderer::DrawUi(Engine& engine, Vec2 screen) {
   UiSystem* ui = engine.FindSystem<UiSystem>();
   if (!ui) return;
   quads_.Begin(screen);
+  std::optional<Rect> scissor;
   ui->ForEachDrawable([&](const UiDrawable& d) {
     if (d.color.a <= 0) return;
+    if (d.clip != scissor) {
+      quads_.Flush();
+      scissor = d.clip;
+      if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        const int x = static_cast<int>(std::floor(scissor->x)), y = static_cast<int>(std::floor(scissor->y));
+        glScissor(x, y, static_cast<int>(std::ceil(scissor->XMax())) - x,
+                  static_cast<int>(std::ceil(scissor->YMax())) - y);
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
     if (d.image)
       DrawImage(d);
     else if (d.text)
       DrawText(d);
   });
   quads_.Flush();
+  // The next frame's clear is cut by the scissor too.
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::DrawImage(const UiDrawable& d) {

@@ -28,7 +28,10 @@ std::string FontPath(const char* file) {
 
 GlText::~GlText() {
   std::erase(Live(), this);
-  if (Live().empty()) Text::SetMeasureFunction(nullptr);
+  if (Live().empty()) {
+    Text::SetMeasureFunction(nullptr);
+    Text::SetLineHeightFunction(nullptr);
+  }
 }
 
 bool GlText::Init(std::string& error) {
@@ -36,11 +39,16 @@ bool GlText::Init(std::string& error) {
   if (!bold_.Load(FontPath("DejaVuSans-Bold.ttf"), error)) return false;
   Live().push_back(this);
   Text::SetMeasureFunction(&GlText::MeasureWidth);
+  Text::SetLineHeightFunction(&GlText::LineHeight);
   return true;
 }
 
 float GlText::MeasureWidth(std::string_view text, float fontPixels, bool bold) {
   return Live().back()->Font(bold).Face().Measure(text, fontPixels);
+}
+
+float GlText::LineHeight(float fontPixels, bool bold) {
+  return Live().back()->Font(bold).Face().LineHeight(fontPixels);
 }
 
 std::vector<std::string> GlText::SplitLines(std::string_view text) {

@@ -25,7 +25,7 @@ class GlText {
   GlText(const GlText&) = delete;
   GlText& operator=(const GlText&) = delete;
 
-  /// Loads both fonts and installs MeasureWidth as the UI's measure function (removed again when
+  /// Loads both fonts and installs MeasureWidth and LineHeight as the UI's measures (removed again when
   /// the last GlText goes); false with `error` naming what is missing. Needs a current context.
   bool Init(std::string& error);
   GlFont& Font(bool bold) { return bold ? bold_ : regular_; }
@@ -41,6 +41,8 @@ class GlText {
   /// The measure function the UI calls: the width of one line in the fonts of the newest
   /// initialised GlText still alive.
   static float MeasureWidth(std::string_view text, float fontPixels, bool bold);
+  /// The UI's line height, from the same fonts.
+  static float LineHeight(float fontPixels, bool bold);
   /// Splits at "\n".
   static std::vector<std::string> SplitLines(std::string_view text);
 

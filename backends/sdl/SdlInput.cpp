@@ -116,6 +116,11 @@ void SdlInput::Handle(const SDL_Event& e, InputQueue& input, Platform& platform,
           input.QueuePointerUp(p, *b);
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.QueueScroll(Vec2{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)} * flip);
+      break;
+    }
     case SDL_FINGERDOWN:
       input.QueueTouchBegin(static_cast<int>(e.tfinger.fingerId),
                             FingerToPixels(e.tfinger.x, e.tfinger.y, drawable));

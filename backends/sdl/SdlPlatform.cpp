@@ -8,7 +8,17 @@
 
 namespace engine {
 
+bool SdlPlatform::CanOpenURL(const std::string& url) const {
+  if (url.starts_with("http://") || url.starts_with("https://")) return true;
+  return url.starts_with("market://") && std::strcmp(SDL_GetPlatform(), "Android") == 0;
+}
+
 bool SdlPlatform::OpenURL(const std::string& url) {
+  // A desktop hands unknown schemes to a helper that reports success and then shows nothing.
+  if (!CanOpenURL(url)) {
+    Log::Warning("nothing on this system can open " + url);
+    return false;
+  }
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   Log::Warning("cannot open " + url + ": " + SDL_GetError());
   return false;

@@ -14,7 +14,10 @@ class SdlPlatform : public Platform {
   /// The window whose drawable size is the screen (not owned; null before one is open).
   void SetWindow(SDL_Window* window) { window_ = window; }
 
+  /// Refuses, with a warning, what CanOpenURL refuses.
   bool OpenURL(const std::string& url) override;
+  /// Web addresses everywhere; market addresses only on Android, the one system with that store.
+  bool CanOpenURL(const std::string& url) const override;
   Vec2 ScreenSize() const override;
   /// True on Android and iOS builds.
   bool IsMobile() const override;

@@ -37,6 +37,10 @@ bool Application::IsOpenableURL(const std::string& url) {
   return false;
 }
 
+bool Application::CanOpenURL(const std::string& url) {
+  return IsOpenableURL(url) && Engine::Current().GetPlatform().CanOpenURL(url);
+}
+
 bool Application::OpenURL(const std::string& url) {
   if (url == "#") return false;  // a link that designers have not filled in yet
   if (!IsOpenableURL(url)) {

@@ -12,6 +12,9 @@ struct Application {
   static bool OpenURL(const std::string& url);
   /// True for an http, https or market address free of control characters.
   static bool IsOpenableURL(const std::string& url);
+  /// True when OpenURL would reach something that shows `url` on this platform (a browser, a
+  /// store); callers offer another way where it is false.
+  static bool CanOpenURL(const std::string& url);
   /// Ends the main loop after the current frame.
   static void Quit();
   /// The package identifier the stores know the game by.

@@ -14,6 +14,7 @@ void InputState::QueueTouchMove(int id, Vec2 p) { queue_.push_back({Queued::Touc
 void InputState::QueueTouchEnd(int id, Vec2 p, bool canceled) {
   queue_.push_back({canceled ? Queued::TouchCancel : Queued::TouchEnd, p, id});
 }
+void InputState::QueueScroll(Vec2 notches) { queue_.push_back({Queued::Scroll, notches, 0}); }
 void InputState::QueueKeyDown(Key k) { queue_.push_back({Queued::KeyDown, {}, static_cast<int>(k)}); }
 void InputState::QueueKeyUp(Key k) { queue_.push_back({Queued::KeyUp, {}, static_cast<int>(k)}); }
 
@@ -67,6 +68,9 @@ void InputState::Input() {
           t->phase = q.kind == Queued::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
         }
         break;
+      case Queued::Scroll:
+        scroll_ += q.position;
+        break;
       case Queued::KeyDown:
         Press(keys_[static_cast<size_t>(q.id)]);
         break;
@@ -108,6 +112,7 @@ void InputState::ReleaseAll() {
 void InputState::EndFrame() {
   for (Button& b : mouse_) b.down = b.up = false;
   for (Button& k : keys_) k.down = k.up = false;
+  scroll_ = Vec2{0};
 }
 
 float Screen::Width() { return Engine::Current().GetPlatform().ScreenSize().x; }

@@ -37,6 +37,7 @@ class InputState : public EngineSystem, public InputQueue {
   void QueueTouchBegin(int fingerId, Vec2 position) override;
   void QueueTouchMove(int fingerId, Vec2 position) override;
   void QueueTouchEnd(int fingerId, Vec2 position, bool canceled = false) override;
+  void QueueScroll(Vec2 notches) override;
   void QueueKeyDown(Key key) override;
   void QueueKeyUp(Key key) override;
 
@@ -54,6 +55,8 @@ class InputState : public EngineSystem, public InputQueue {
   bool GetKeyDown(Key key) const { return keys_[static_cast<size_t>(key)].down; }
   bool GetKeyUp(Key key) const { return keys_[static_cast<size_t>(key)].up; }
   bool GetKey(Key key) const { return keys_[static_cast<size_t>(key)].held; }
+  /// Wheel notches turned this frame (see InputQueue::QueueScroll); zero when none.
+  Vec2 MouseScrollDelta() const { return scroll_; }
 
   /// False from the input step that saw the game lose the player's attention (window unfocused
   /// or minimised, app in the background) until it comes back; true at start.
@@ -78,7 +81,7 @@ class InputState : public EngineSystem, public InputQueue {
     bool onUi = false;  // mouse buttons only
   };
   struct Queued {
-    enum Kind { Move, Down, Up, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp } kind;
+    enum Kind { Move, Down, Up, TouchBegin, TouchMove, TouchEnd, TouchCancel, Scroll, KeyDown, KeyUp } kind;
     Vec2 position;
     int id;  // button, finger or key
   };
@@ -93,6 +96,7 @@ class InputState : public EngineSystem, public InputQueue {
   std::array<Button, 3> mouse_{};
   std::array<Button, static_cast<size_t>(Key::Count)> keys_{};
   Vec2 mousePosition_{0};
+  Vec2 scroll_{0};
   bool hasFocus_ = true;
 };
 

@@ -26,6 +26,9 @@ class InputQueue {
   virtual void QueueTouchMove(int fingerId, Vec2 position) = 0;
   /// A finger lifted, or the system took the touch away (`canceled`: a call came in, a gesture).
   virtual void QueueTouchEnd(int fingerId, Vec2 position, bool canceled = false) = 0;
+  /// The mouse wheel turned by `notches` (y > 0: away from the player, which scrolls up; x > 0:
+  /// to the right), over wherever the pointer is.
+  virtual void QueueScroll(Vec2 notches) = 0;
   /// A key went down; a key the system repeats while held is queued once.
   virtual void QueueKeyDown(Key key) = 0;
   /// A key came up.

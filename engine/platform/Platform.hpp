@@ -18,6 +18,9 @@ class Platform {
   /// Opens `url` in the system's browser or store; false when nothing could open it.
   /// Default: opens nothing, logs once, false.
   virtual bool OpenURL(const std::string& url);
+  /// Whether OpenURL has something that can show `url` here: a browser for http and https, an
+  /// app store for market addresses. Default: false.
+  virtual bool CanOpenURL(const std::string& /*url*/) const { return false; }
   /// Asks the main loop to end after the current frame.
   /// Default: sets the flag QuitRequested reads (the backend's window closing sets it too).
   virtual void Quit() { quitRequested_ = true; }

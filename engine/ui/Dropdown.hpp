@@ -89,7 +89,7 @@ class Dropdown : public Selectable {
   Ref<GameObject> list_;
   Ref<GameObject> panel_;
   int firstRow_ = 0, shownRows_ = 0;
-  float rowHeight_ = 0;  // reference units
+  float rowHeight_ = 0;   // reference units
   Subscription backKey_;  // held while the list is open
 };
 

@@ -12,6 +12,8 @@ struct PointerEvent {
   Vec2 pressPosition{0};
   /// Movement since the previous event of this press (drag events), in pixels.
   Vec2 delta{0};
+  /// Wheel notches turned this frame (scroll events only; y > 0 scrolls up).
+  Vec2 scrollDelta{0};
   /// Mouse button (0 = left); 0 for touches.
   int button = 0;
   /// -1 for the mouse, else the touch's finger id.

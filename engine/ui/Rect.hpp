@@ -16,6 +16,12 @@ struct Rect {
   Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   /// Edges included, so a point on the border between two rects hits both (the topmost wins).
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  /// The part of this rect inside `o`; zero width or height where they do not overlap.
+  Rect Intersect(const Rect& o) const {
+    const float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+    const float x1 = XMax() < o.XMax() ? XMax() : o.XMax(), y1 = YMax() < o.YMax() ? YMax() : o.YMax();
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -21,6 +21,7 @@ ENGINE_COMPONENT(Text) {
 
 namespace {
 TextMeasureFn measure = nullptr;
+TextLineHeightFn lineHeight = nullptr;
 
 size_t CodePoints(std::string_view s) {
   size_t n = 0;
@@ -78,6 +79,19 @@ void Text::SetMeasureFunction(TextMeasureFn fn) { measure = fn; }
 float Text::MeasureWidth(std::string_view s, float fontPixels, bool bold) {
   if (measure) return measure(s, fontPixels, bold);
   return 0.5f * fontPixels * static_cast<float>(CodePoints(s));
+}
+
+void Text::SetLineHeightFunction(TextLineHeightFn fn) { lineHeight = fn; }
+
+float Text::LineHeight(float fontPixels, bool bold) {
+  return lineHeight ? lineHeight(fontPixels, bold) : 1.2f * fontPixels;
+}
+
+float Text::PreferredHeight(float widthPixels, float fontPixels) const {
+  const size_t n = LayoutLines(widthPixels, fontPixels).size();
+  if (n == 0) return 0;
+  // The first line is one line high; each further one adds a baseline step.
+  return LineHeight(fontPixels, bold) * (1 + static_cast<float>(n - 1) * lineSpacing);
 }
 
 std::vector<std::string> Text::WrapLines(std::string_view s, float widthPixels, float fontPixels, bool bold) {

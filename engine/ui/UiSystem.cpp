@@ -9,6 +9,8 @@
 #include "engine/ui/DragHandler.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/PointerDownHandler.hpp"
+#include "engine/ui/RectMask.hpp"
+#include "engine/ui/ScrollHandler.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -77,20 +79,23 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::Walk(const Visit& visit) {
-  for (Canvas* c : RootCanvases()) WalkObject(c->Owner(), c->RootFrame(), *c, visit);
+  for (Canvas* c : RootCanvases()) WalkObject(c->Owner(), c->RootFrame(), *c, std::nullopt, visit);
 }
 
-void UiSystem::WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit) {
-  visit(o, frame, canvas);
+void UiSystem::WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas,
+                          const std::optional<Rect>& clip, const Visit& visit) {
+  visit(o, frame, canvas, clip);
+  std::optional<Rect> inner = clip;
+  if (Has<RectMask>(o)) inner = clip ? clip->Intersect(frame.ScreenRect()) : frame.ScreenRect();
   const Transform& t = o.GetTransform();
   for (size_t i = 0; i < t.ChildCount(); ++i) {
     GameObject& child = t.Child(i).Owner();
-    if (child.ActiveInHierarchy()) WalkObject(child, frame.Child(child), canvas, visit);
+    if (child.ActiveInHierarchy()) WalkObject(child, frame.Child(child), canvas, inner, visit);
   }
 }
 
 void UiSystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& fn) {
-  Walk([&](GameObject& o, const UiFrame& frame, const Canvas& canvas) {
+  Walk([&](GameObject& o, const UiFrame& frame, const Canvas& canvas, const std::optional<Rect>& clip) {
     for (const auto& c : o.Components()) {
       const auto* g = dynamic_cast<const Graphic*>(c.get());
       if (!g || !g->IsActiveAndEnabled()) continue;
@@ -102,6 +107,7 @@ void UiSystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& fn)
       d.pixelScale = frame.PixelScale();
       d.color = g->DrawColor();
       d.canvas = &canvas;
+      d.clip = clip;
       fn(d);
     }
   });
@@ -115,7 +121,8 @@ std::vector<UiDrawable> UiSystem::Drawables() {
 
 GameObject* UiSystem::Raycast(Vec2 screen) {
   GameObject* top = nullptr;
-  Walk([&](GameObject& o, const UiFrame& frame, const Canvas&) {
+  Walk([&](GameObject& o, const UiFrame& frame, const Canvas&, const std::optional<Rect>& clip) {
+    if (clip && !clip->Contains(screen)) return;
     for (const auto& c : o.Components()) {
       const auto* g = dynamic_cast<const Graphic*>(c.get());
       if (g && g->raycastTarget && g->IsActiveAndEnabled() && frame.ScreenRect().Contains(screen)) {
@@ -143,10 +150,12 @@ void UiSystem::Ui() {
   Engine& engine = Engine::Current();
   const bool mobile = engine.GetPlatform().IsMobile();
   TakePressesOverUi();
+  InputState& in = engine.System<InputState>();
   if (mobile) ReadTouch();
   ReadMouse();
+  if (in.MouseScrollDelta() != Vec2{0}) Scroll(in.MousePosition(), in.MouseScrollDelta());
   if (!mobile)
-    Hover(Raycast(engine.System<InputState>().MousePosition()));
+    Hover(Raycast(in.MousePosition()));
   else
     Hover(press_.active ? Raycast(press_.lastPosition) : nullptr);
   const float dt = engine.UnscaledDeltaTime();
@@ -209,6 +218,15 @@ void UiSystem::ReadTouch() {
   }
   fingers_.clear();
   for (int i = 0; i < in.TouchCount(); ++i) fingers_.push_back(in.GetTouch(i).fingerId);
+}
+
+void UiSystem::Scroll(Vec2 position, Vec2 notches) {
+  GameObject* hit = Raycast(position);
+  GameObject* target = FindUp(hit, Has<ScrollHandler>);
+  if (!target) return;
+  PointerEvent e = MakeEvent(position, hit);
+  e.scrollDelta = notches;
+  ForEach<ScrollHandler>(*target, [&](ScrollHandler& h) { h.OnScroll(e); });
 }
 
 PointerEvent UiSystem::MakeEvent(Vec2 position, GameObject* hit) const {

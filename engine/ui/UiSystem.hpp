@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -31,6 +32,8 @@ struct UiDrawable {
   Color color;
   /// The root canvas the graphic belongs to.
   const Canvas* canvas = nullptr;
+  /// Set under a RectMask: only the part of the graphic inside this rect (screen pixels) shows.
+  std::optional<Rect> clip;
 };
 
 /// The UI event system (frame step 2) and the registry of canvases and controls.
@@ -54,6 +57,9 @@ struct UiDrawable {
 /// Every press that begins over a raycast target (any mouse button, any finger, a control or a
 /// bare panel) is the UI's: before any handler runs, the input state marks it
 /// (InputState::MouseButtonOnUi, Touch::onUi) so that gameplay input leaves it alone.
+///
+/// Also at this step: the mouse wheel goes to the first ScrollHandler up from the raycast target
+/// under the mouse. Under a RectMask, graphics are drawn and hit only inside the mask's rect.
 class UiSystem : public EngineSystem {
  public:
   /// The running engine's UI system, created on first use.
@@ -101,11 +107,14 @@ class UiSystem : public EngineSystem {
     bool dragging = false;
     bool clickable = true;
   };
-  using Visit = std::function<void(GameObject&, const UiFrame&, const Canvas&)>;
+  using Visit =
+      std::function<void(GameObject&, const UiFrame&, const Canvas&, const std::optional<Rect>& clip)>;
 
   void Walk(const Visit& visit);
-  void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const Visit& visit);
+  void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const std::optional<Rect>& clip,
+                  const Visit& visit);
   void TakePressesOverUi();
+  void Scroll(Vec2 position, Vec2 notches);
   void ReadMouse();
   void ReadTouch();
   void Hover(GameObject* hit);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/TypeRegistry.hpp"
+#include "game/audio/SceneMusic.hpp"
 #include "game/shell/SettingsManager.hpp"
 
 namespace game {
@@ -20,23 +21,36 @@ struct BackgroundMusicReset {
 [[maybe_unused]] static const BackgroundMusicReset reset;
 
 void BackgroundMusic::Awake() {
+  engine::AudioSource* audio = GetComponent<engine::AudioSource>();
   if (_instance && _instance.Get() != this) {
     duplicate_ = true;
+    // The copy's source must not sound beside the survivor's, whatever the scene says of it.
+    if (audio) audio->Stop();
     // Designer calls bound to this copy (the settings' toggle and slider) reach the survivor.
     engine::Engine::Current().Replace(Owner(), _instance->Owner());
     return;
   }
   _instance = this;
   engine::Engine::Current().DontDestroyOnLoad(Owner());
-  _audio = GetComponent<engine::AudioSource>();
+  _audio = audio;
+  if (audio) {
+    ownTrack_ = audio->clip;
+    // Only this player starts the music, once the settings have been read.
+    audio->playOnAwake = false;
+  }
 }
 
 void BackgroundMusic::OnEnable() {
   if (duplicate_) return;
   _Mute = !SettingsManager::CurrentAudio();
   _Volume = SettingsManager::CurrentVolume();
+  FollowScene();
   Apply();
-  if (engine::AudioSource* audio = _audio.Get()) audio->SetVolume(_Volume);
+  ApplyVolume();
+}
+
+void BackgroundMusic::Update() {
+  if (!duplicate_) FollowScene();
 }
 
 void BackgroundMusic::Unmute(bool isMute) {
@@ -46,7 +60,23 @@ void BackgroundMusic::Unmute(bool isMute) {
 
 void BackgroundMusic::Volume(float value) {
   _Volume = value;
-  if (engine::AudioSource* audio = _audio.Get()) audio->SetVolume(value);
+  ApplyVolume();
+}
+
+void BackgroundMusic::FollowScene() {
+  engine::AudioSource* audio = _audio.Get();
+  if (!audio) return;
+  const SceneMusic* scene = SceneMusic::Current();
+  const std::shared_ptr<engine::AudioClip> track = scene ? scene->clip : ownTrack_;
+  const float level = scene ? scene->volume : 1.0f;
+  if (track == audio->clip && level == trackLevel_) return;
+  trackLevel_ = level;
+  ApplyVolume();
+  if (track == audio->clip) return;
+  // A cut: the scene change behind the loading screen is the break between the two tracks.
+  audio->Stop();
+  audio->clip = track;
+  Apply();
 }
 
 void BackgroundMusic::Apply() {
@@ -56,6 +86,10 @@ void BackgroundMusic::Apply() {
     audio->Stop();
   else if (!audio->IsPlaying())
     audio->Play();
+}
+
+void BackgroundMusic::ApplyVolume() {
+  if (engine::AudioSource* audio = _audio.Get()) audio->SetVolume(_Volume * trackLevel_);
 }
 
 }  // namespace game

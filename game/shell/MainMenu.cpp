@@ -11,6 +11,7 @@
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
 #include "game/shell/ModularButton.hpp"
+#include "game/shell/Notice.hpp"
 
 namespace game {
 
@@ -33,6 +34,7 @@ ENGINE_COMPONENT(MainMenu) {
   Field("MainMenuScreen", &MainMenu::MainMenuScreen);
   Field("QuitConfirmationPopup", &MainMenu::QuitConfirmationPopup);
   Field("TitleText", &MainMenu::TitleText);
+  Field("LinkNotice", &MainMenu::LinkNotice);
   Method("OnBackButtonPressed", &MainMenu::OnBackButtonPressed);
   Method("SetQuitPopup", &MainMenu::SetQuitPopup);
   Method("OnMoreGamesButton", &MainMenu::OnMoreGamesButton);
@@ -108,9 +110,19 @@ void MainMenu::OnModeSelected(GameMode mode) {
 std::string MainMenu::StorePage() { return "market://details?id=" + engine::Application::Identifier(); }
 
 void MainMenu::OnMoreGamesButton() {
-  engine::Application::OpenURL(MoreGamesURL.empty() ? StorePage() : MoreGamesURL);
+  OpenOrSay(MoreGamesURL.empty() ? StorePage() : MoreGamesURL,
+            "More games are in the app store, which this device does not have.");
 }
 
-void MainMenu::OnRateUsButton() { engine::Application::OpenURL(StorePage()); }
+void MainMenu::OnRateUsButton() {
+  OpenOrSay(StorePage(), "Rating needs the app store, which this device does not have.");
+}
+
+// A button that does nothing looks broken; the player is told why instead.
+void MainMenu::OpenOrSay(const std::string& url, const std::string& storeMessage) {
+  if (engine::Application::OpenURL(url)) return;
+  if (Notice* notice = LinkNotice.Get())
+    notice->Show(url.starts_with("market://") ? storeMessage : "This device cannot open " + url);
+}
 
 }  // namespace game

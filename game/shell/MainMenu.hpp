@@ -14,6 +14,8 @@ class Text;
 
 namespace game {
 
+class Notice;
+
 /// The main menu: turns the designer's list of entries into working buttons (open a screen, rate
 /// the app, more games, store a mode and play), keeps the back button and the title in step with
 /// the open screen, and lets Escape (the phone's back key) toggle the quit confirmation popup.
@@ -42,6 +44,8 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::GameObject> QuitConfirmationPopup;
   /// Its object may carry a Tween, replayed on every title change.
   engine::Ref<engine::Text> TitleText;
+  /// Says so when Rate Us or More Games cannot open their address here (no store on a desktop).
+  engine::Ref<Notice> LinkNotice;
 
   /// The stored mode; FREE when none is stored.
   static GameMode CurrentGameMode();
@@ -63,6 +67,7 @@ class MainMenu : public engine::Component {
 
  private:
   void SetTitle(const std::string& title);
+  void OpenOrSay(const std::string& url, const std::string& storeMessage);
   engine::Ref<engine::GameObject> backActionObject;
   bool backBound_ = false;
   engine::Subscription escape_;  // Escape toggles the quit popup while the menu is enabled

@@ -1,9 +1,11 @@
 #include "game/shell/PoliciesManager.hpp"
 
 #include "engine/core/Application.hpp"
+#include "engine/scene/TextAsset.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/persistence/PrefsStore.hpp"
+#include "game/shell/DocumentPanel.hpp"
 
 namespace game {
 
@@ -14,12 +16,20 @@ ENGINE_COMPONENT(PoliciesManager) {
   Field("TopNavBar", &PoliciesManager::TopNavBar);
   Field("TermsLink", &PoliciesManager::TermsLink);
   Field("PolicyLink", &PoliciesManager::PolicyLink);
+  // Without its shipped copy a link shows nothing where no browser opens the address.
+  Field("TermsDocument", &PoliciesManager::TermsDocument)
+      .Rule([](const PoliciesManager& p) { return p.TermsDocument != nullptr; }, "must name a text asset");
+  Field("PolicyDocument", &PoliciesManager::PolicyDocument)
+      .Rule([](const PoliciesManager& p) { return p.PolicyDocument != nullptr; }, "must name a text asset");
+  Field("Documents", &PoliciesManager::Documents);
   Field("ViewTermsButton", &PoliciesManager::ViewTermsButton);
   Field("ViewPolicyButton", &PoliciesManager::ViewPolicyButton);
   Field("AcceptButton", &PoliciesManager::AcceptButton);
   Field("QuitButton", &PoliciesManager::QuitButton);
   Field("OnAccepted", &PoliciesManager::OnAccepted);
   Method("Refresh", &PoliciesManager::Refresh);
+  Method("ViewTerms", &PoliciesManager::ViewTerms);
+  Method("ViewPolicy", &PoliciesManager::ViewPolicy);
 }
 
 namespace {
@@ -33,8 +43,8 @@ bool PoliciesManager::Accepted() { return PrefsStore::GetBool(ACCEPTED_KEY, fals
 void PoliciesManager::OnEnable() {
   if (bound_) return;
   bound_ = true;
-  if (ViewTermsButton) ViewTermsButton->onClick.AddListener([this] { OpenLink(TermsLink); });
-  if (ViewPolicyButton) ViewPolicyButton->onClick.AddListener([this] { OpenLink(PolicyLink); });
+  if (ViewTermsButton) ViewTermsButton->onClick.AddListener([this] { ViewTerms(); });
+  if (ViewPolicyButton) ViewPolicyButton->onClick.AddListener([this] { ViewPolicy(); });
   if (QuitButton) QuitButton->onClick.AddListener([this] { Show(QuitConfirmationPopup, true); });
   if (AcceptButton) AcceptButton->onClick.AddListener([this] { OnAccept(); });
 }
@@ -56,7 +66,15 @@ void PoliciesManager::Refresh() {
   SetUI();
 }
 
-void PoliciesManager::OpenLink(const std::string& link) { engine::Application::OpenURL(link); }
+void PoliciesManager::ViewTerms() { OpenLink(TermsLink, TermsDocument); }
+void PoliciesManager::ViewPolicy() { OpenLink(PolicyLink, PolicyDocument); }
+
+// The shipped copy is the fallback everywhere, so that a player is never asked to accept a
+// document they cannot read.
+void PoliciesManager::OpenLink(const std::string& link, const std::shared_ptr<engine::TextAsset>& document) {
+  if (engine::Application::CanOpenURL(link) && engine::Application::OpenURL(link)) return;
+  if (DocumentPanel* panel = Documents.Get(); panel && document) panel->Show(*document);
+}
 
 void PoliciesManager::OnAccept() {
   PrefsStore::SetBool(ACCEPTED_KEY, true);

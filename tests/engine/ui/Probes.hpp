@@ -33,7 +33,9 @@ struct PointerProbe : engine::Component, engine::PointerDownHandler, engine::Dra
 struct KeyProbe : engine::Component {
   int escapes = 0;
   engine::Subscription backKey;
-  void OnEnable() override { backKey = engine::BackKey::Get().Take([this] { ++escapes; }); }
+  void OnEnable() override {
+    backKey = engine::BackKey::Get().Take([this] { ++escapes; });
+  }
   void OnDisable() override { backKey.Reset(); }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.hpp"
+#include "game/audio/BackgroundMusic.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
 using game::MissionsGamePlay;
@@ -22,10 +23,15 @@ class FocusLoss : public Mission {
 };
 
 TEST_F(FocusLoss, PausesARunningMissionUntilThePlayerResumes) {
+  // The music player the menu leaves running, which the gameplay scene turns to its own track.
+  engine::GameObject& player = world.Engine().CreateObject("BackgroundMusic");
+  auto* music = &player.AddComponent<engine::AudioSource>();
+  music->clip = world.Engine().Assets().Load<engine::AudioClip>("sounds/menu_music.wav");
+  music->loop = true;
+  player.AddComponent<game::BackgroundMusic>();
   Open(1);  // a timed mission
   ASSERT_TRUE(PlayUntil([&] { return Run().MissionStarted && !Run().SpawnedEnemies.empty(); }, 20));
-  auto* music = engine::FindObjectOfType<engine::AudioSource>();  // the battle music
-  ASSERT_NE(music, nullptr);
+  ASSERT_EQ(music->clip->name, "battle_music");
   ASSERT_TRUE(music->IsPlaying());
   LoseFocus();
   // The pause button's own pause, which the pause tests show freezes the battle.
