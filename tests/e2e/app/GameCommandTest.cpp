@@ -240,6 +240,22 @@ TEST(GameCommand, AStoredValueTheGameCannotReadReadsAsItsDefaultAndTheGameStarts
   }
 }
 
+// A new player whose first run is a mission (here the bot, straight into battle) starts from the starting
+// balances: the reward comes on top of 500 coins. The balance is seeded once: the next mission adds to it.
+TEST(GameCommand, AGameWhoseFirstRunIsAMissionStartsFromTheStartingBalances) {
+  const std::string db = test::TempPath("first-run.db");
+  int coins = 500;
+  for (const char* seed : {"11", "12"}) {
+    SCOPED_TRACE(seed);
+    const Result r = Game("--headless --autoplay --seed " + std::string(seed) + " --prefs " + Quoted(db));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, std::regex("(Won|Lost) mission=.* reward=([0-9]+)")))
+        << r.output;
+    coins += std::stoi(m[2]);
+    EXPECT_EQ(StoredRow(db, "1601797866"), "0|" + std::to_string(coins)) << r.output;
+  }
+}
+
 bool IsPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char magic[8] = {};
