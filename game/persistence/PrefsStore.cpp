@@ -188,6 +188,14 @@ int PrefsStore::GetInt(const std::string& key, int defaultValue) {
     Replace(key, kIntKind, NumberText(defaultValue), [&] { SetInt(key, defaultValue); });
   return defaultValue;
 }
+int PrefsStore::GetInt(const std::string& key, int defaultValue, int min, int max) {
+  const int value = GetInt(key, defaultValue);
+  // An unreadable value has been replaced already, and a default outside the range stands for "none".
+  if ((value >= min && value <= max) || value == defaultValue) return value;
+  const std::string range = "an int from " + NumberText(min) + " to " + NumberText(max);
+  Replace(key, range, NumberText(defaultValue), [&] { SetInt(key, defaultValue); });
+  return defaultValue;
+}
 float PrefsStore::GetFloat(const std::string& key) { return GetFloat(key, 0.0f); }
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
   engine::PreferenceStorage& storage = engine::Prefs();

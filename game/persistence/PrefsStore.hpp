@@ -67,6 +67,9 @@ class PrefsStore {
   /// kind's range is replaced by the default (see above).
   static int GetInt(const std::string& key);
   static int GetInt(const std::string& key, int defaultValue);
+  /// As GetInt with a default, for a value the game can only use from `min` to `max` (a level, a
+  /// position in a list): a stored int outside them is replaced by the default as well.
+  static int GetInt(const std::string& key, int defaultValue, int min, int max);
   static float GetFloat(const std::string& key);
   static float GetFloat(const std::string& key, float defaultValue);
 

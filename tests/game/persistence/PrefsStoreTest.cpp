@@ -143,6 +143,7 @@ TEST_F(PrefsStoreTest, AValueAReadCannotGiveBackIsReplacedByTheDefaultWithOneWar
   const auto colour = [](const std::string& k) {
     return PrefsStore::FormatColor(PrefsStore::GetColor(k, Color{0.5f, 0.25f, 0, 1}));
   };
+  const auto level = [](const std::string& k) { return std::to_string(PrefsStore::GetInt(k, 0, 0, 10)); };
   const Row rows[] = {
       {"b_yes", "2, 'yes'", "the text \"yes\"", boolean(true), "true", "the text \"true\""},
       {"b_empty", "2, ''", "the text \"\"", boolean(false), "false", "the text \"false\""},
@@ -163,6 +164,9 @@ TEST_F(PrefsStoreTest, AValueAReadCannotGiveBackIsReplacedByTheDefaultWithOneWar
       {"v_text", "2, 'a-b'", "the text \"a-b\"", vector, "1-2", "the text \"1-2\""},
       {"v_negative", "2, '-1-2'", "the text \"-1-2\"", vector, "1-2", "the text \"1-2\""},
       {"c_short", "2, '1-2'", "the text \"1-2\"", colour, "1-0.5-0.25-0", "the text \"1-0.5-0.25-0\""},
+      {"level_high", "0, 50", "the int 50 as an int from 0 to 10", level, "0", "the int 0"},
+      {"level_low", "0, -1000", "the int -1000", level, "0", "the int 0"},
+      {"level_text", "2, '3'", "the text \"3\"", level, "0", "the int 0"},
       {"li1", "2, 'x'", "the text \"x\"",
        [](const std::string&) {
          std::string all;
@@ -187,6 +191,12 @@ TEST_F(PrefsStoreTest, AValueAReadCannotGiveBackIsReplacedByTheDefaultWithOneWar
     EXPECT_NE(warnings.find(row.shown), std::string::npos) << warnings;
   }
   EXPECT_EQ(Warnings("li0"), "") << "a sound element is left as it is";
+  // Within the range, and the default that stands for "none" outside it, a value stays as it is.
+  PrefsStore::SetInt("level_in", 10);
+  PrefsStore::SetInt("chosen", -1);
+  EXPECT_EQ(PrefsStore::GetInt("level_in", 0, 0, 10), 10);
+  EXPECT_EQ(PrefsStore::GetInt("chosen", -1, 0, 5), -1);
+  EXPECT_EQ(Warnings("level_in") + Warnings("chosen"), "");
   engine::Log::SetEcho(true);
 
   // What was stored survives reopening: the replacement went to the file, not only to memory.
