@@ -215,6 +215,7 @@ TEST(GameCommand, AStoredValueTheGameCannotReadReadsAsItsDefaultAndTheGameStarts
       {"Game", "onasbfco8eh", "2, '1'", "\"1\"", "0|-1"},
       {"Game", "PISTOL_Damage", "7, 3", "damaged", "0|0"},
       {"Game", "SHRKT", "2, ''", "\"\"", "0|0"},
+      {"Game", "currentPlayer", "0, 7", "int 7 as an int from 0", "0|0"},
   };
   const std::string db = test::TempPath("unreadable.db");
   for (const Row& row : rows) {
