@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -682,6 +683,46 @@ bool PreferenceStorage::SetString(std::string_view key, std::string_view value) 
     return Wrote(false);
   }
   return Store(key, {Kind::String, 0, 0, std::string(value)}, stmt);
+}
+
+bool PreferenceStorage::Holds(std::string_view key, Kind kind) const {
+  const auto it = values_.find(key);
+  if (it == values_.end() || it->second.kind != kind) return false;
+  const Value& v = it->second;
+  switch (kind) {
+    case Kind::Int:
+      return v.integer >= std::numeric_limits<std::int32_t>::min() &&
+             v.integer <= std::numeric_limits<std::int32_t>::max();
+    case Kind::Float:
+      return std::isnan(v.real) || static_cast<double>(static_cast<float>(v.real)) == v.real;
+    case Kind::String:
+      return true;
+    case Kind::Unreadable:
+      return false;
+  }
+  return false;
+}
+
+std::string PreferenceStorage::Describe(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  const Value& v = it->second;
+  switch (v.kind) {
+    case Kind::Int:
+      return "the int " + std::to_string(v.integer);
+    case Kind::Float: {
+      char text[64];
+      const std::to_chars_result written = std::to_chars(text, text + sizeof text, v.real);
+      return "the float " + std::string(text, written.ptr);
+    }
+    case Kind::String: {
+      constexpr std::size_t kShown = 64;
+      return "the text \"" + v.text.substr(0, kShown) + (v.text.size() > kShown ? "...\"" : "\"");
+    }
+    case Kind::Unreadable:
+      break;
+  }
+  return "a damaged row (" + v.text + ")";
 }
 
 std::int32_t PreferenceStorage::GetInt(std::string_view key, std::int32_t fallback) {

@@ -21,9 +21,13 @@ namespace engine {
 /// survive the process being killed, and a power cut may lose only the last few writes, never the
 /// file. All values are loaded at open and reads are answered from memory; this process holds the
 /// file exclusively while open, so nobody else can change it underneath. Reads of a key stored with
-/// another kind give the default. Main thread only; not copyable.
+/// another kind give the default and change nothing. Main thread only; not copyable.
 class PreferenceStorage {
  public:
+  /// How a value is stored: as one of the three kinds, or as a row this storage cannot read (written by
+  /// something else, or damaged).
+  enum class Kind : int { Int = 0, Float = 1, String = 2, Unreadable = 3 };
+
   /// What Open hands back.
   struct OpenResult {
     /// The open storage; null when the open failed.
@@ -97,11 +101,18 @@ class PreferenceStorage {
   float GetFloat(std::string_view key, float fallback);
   std::string GetString(std::string_view key, std::string_view fallback);
 
+  /// True when the read of `kind` gives back the value under `key` as it was written: the key holds a
+  /// value of that kind that the kind can hold (an int within 32 bits, a float that a 32-bit float holds
+  /// exactly). False when absent. Logs nothing.
+  bool Holds(std::string_view key, Kind kind) const;
+  /// The value under `key` as stored, for messages: the int 5, the float 2.5, the text "yes" (cut after
+  /// 64 characters), or a damaged row and what is wrong with it; empty when absent.
+  std::string Describe(std::string_view key) const;
+
   /// The last failed call's message (naming the file and the reason); empty when none failed.
   const std::string& LastError() const { return lastError_; }
 
  private:
-  enum class Kind : int { Int = 0, Float = 1, String = 2, Unreadable = 3 };
   // One stored row as it is in the file; a row this storage cannot read keeps why in `text`.
   struct Value {
     Kind kind = Kind::Int;

@@ -68,7 +68,9 @@ void GamePlayManager::Start() {
   if (!engine::Input::HasFocus()) OnFocusChanged(false);
 }
 
-int GamePlayManager::CurrentPlayerIndex() const { return PrefsStore::GetInt(PLAYER_INDEX_KEY, 0); }
+int GamePlayManager::CurrentPlayerIndex() const {
+  return PrefsStore::GetInt(PLAYER_INDEX_KEY, 0, 0, static_cast<int>(PlayerObjects.size()) - 1);
+}
 
 engine::Transform* GamePlayManager::GetCurrentSpawnPoint() const {
   engine::GameObject* env = CurrentMissionObject.Get();

@@ -87,11 +87,7 @@ std::string CustomizationManager::PurchaseKey(ItemsTypes type, int index) {
 }
 
 bool CustomizationManager::IsPurchased(ItemsTypes type, int index) {
-  try {
-    return PrefsStore::GetBool(PurchaseKey(type, index), false);
-  } catch (const FormatError&) {
-    return false;  // a damaged flag must not break the screen; the item can be bought again
-  }
+  return PrefsStore::GetBool(PurchaseKey(type, index), false);
 }
 
 void CustomizationManager::PurchaseItem(ItemsTypes type, int index) {

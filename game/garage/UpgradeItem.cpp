@@ -30,7 +30,7 @@ std::string UpgradeItem::UpgradeKey(const std::string& gunId, UpgradeTypes type)
 
 std::string UpgradeItem::UpgradeKey() const { return UpgradeKey(weapon ? weapon->ID() : "", TypeOfUpgrade); }
 
-int UpgradeItem::CurrentLevel() const { return PrefsStore::GetInt(UpgradeKey(), 0); }
+int UpgradeItem::CurrentLevel() const { return PrefsStore::GetInt(UpgradeKey(), 0, 0, MaxUpgradeLevel); }
 
 int UpgradeItem::PriceAt(int base, int percent, int extra, int level) {
   const std::int64_t n = level == 0 ? 1 : level;

@@ -33,8 +33,7 @@ ENGINE_COMPONENT(WeaponLoadout) {
 
 namespace {
 int Level(const std::string& gunId, UpgradeTypes type) {
-  return std::clamp(PrefsStore::GetInt(UpgradeItem::UpgradeKey(gunId, type), 0), 0,
-                    UpgradeItem::MaxUpgradeLevel);
+  return PrefsStore::GetInt(UpgradeItem::UpgradeKey(gunId, type), 0, 0, UpgradeItem::MaxUpgradeLevel);
 }
 float Grown(float base, float perLevel, int level) {
   return base * (1 + perLevel * static_cast<float>(level));

@@ -1,6 +1,5 @@
 #include "game/garage/WeaponObject.hpp"
 
-#include "engine/core/Log.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "game/garage/TemplateFields.hpp"
 #include "game/garage/Weapon.hpp"
@@ -26,15 +25,7 @@ std::optional<WeaponObject> WeaponObject::FromTemplate(const std::shared_ptr<eng
 
 std::string WeaponObject::PREFS_ID() const { return UpgradesComponent ? UpgradesComponent->ID() : ""; }
 
-bool WeaponObject::IsLocked() const {
-  try {
-    return PrefsStore::GetBool(PREFS_ID(), DefaultLockStatus);
-  } catch (const FormatError& e) {
-    // A mangled flag must not stop the garage; it reads as if nothing were stored.
-    engine::Log::Error(e.what());
-    return DefaultLockStatus;
-  }
-}
+bool WeaponObject::IsLocked() const { return PrefsStore::GetBool(PREFS_ID(), DefaultLockStatus); }
 
 bool WeaponObject::Purchase() const {
   if (CurrencyManagement::Get(PriceType) < Price) return false;

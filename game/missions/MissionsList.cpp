@@ -1,10 +1,8 @@
 #include "game/missions/MissionsList.hpp"
 
-#include "engine/core/Log.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Sprite.hpp"
-#include "game/persistence/FormatError.hpp"
 #include "game/persistence/PrefsStore.hpp"
 
 namespace game {
@@ -42,13 +40,7 @@ ENGINE_RECORD(MissionsList) {
 }
 
 bool MissionsList::IsMissionLocked(int missionIndex) const {
-  try {
-    return PrefsStore::GetBool(LockKey(missionIndex), true);
-  } catch (const FormatError& e) {
-    // A mangled lock value must not stop the game; it reads as locked, as an absent one does.
-    engine::Log::Error(e.what());
-    return true;
-  }
+  return PrefsStore::GetBool(LockKey(missionIndex), true);
 }
 
 void MissionsList::SetLock(int missionIndex, bool locked) const {

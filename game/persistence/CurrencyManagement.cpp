@@ -47,9 +47,15 @@ std::string CurrencyManagement::COINS_PREFS_KEY(Currencies currency) {
   return std::to_string(StringHash(name));
 }
 
+int CurrencyManagement::StartingBalance(Currencies c) { return c == Currencies::Money ? 500 : 30; }
+
 void CurrencyManagement::SetDefault(Currencies c, int value) {
   if (!PrefsStore::HasKey(COINS_PREFS_KEY(c))) PrefsStore::SetInt(COINS_PREFS_KEY(c), value);
 }
+
+// The presence of the balance is the mark that it was seeded: a marker of its own could disagree with
+// the balance, and saves made before seeding moved here carry none.
+void CurrencyManagement::Seed(Currencies c) { SetDefault(c, StartingBalance(c)); }
 
 void CurrencyManagement::Set(Currencies c, int value) {
   PrefsStore::SetInt(COINS_PREFS_KEY(c), value);
@@ -59,7 +65,10 @@ void CurrencyManagement::Set(Currencies c, int value) {
 void CurrencyManagement::Add(Currencies c, int value) {
   Set(c, Wrap(static_cast<std::int64_t>(Get(c)) + value));
 }
-int CurrencyManagement::Get(Currencies c) { return PrefsStore::GetInt(COINS_PREFS_KEY(c)); }
+int CurrencyManagement::Get(Currencies c) {
+  Seed(c);
+  return PrefsStore::GetInt(COINS_PREFS_KEY(c));
+}
 int CurrencyManagement::Get(Currencies c, int defaultValue) {
   return PrefsStore::GetInt(COINS_PREFS_KEY(c), defaultValue);
 }

@@ -16,9 +16,13 @@ struct CurrencyDefaultValue {
 };
 
 /// Coin and diamond balances in the preference store. The static operations are the whole
-/// currency API; a component in a scene seeds the starting balances once, at creation.
+/// currency API. A new game starts with the starting balances: the first operation on a balance
+/// that was never stored stores its starting balance first, whichever scene runs it, so a balance
+/// that was stored once (even one spent to 0) is never seeded again. A component in a scene may seed
+/// other amounts at its creation, before anything uses them.
 class CurrencyManagement : public engine::Component {
  public:
+  /// Amounts this scene's component stores, at its creation, for balances never stored before.
   std::vector<CurrencyDefaultValue> DefaultValues;
 
   /// Raised once after every Set or Add (also by a successful Deduct); lives across scenes.
@@ -29,10 +33,14 @@ class CurrencyManagement : public engine::Component {
   static std::string COINS_PREFS_KEY(Currencies currency);
   /// The 32-bit hash of a text's UTF-16 code units that the balance keys are built from.
   static int StringHash(const std::u16string& text);
+  /// What a new game holds: 500 coins and 30 diamonds.
+  static int StartingBalance(Currencies currency);
+  /// Stores `defaultValue` when no balance is stored; no notification.
   static void SetDefault(Currencies currency, int defaultValue);
   static void Set(Currencies currency, int newValue);
   static void Add(Currencies currency, int value);
   static int Get(Currencies currency);
+  /// The stored balance, or `defaultValue` while none is stored; the one operation that seeds nothing.
   static int Get(Currencies currency, int defaultValue);
   static bool IsEnough(Currencies currency, int requiredCoins);
   /// Pays `coinsToDeduct` when the balance covers it; otherwise changes nothing.
@@ -40,6 +48,10 @@ class CurrencyManagement : public engine::Component {
   static const char* Name(Currencies currency);
 
   void Awake() override;
+
+ private:
+  // Stores the starting balance when no balance is stored yet.
+  static void Seed(Currencies currency);
 };
 
 }  // namespace game

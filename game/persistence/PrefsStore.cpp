@@ -79,6 +79,11 @@ std::optional<engine::Color> DecodeColor(std::string_view text) {
   return engine::Color{r, g, b, a};
 }
 
+using Kind = engine::PreferenceStorage::Kind;
+
+constexpr std::string_view kIntKind = "a 32-bit int";
+constexpr std::string_view kFloatKind = "a 32-bit float";
+
 template <class T>
 T OrThrow(std::optional<T> value, std::string_view text, std::string_view kind) {
   if (!value) throw FormatError(text, kind);
@@ -103,6 +108,31 @@ std::string NumberText(T value) {
   else
     result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+}
+
+// A stored value that its read cannot give back (another kind, text that does not parse, a damaged
+// row) is replaced by the read's default: one bad row then costs one warning, not a game that cannot
+// start, and the next read finds a sound value. `write` stores the default as the read's own kind.
+template <class Write>
+void Replace(const std::string& key, std::string_view kind, std::string_view shownDefault, Write write) {
+  engine::Log::Warning("preference \"" + key + "\": cannot read " + engine::Prefs().Describe(key) + " as " +
+                       std::string(kind) + "; it reads as its default " + std::string(shownDefault) +
+                       ", which is stored in its place");
+  write();
+}
+
+// The read with a default of a value stored as text: the stored text when it decodes, otherwise the
+// default's text decoded (so a default outside the format fails however the key stands), which also
+// replaces a stored value that did not decode.
+template <class Decode>
+auto ReadText(const std::string& key, const std::string& defaultText, std::string_view kind, Decode decode) {
+  engine::PreferenceStorage& storage = engine::Prefs();
+  if (storage.Holds(key, Kind::String))
+    if (auto value = decode(storage.GetString(key, ""))) return *value;
+  const auto fallback = OrThrow(decode(defaultText), key, defaultText, kind);
+  if (storage.HasKey(key))
+    Replace(key, kind, '"' + defaultText + '"', [&] { PrefsStore::SetString(key, defaultText); });
+  return fallback;
 }
 
 std::string ElementKey(const std::string& key, std::size_t index) { return key + std::to_string(index); }
@@ -152,11 +182,27 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 int PrefsStore::GetInt(const std::string& key) { return GetInt(key, 0); }
 int PrefsStore::GetInt(const std::string& key, int defaultValue) {
-  return engine::Prefs().GetInt(key, defaultValue);
+  engine::PreferenceStorage& storage = engine::Prefs();
+  if (storage.Holds(key, Kind::Int)) return storage.GetInt(key, defaultValue);
+  if (storage.HasKey(key))
+    Replace(key, kIntKind, NumberText(defaultValue), [&] { SetInt(key, defaultValue); });
+  return defaultValue;
+}
+int PrefsStore::GetInt(const std::string& key, int defaultValue, int min, int max) {
+  const int value = GetInt(key, defaultValue);
+  // An unreadable value has been replaced already, and a default outside the range stands for "none".
+  if ((value >= min && value <= max) || value == defaultValue) return value;
+  const std::string range = "an int from " + NumberText(min) + " to " + NumberText(max);
+  Replace(key, range, NumberText(defaultValue), [&] { SetInt(key, defaultValue); });
+  return defaultValue;
 }
 float PrefsStore::GetFloat(const std::string& key) { return GetFloat(key, 0.0f); }
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
-  return engine::Prefs().GetFloat(key, defaultValue);
+  engine::PreferenceStorage& storage = engine::Prefs();
+  if (storage.Holds(key, Kind::Float)) return storage.GetFloat(key, defaultValue);
+  if (storage.HasKey(key))
+    Replace(key, kFloatKind, NumberText(defaultValue), [&] { SetFloat(key, defaultValue); });
+  return defaultValue;
 }
 
 void PrefsStore::SetIntAdd(const std::string& key, int value) {
@@ -175,8 +221,7 @@ bool PrefsStore::GetBool(const std::string& key) {
   return OrThrow(DecodeBool(text), key, text, kBoolKind);
 }
 bool PrefsStore::GetBool(const std::string& key, bool defaultValue) {
-  const std::string text = GetString(key, defaultValue ? "True" : "False");
-  return OrThrow(DecodeBool(text), key, text, kBoolKind);
+  return ReadText(key, defaultValue ? "true" : "false", kBoolKind, DecodeBool);
 }
 
 void PrefsStore::SetLong(const std::string& key, std::int64_t value) { SetString(key, NumberText(value)); }
@@ -185,8 +230,7 @@ std::int64_t PrefsStore::GetLong(const std::string& key) {
   return OrThrow(DecodeNumber<std::int64_t>(text), key, text, kLongKind);
 }
 std::int64_t PrefsStore::GetLong(const std::string& key, std::int64_t defaultValue) {
-  const std::string text = GetString(key, NumberText(defaultValue));
-  return OrThrow(DecodeNumber<std::int64_t>(text), key, text, kLongKind);
+  return ReadText(key, NumberText(defaultValue), kLongKind, DecodeNumber<std::int64_t>);
 }
 
 void PrefsStore::SetVector2(const std::string& key, int x, int y) {
@@ -198,8 +242,7 @@ engine::Vec2 PrefsStore::GetVector2(const std::string& key) {
   return OrThrow(DecodeVector2(text), key, text, kVectorKind);
 }
 engine::Vec2 PrefsStore::GetVector2(const std::string& key, engine::Vec2 defaultValue) {
-  const std::string text = GetString(key, FormatVector2(defaultValue.x, defaultValue.y));
-  return OrThrow(DecodeVector2(text), key, text, kVectorKind);
+  return ReadText(key, FormatVector2(defaultValue.x, defaultValue.y), kVectorKind, DecodeVector2);
 }
 
 void PrefsStore::SetColor(const std::string& key, engine::Color value) { SetString(key, FormatColor(value)); }
@@ -208,8 +251,7 @@ engine::Color PrefsStore::GetColor(const std::string& key) {
   return OrThrow(DecodeColor(text), key, text, kColorKind);
 }
 engine::Color PrefsStore::GetColor(const std::string& key, engine::Color defaultValue) {
-  const std::string text = GetString(key, FormatColor(defaultValue));
-  return OrThrow(DecodeColor(text), key, text, kColorKind);
+  return ReadText(key, FormatColor(defaultValue), kColorKind, DecodeColor);
 }
 
 void PrefsStore::SetList(const std::string& key, const std::vector<std::string>& values) {

@@ -12,6 +12,12 @@
 // decimal form that reads back exactly (1.5 -> "1.5", 1 -> "1", 0.00001 -> "0.00001", never an exponent).
 // Because "-" also separates vector and colour pieces, those pieces must not be negative: such text
 // (and any unparsable text) fails to read with a FormatError.
+//
+// The reads with a default never fail on what is stored: a value they cannot give back (another kind,
+// text that does not decode, a damaged row) reads as the default, which is stored in its place, with
+// one warning in the log naming the key and what it held. Saved games outlive the builds that wrote
+// them and can be edited by hand; a bad value must not keep the game from starting. Only the encoded
+// reads without a default throw.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,11 +59,17 @@ class PrefsStore {
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);
 
-  /// The stored value of that kind, or "" / 0 / the default when absent or stored as another kind.
+  /// The stored text, or "" / the default when absent or stored as another kind (nothing is replaced:
+  /// every value has a text form that other reads decode).
   static std::string GetString(const std::string& key);
   static std::string GetString(const std::string& key, const std::string& defaultValue);
+  /// The stored value of that kind, or 0 / the default when absent; a value of another kind or beyond the
+  /// kind's range is replaced by the default (see above).
   static int GetInt(const std::string& key);
   static int GetInt(const std::string& key, int defaultValue);
+  /// As GetInt with a default, for a value the game can only use from `min` to `max` (a level, a
+  /// position in a list): a stored int outside them is replaced by the default as well.
+  static int GetInt(const std::string& key, int defaultValue, int min, int max);
   static float GetFloat(const std::string& key);
   static float GetFloat(const std::string& key, float defaultValue);
 
@@ -70,14 +82,15 @@ class PrefsStore {
   static void SetBool(const std::string& key, bool value);
   /// The stored boolean text; throws FormatError when absent or not a boolean.
   static bool GetBool(const std::string& key);
-  /// `defaultValue` when absent (nothing is stored); otherwise the stored text, throwing when not a boolean.
+  /// `defaultValue` when absent (nothing is stored); otherwise the stored boolean, and a value that is not
+  /// one is replaced by `defaultValue`.
   static bool GetBool(const std::string& key, bool defaultValue);
 
   /// Stores the 64-bit integer as decimal text.
   static void SetLong(const std::string& key, std::int64_t value);
   /// The stored decimal text; throws FormatError when absent or not a 64-bit integer.
   static std::int64_t GetLong(const std::string& key);
-  /// `defaultValue` when absent; otherwise the stored text, throwing when not a 64-bit integer.
+  /// `defaultValue` when absent; otherwise the stored integer, and a value that is not one is replaced.
   static std::int64_t GetLong(const std::string& key, std::int64_t defaultValue);
 
   /// Stores "x-y"; both are read back with GetVector2. Negative components make unreadable text.
@@ -86,14 +99,15 @@ class PrefsStore {
   /// The stored vector; throws FormatError when absent or unparsable.
   static engine::Vec2 GetVector2(const std::string& key);
   /// As GetVector2, but an absent key reads `defaultValue` formatted and parsed back (so a negative
-  /// default throws too).
+  /// default throws, unless a readable vector is stored), and an unreadable one is replaced by it.
   static engine::Vec2 GetVector2(const std::string& key, engine::Vec2 defaultValue);
 
   /// Stores "a-r-g-b". Negative components make unreadable text.
   static void SetColor(const std::string& key, engine::Color value);
   /// The stored colour; throws FormatError when absent or unparsable.
   static engine::Color GetColor(const std::string& key);
-  /// As GetColor, but an absent key reads `defaultValue` formatted and parsed back.
+  /// As GetColor, but an absent key reads `defaultValue` formatted and parsed back, and an unreadable one
+  /// is replaced by it.
   static engine::Color GetColor(const std::string& key, engine::Color defaultValue);
 
   /// Writes element i under key + i. Deletes nothing: elements beyond the list's end, left by an
@@ -104,7 +118,8 @@ class PrefsStore {
   static void SetList(const std::string& key, const std::vector<bool>& values);
 
   /// Reads key + 0, key + 1, ... up to the first absent key (an absent key + "0" gives an empty list).
-  /// GetListBools throws FormatError on an element that is not a boolean.
+  /// GetListBools throws FormatError on an element that is not a boolean; GetListInts and GetListFloats
+  /// replace an element of another kind by 0.
   static std::vector<std::string> GetListStrings(const std::string& key);
   static std::vector<int> GetListInts(const std::string& key);
   static std::vector<float> GetListFloats(const std::string& key);

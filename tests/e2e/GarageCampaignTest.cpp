@@ -5,21 +5,15 @@
 #include <iostream>
 
 #include "game/bot/CampaignBot.hpp"
-#include "game/persistence/CurrencyManagement.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
 namespace e2e {
 namespace {
 
-// The starting balances that the menu scene's CurrencyManagement seeds on a fresh install.
-constexpr int kStartCoins = 500, kStartDiamonds = 30;  // the menu scene's seeding
-
+// A fresh install: the currency seeds its own starting balances on their first use.
 class Campaign : public ::testing::Test {
  protected:
-  Campaign() : world(GameOptions()) {
-    game::CurrencyManagement::SetDefault(game::Currencies::Money, kStartCoins);
-    game::CurrencyManagement::SetDefault(game::Currencies::Diamonds, kStartDiamonds);
-  }
+  Campaign() : world(GameOptions()) {}
   std::vector<game::CampaignAttempt> Play(bool buys) {
     game::CampaignBot bot(world.Engine(), [&] { world.Step(); });
     bot.buys = buys;

@@ -29,7 +29,9 @@ TEST_F(Mission, ScriptedPlayerWinsTheFirstMission) {
   EXPECT_EQ(Label(Run().PassUI_KillsText), std::to_string(target));
   EXPECT_EQ(Label(Run().PassUI_TimeText), MissionsGamePlay::Formatedtime(Run().playTime));
   world.StepSeconds(3);
-  EXPECT_EQ(game::CurrencyManagement::Get(game::Currencies::Money), reward);
+  // The reward comes on top of the starting balance, which this first run straight into battle gets too.
+  EXPECT_EQ(game::CurrencyManagement::Get(game::Currencies::Money),
+            game::CurrencyManagement::StartingBalance(game::Currencies::Money) + reward);
   EXPECT_EQ(MissionsGamePlay::CurrentMissionIndex(), 1);
   EXPECT_FALSE(Catalogue().IsMissionLocked(1));
   EXPECT_TRUE(Player().GameFinish);  // the victory pose

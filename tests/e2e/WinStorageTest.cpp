@@ -23,7 +23,8 @@ TEST_F(Mission, LeavingDuringTheSuccessDelayKeepsTheWholeWin) {
   Manager().GoToMenu();
   ASSERT_TRUE(WaitUntil([&] { return world.Engine().ActiveScene().Name() == "Menu"; }, 5));
   world.StepSeconds(3);
-  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), reward);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money),
+            CurrencyManagement::StartingBalance(Currencies::Money) + reward);
   EXPECT_EQ(notices, 0) << "the reward was paid again after the win was stored";
   EXPECT_EQ(MissionsGamePlay::CurrentMissionIndex(), 1);
   EXPECT_FALSE(Catalogue().IsMissionLocked(1));

@@ -1,6 +1,7 @@
 // The gatehold executable as a player or a script launches it: its options, its seeds, and an
 // installed copy moved to another folder.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 
+#include "engine/prefs/PreferenceStorage.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
@@ -155,6 +158,103 @@ TEST(GameCommand, TheHeadlessSavedGameIsPrivateToTheUserAndNoPlantedLinkIsFollow
   EXPECT_NE(planted.output.find("symbolic link"), std::string::npos) << planted.output;
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+}
+
+// The saved game at `db`, created as the game creates it, with rows written straight into the file as an
+// old build or a hand edit could leave them (`rows`: the SQL list of (key, kind, value)).
+void PlantRows(const std::string& db, const std::string& rows) {
+  fs::remove(db);
+  ASSERT_TRUE(engine::PreferenceStorage::Open(db).storage);
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &file), SQLITE_OK);
+  const std::string sql = "INSERT OR REPLACE INTO prefs VALUES " + rows;
+  EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+  sqlite3_close(file);
+}
+
+// The row under `key` as "kind|value", read straight from the file; empty when absent.
+std::string StoredRow(const std::string& db, const std::string& key) {
+  sqlite3* file = nullptr;
+  std::string row;
+  if (sqlite3_open_v2(db.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(file, "SELECT kind, value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      row = std::to_string(sqlite3_column_int(stmt, 0)) + "|" + (value != nullptr ? value : "");
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(file);
+  return row;
+}
+
+// A saved game holding, under a key the game reads as it starts, a value it cannot read (text where a
+// boolean or a number belongs, another kind, a number beyond its kind, a damaged row) still starts, in
+// the menu and in battle: the value reads as its default, the default is stored in its place (kind 0 int,
+// 1 float, 2 text), and the log says so in one line naming the key and what it held.
+TEST(GameCommand, AStoredValueTheGameCannotReadReadsAsItsDefaultAndTheGameStarts) {
+  struct Row {
+    const char* scene;
+    const char* key;
+    const char* planted;  // kind, value
+    const char* shown;    // what the log line shows of it
+    const char* stored;   // the row afterwards
+  };
+  const Row rows[] = {
+      {"Menu", "nkasdl2w", "2, 'yes'", "\"yes\"", "2|true"},
+      {"Menu", "nkasdl2w", "0, 1", "int 1", "2|true"},
+      {"Menu", "sfa23fas", "2, ''", "\"\"", "2|false"},
+      {"Menu", "sfa23fas", "2, '1'", "\"1\"", "2|false"},
+      {"Menu", "sccfraw", "1, 1e300", "1e+300", "1|1.0"},
+      {"Menu", "gfdsd3e", "2, '3'", "\"3\"", "0|5"},
+      {"Menu", "gfdsd3efsd", "1, 2.5", "2.5", "0|3"},
+      {"Game", "currentMission", "2, 'two'", "\"two\"", "0|0"},
+      {"Game", "currentMission", "0, 99999999999", "99999999999", "0|0"},
+      {"Game", "onasbfco8eh", "2, '1'", "\"1\"", "0|-1"},
+      {"Game", "PISTOL_Damage", "7, 3", "damaged", "0|0"},
+      {"Game", "SHRKT", "2, ''", "\"\"", "0|0"},
+      {"Game", "currentPlayer", "0, 7", "int 7 as an int from 0", "0|0"},
+  };
+  const std::string db = test::TempPath("unreadable.db");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.scene) + " " + row.key + " " + row.planted);
+    PlantRows(db, std::string("('") + row.key + "', " + row.planted + ")");
+    const std::string frames = std::string(row.scene) == "Menu" ? "30" : "60";
+    const Result r = Game("--headless --scene " + std::string(row.scene) + " --frames " + frames +
+                          " --prefs " + Quoted(db));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Stopped after " + frames + " frames in scene " + row.scene), std::string::npos)
+        << r.output;
+    EXPECT_EQ(StoredRow(db, row.key), row.stored);
+    std::string lines;
+    int count = 0;
+    std::istringstream output(r.output);
+    for (std::string line; std::getline(output, line);)
+      if (line.find(std::string("\"") + row.key + "\"") != std::string::npos) {
+        lines += line + "\n";
+        ++count;
+      }
+    EXPECT_EQ(count, 1) << lines;
+    EXPECT_NE(lines.find(row.shown), std::string::npos) << lines;
+  }
+}
+
+// A new player whose first run is a mission (here the bot, straight into battle) starts from the starting
+// balances: the reward comes on top of 500 coins. The balance is seeded once: the next mission adds to it.
+TEST(GameCommand, AGameWhoseFirstRunIsAMissionStartsFromTheStartingBalances) {
+  const std::string db = test::TempPath("first-run.db");
+  int coins = 500;
+  for (const char* seed : {"11", "12"}) {
+    SCOPED_TRACE(seed);
+    const Result r = Game("--headless --autoplay --seed " + std::string(seed) + " --prefs " + Quoted(db));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, std::regex("(Won|Lost) mission=.* reward=([0-9]+)")))
+        << r.output;
+    coins += std::stoi(m[2]);
+    EXPECT_EQ(StoredRow(db, "1601797866"), "0|" + std::to_string(coins)) << r.output;
+  }
 }
 
 bool IsPng(const std::string& path) {

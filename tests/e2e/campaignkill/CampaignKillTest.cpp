@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "game/bot/CampaignBot.hpp"
-#include "game/persistence/CurrencyManagement.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
@@ -78,8 +77,6 @@ engine::EngineOptions Options(const std::string& prefsPath) {
 // Plays kAttempts missions with shopping; `acknowledged` runs after each has ended and been stored.
 void PlayCampaign(const std::string& prefsPath, const std::function<void()>& acknowledged) {
   test::World world(Options(prefsPath));
-  game::CurrencyManagement::SetDefault(game::Currencies::Money, 500);
-  game::CurrencyManagement::SetDefault(game::Currencies::Diamonds, 30);
   game::CampaignBot bot(world.Engine(), [&] { world.Step(); });
   int attempts = 0;
   try {

@@ -98,13 +98,14 @@ TEST(WinKill, AKillAtAnyStepOfAWinStoresNoneOrAllOfIt) {
         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     const Stored s = Reopen(prefsPath);
     SCOPED_TRACE(killed ? "killed after database step " + std::to_string(steps) : "not killed");
-    if (s.position == 0 && !s.unlocked && s.coins == 0) {
+    const int start = game::CurrencyManagement::StartingBalance(game::Currencies::Money);
+    if (s.position == 0 && !s.unlocked && s.coins == start) {
       EXPECT_TRUE(killed) << "a finished win stored nothing";
       ++none;
     } else {
       EXPECT_EQ(s.position, 1);
       EXPECT_TRUE(s.unlocked);
-      EXPECT_GT(s.coins, 0);
+      EXPECT_GT(s.coins, start);
       whole += killed;
     }
     if (!killed) break;  // the panel showed before the kill: every step of the win was covered

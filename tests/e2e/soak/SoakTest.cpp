@@ -19,7 +19,6 @@
 
 #include "engine/core/Log.hpp"
 #include "game/bot/CampaignBot.hpp"
-#include "game/persistence/CurrencyManagement.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
 // Provided by the address sanitizer's runtime when it is linked in; null otherwise.
@@ -86,10 +85,8 @@ TEST(Soak, TheCampaignReplayedOnFreshStorageLogsNoErrorAndHoldsNoMoreMemoryAfter
   std::vector<Pass> passes;
   std::vector<Memory> missionEnds;  // after every attempt, in play order
   do {
-    // Fresh storage: no progress, no guns, the starting balances that a new install gets.
+    // Fresh storage: no progress, no guns; the balances start again at the starting amounts.
     ASSERT_TRUE(world.Engine().Prefs().DeleteAll()) << world.Engine().Prefs().LastError();
-    game::CurrencyManagement::SetDefault(game::Currencies::Money, 500);
-    game::CurrencyManagement::SetDefault(game::Currencies::Diamonds, 30);
     Pass pass;
     pass.won = bot.Run([&](const game::CampaignAttempt& a) {
       ++pass.attempts;

@@ -500,6 +500,19 @@ TEST_F(PreferenceStorageTest, StoredValuesBeyondTheirKindFailToReadInsteadOfBein
   EXPECT_EQ(storage->GetInt("odd", -1), -1);
   EXPECT_TRUE(storage->HasKey("odd"));
   EXPECT_EQ(storage->GetInt("fine", 0), std::numeric_limits<std::int32_t>::min());
+  // What a read could not give back is told apart without a read, for the store to replace it.
+  using Kind = PreferenceStorage::Kind;
+  EXPECT_FALSE(storage->Holds("big", Kind::Int));
+  EXPECT_FALSE(storage->Holds("huge", Kind::Float));
+  EXPECT_FALSE(storage->Holds("blob", Kind::String));
+  EXPECT_FALSE(storage->Holds("odd", Kind::Int));
+  EXPECT_FALSE(storage->Holds("fine", Kind::Float));
+  EXPECT_FALSE(storage->Holds("absent", Kind::Int));
+  EXPECT_TRUE(storage->Holds("fine", Kind::Int));
+  EXPECT_EQ(storage->Describe("big"), "the int 4294967297");
+  EXPECT_EQ(storage->Describe("huge"), "the float 1e+300");
+  EXPECT_EQ(storage->Describe("odd").rfind("a damaged row (", 0), 0u) << storage->Describe("odd");
+  EXPECT_EQ(storage->Describe("absent"), "");
 }
 
 // A writer process acknowledges each value on a pipe after its set returned; it is killed at a

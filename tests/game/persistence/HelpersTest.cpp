@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -31,12 +34,51 @@ TEST(Currency, DeductPaysOnlyWhatTheBalanceCoversAndNotifiesOnce) {
   CurrencyManagement::Deduct(Currencies::Money, 100);
   EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 0);
   EXPECT_EQ(notes, 3);
-  CurrencyManagement::Add(Currencies::Diamonds, 5);
-  EXPECT_EQ(game::PrefsStore::GetInt("597646743"), 5);
-  EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds, 7), 5);
+  CurrencyManagement::Add(Currencies::Diamonds, 5);  // on top of the starting 30
+  EXPECT_EQ(game::PrefsStore::GetInt("597646743"), 35);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds, 7), 35);
   game::PrefsStore::DeleteKey("597646743");
-  EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds, 7), 7);
-  EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds), 0);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds, 7), 7) << "the read with a default seeds nothing";
+  EXPECT_FALSE(game::PrefsStore::HasKey("597646743"));
+}
+
+// A new game's balance is stored by its first use, whatever the operation and whichever scene runs it,
+// and never again: a stored balance, even one spent to 0, stays as it is.
+TEST(Currency, ABalanceGetsItsStartingAmountOnItsFirstUseOnly) {
+  struct Row {
+    const char* first;
+    std::function<void()> use;
+    int coins;
+  };
+  const Row rows[] = {
+      {"Get", [] { CurrencyManagement::Get(Currencies::Money); }, 500},
+      {"Add", [] { CurrencyManagement::Add(Currencies::Money, 84); }, 584},
+      {"IsEnough", [] { CurrencyManagement::IsEnough(Currencies::Money, 1000); }, 500},
+      {"Deduct", [] { CurrencyManagement::Deduct(Currencies::Money, 120); }, 380},
+      {"Set", [] { CurrencyManagement::Set(Currencies::Money, 7); }, 7},
+  };
+  const std::string coins = CurrencyManagement::COINS_PREFS_KEY(Currencies::Money);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.first);
+    test::World world;
+    row.use();
+    EXPECT_EQ(game::PrefsStore::GetInt(coins, -1), row.coins);
+    EXPECT_FALSE(game::PrefsStore::HasKey(CurrencyManagement::COINS_PREFS_KEY(Currencies::Diamonds)))
+        << "each balance is seeded by its own first use";
+    EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds), 30);
+  }
+
+  {
+    test::World world;
+    CurrencyManagement::Deduct(Currencies::Money, 500);
+    EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 0);
+    CurrencyManagement::Add(Currencies::Money, 3);
+    EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 3) << "a balance spent to 0 is not seeded again";
+  }
+  test::World existing;
+  game::PrefsStore::SetInt(coins, 42);  // a save from before the starting balances were seeded here
+  CurrencyManagement::Add(Currencies::Money, 1);
+  EXPECT_EQ(CurrencyManagement::Get(Currencies::Money), 43);
 }
 
 TEST(Currency, SeedingKeepsAStoredBalanceAndTheFirstEntryWins) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "game/persistence/PrefsStore.hpp"
 
@@ -40,9 +44,33 @@ class PrefsStoreTest : public ::testing::Test {
     fs::remove_all(folder, ec);
   }
 
+  // Writes rows straight into the file, as another build or a hand edit could have left them (`rows` is
+  // the SQL list of (key, kind, value)), and reopens the storage on it.
+  void Plant(const std::string& rows) {
+    engine::UsePrefs(nullptr);
+    storage.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO prefs VALUES " + rows;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(folder / "prefs.db");
+    ASSERT_TRUE(opened.storage) << opened.message;
+    storage = std::move(opened.storage);
+    engine::UsePrefs(storage.get());
+  }
+
   fs::path folder;
   std::unique_ptr<engine::PreferenceStorage> storage;
 };
+
+std::string Warnings(const std::string& key) {
+  std::string found;
+  for (const engine::LogLine& line : engine::Log::Lines())
+    if (line.text.find("preference \"" + key + "\"") != std::string::npos)
+      found += (line.level == engine::LogLevel::Warning ? "warning: " : "other: ") + line.text + "\n";
+  return found;
+}
 
 TEST_F(PrefsStoreTest, BooleansAreStoredLowerCaseAndReadInAnyCase) {
   PrefsStore::SetBool("on", true);
@@ -70,7 +98,7 @@ TEST_F(PrefsStoreTest, BooleansAreStoredLowerCaseAndReadInAnyCase) {
       EXPECT_EQ(PrefsStore::GetBool("text"), *row.value) << '"' << row.text << '"';
     } else {
       EXPECT_THROW(PrefsStore::ParseBool(row.text), FormatError) << '"' << row.text << '"';
-      EXPECT_THROW(PrefsStore::GetBool("text", true), FormatError) << '"' << row.text << '"';
+      EXPECT_THROW(PrefsStore::GetBool("text"), FormatError) << '"' << row.text << '"';
     }
   }
 }
@@ -91,6 +119,92 @@ TEST_F(PrefsStoreTest, DefaultsAreReturnedWithoutBeingStored) {
   for (const char* key : {"b", "l", "v", "c", "i", "s", "f"}) EXPECT_FALSE(PrefsStore::HasKey(key)) << key;
 }
 
+// What an old build, another program or a hand edit can leave under a key, read with each read that
+// has a default: the read gives the default, which replaces the stored value as the read's own kind,
+// and one warning names the key and what it held. A second read finds the default and says nothing.
+TEST_F(PrefsStoreTest, AValueAReadCannotGiveBackIsReplacedByTheDefaultWithOneWarning) {
+  struct Row {
+    const char* key;
+    const char* planted;  // SQL: kind (0 int, 1 float, 2 text), value
+    const char* shown;    // how the warning shows what was stored
+    std::function<std::string(const std::string&)> read;
+    std::string result;
+    std::string stored;  // what the key holds afterwards
+  };
+  const auto boolean = [](bool fallback) {
+    return [fallback](const std::string& k) { return PrefsStore::GetBool(k, fallback) ? "true" : "false"; };
+  };
+  const auto integer = [](const std::string& k) { return std::to_string(PrefsStore::GetInt(k, 5)); };
+  const auto real = [](const std::string& k) { return std::to_string(PrefsStore::GetFloat(k, 0.5f)); };
+  const auto vector = [](const std::string& k) {
+    const Vec2 v = PrefsStore::GetVector2(k, Vec2(1, 2));
+    return PrefsStore::FormatVector2(v.x, v.y);
+  };
+  const auto colour = [](const std::string& k) {
+    return PrefsStore::FormatColor(PrefsStore::GetColor(k, Color{0.5f, 0.25f, 0, 1}));
+  };
+  const auto level = [](const std::string& k) { return std::to_string(PrefsStore::GetInt(k, 0, 0, 10)); };
+  const Row rows[] = {
+      {"b_yes", "2, 'yes'", "the text \"yes\"", boolean(true), "true", "the text \"true\""},
+      {"b_empty", "2, ''", "the text \"\"", boolean(false), "false", "the text \"false\""},
+      {"b_one", "2, '1'", "\"1\"", boolean(false), "false", "the text \"false\""},
+      {"b_int", "0, 1", "the int 1", boolean(true), "true", "the text \"true\""},
+      {"b_damaged", "7, 'x'", "a damaged row", boolean(true), "true", "the text \"true\""},
+      {"i_text", "2, '3'", "the text \"3\"", integer, "5", "the int 5"},
+      {"i_float", "1, 2.0", "the float 2", integer, "5", "the int 5"},
+      {"i_wide", "0, 4294967297", "the int 4294967297", integer, "5", "the int 5"},
+      {"i_plain", "2, 'x'", "the text \"x\"",
+       [](const std::string& k) { return std::to_string(PrefsStore::GetInt(k)); }, "0", "the int 0"},
+      {"f_text", "2, '0.75'", "the text \"0.75\"", real, std::to_string(0.5f), "the float 0.5"},
+      {"f_huge", "1, 1e300", "the float 1e+300", real, std::to_string(0.5f), "the float 0.5"},
+      {"l_junk", "2, '12a'", "the text \"12a\"",
+       [](const std::string& k) { return std::to_string(PrefsStore::GetLong(k, 7)); }, "7", "the text \"7\""},
+      {"l_int", "0, 12", "the int 12",
+       [](const std::string& k) { return std::to_string(PrefsStore::GetLong(k, 7)); }, "7", "the text \"7\""},
+      {"v_text", "2, 'a-b'", "the text \"a-b\"", vector, "1-2", "the text \"1-2\""},
+      {"v_negative", "2, '-1-2'", "the text \"-1-2\"", vector, "1-2", "the text \"1-2\""},
+      {"c_short", "2, '1-2'", "the text \"1-2\"", colour, "1-0.5-0.25-0", "the text \"1-0.5-0.25-0\""},
+      {"level_high", "0, 50", "the int 50 as an int from 0 to 10", level, "0", "the int 0"},
+      {"level_low", "0, -1000", "the int -1000", level, "0", "the int 0"},
+      {"level_text", "2, '3'", "the text \"3\"", level, "0", "the int 0"},
+      {"li1", "2, 'x'", "the text \"x\"",
+       [](const std::string&) {
+         std::string all;
+         for (int v : PrefsStore::GetListInts("li")) all += std::to_string(v) + ",";
+         return all;
+       },
+       "4,0,", "the int 0"},
+  };
+  std::string planted = "('li0', 0, 4)";
+  for (const Row& row : rows) planted += std::string(", ('") + row.key + "', " + row.planted + ")";
+  Plant(planted);
+  engine::Log::SetEcho(false);
+  engine::Log::Clear();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(row.read(row.key), row.result);
+    EXPECT_EQ(storage->Describe(row.key), row.stored);
+    EXPECT_EQ(row.read(row.key), row.result) << "the replaced value reads back as the default";
+    const std::string warnings = Warnings(row.key);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_EQ(warnings.rfind("warning: ", 0), 0u) << warnings;
+    EXPECT_NE(warnings.find(row.shown), std::string::npos) << warnings;
+  }
+  EXPECT_EQ(Warnings("li0"), "") << "a sound element is left as it is";
+  // Within the range, and the default that stands for "none" outside it, a value stays as it is.
+  PrefsStore::SetInt("level_in", 10);
+  PrefsStore::SetInt("chosen", -1);
+  EXPECT_EQ(PrefsStore::GetInt("level_in", 0, 0, 10), 10);
+  EXPECT_EQ(PrefsStore::GetInt("chosen", -1, 0, 5), -1);
+  EXPECT_EQ(Warnings("level_in") + Warnings("chosen"), "");
+  engine::Log::SetEcho(true);
+
+  // What was stored survives reopening: the replacement went to the file, not only to memory.
+  Plant("('unrelated', 0, 1)");
+  EXPECT_EQ(storage->Describe("b_yes"), "the text \"true\"");
+  EXPECT_EQ(storage->Describe("i_wide"), "the int 5");
+}
+
 TEST_F(PrefsStoreTest, EncodedReadsWithoutDefaultFailOnAnAbsentKey) {
   EXPECT_THROW(PrefsStore::GetBool("absent"), FormatError);
   EXPECT_THROW(PrefsStore::GetLong("absent"), FormatError);
@@ -103,7 +217,7 @@ TEST_F(PrefsStoreTest, FormatErrorNamesTheKeyAndTheTextAndChangesNothing) {
   PrefsStore::SetVector2("aim", -1, 2);
   EXPECT_EQ(PrefsStore::GetString("aim"), "-1-2");
   try {
-    PrefsStore::GetVector2("aim", Vec2(0, 0));
+    PrefsStore::GetVector2("aim");
     FAIL() << "\"-1-2\" splits into \"\", \"1\", \"2\" and must not read";
   } catch (const FormatError& error) {
     EXPECT_EQ(error.Key(), "aim");
@@ -155,7 +269,7 @@ TEST_F(PrefsStoreTest, LongsAreDecimalText) {
   for (const char* bad :
        {"", "1.5", "9223372036854775808", "-9223372036854775809", "12a", "--5", "0x10", "1 2"}) {
     PrefsStore::SetString("l", bad);
-    EXPECT_THROW(PrefsStore::GetLong("l", 0), FormatError) << '"' << bad << '"';
+    EXPECT_THROW(PrefsStore::GetLong("l"), FormatError) << '"' << bad << '"';
   }
   EXPECT_EQ(PrefsStore::ParseLong(" 42\n"), 42);
 }
