@@ -39,25 +39,37 @@ inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
   return "Screen" + n;
 }
 
-/// Opens `app` at `shape` (not resizable) and a fresh engine drawing into it, on `options` with
-/// the window's platform; null, with the reason in `error`, where no window can be opened.
-inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& shape, EngineOptions options,
-                                                    std::string& error) {
-  // X11 is what xvfb offers; a developer's own choice of driver stays.
-  setenv("SDL_VIDEODRIVER", "x11", 0);
-  WindowOptions w;
-  w.width = shape.width;
-  w.height = shape.height;
-  w.resizable = false;
-  if (!app.Open(w)) {
-    error = "no window with OpenGL can be opened here (run under xvfb-run): " + app.Error();
-    return nullptr;
+/// A window of the row's shape (not resizable) and a fresh engine drawing into it, on Options() with
+/// the window's platform, opened before each test. Where no window can be opened the test is skipped
+/// here in SetUp, which keeps its body from running: a skip inside a helper the body calls only
+/// returns from the helper, and the body would go on with no world.
+class ShapedWindow : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    // X11 is what xvfb offers; a developer's own choice of driver stays.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    WindowOptions w;
+    w.width = GetParam().width;
+    w.height = GetParam().height;
+    w.resizable = false;
+    if (!app.Open(w))
+      GTEST_SKIP() << "no window with OpenGL can be opened here (run under xvfb-run): " << app.Error();
+    EngineOptions options = Options();
+    options.platform = &app.Platform();
+    world = std::make_unique<test::World>(options);
+    app.Attach(world->Engine());
   }
-  options.platform = &app.Platform();
-  auto world = std::make_unique<test::World>(options);
-  app.Attach(world->Engine());
-  return world;
-}
+  void TearDown() override {
+    if (world) app.Detach(world->Engine());
+    world.reset();
+  }
+  /// What the test's engine starts with; the platform is the window's.
+  virtual EngineOptions Options() const { return {}; }
+
+  SdlApp app;
+  /// Null only when the test was skipped.
+  std::unique_ptr<test::World> world;
+};
 
 // One window for the whole suite; each test gets a fresh engine drawing into it.
 class GlWindow : public ::testing::Test {
