@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -13,6 +14,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/InputTrace.hpp"
+#include "app/WindowSettings.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
@@ -186,17 +188,36 @@ int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   return won ? 0 : 3;
 }
 
+#if GATEHOLD_HAS_SDL
+// How the window opens: where the player left it, unless this launch asks for a size or fullscreen.
+engine::WindowOptions WindowFor(const app::CommandLine& o) {
+  engine::WindowOptions w;
+  if (const std::optional<engine::WindowPlacement> stored = app::WindowSettings::Load()) {
+    w.remembered = stored->rect;
+    w.fullscreen = stored->fullscreen;
+  }
+  if (o.windowWidth > 0) {
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
+    w.fullscreen = false;
+  }
+  w.fullscreen = w.fullscreen || o.fullscreen;
+  return w;
+}
+#endif
+
 int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
 #if GATEHOLD_HAS_SDL
+  // The saved game says where the window opens, so the engine and its storage come first.
   engine::SdlApp app;
-  if (!app.Open()) {
-    std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
-    return 1;
-  }
   eo.platform = &app.Platform();
   if (o.prefs.empty()) eo.prefsPath = app.Platform().DataFolder() + "prefs.db";
   engine::SdlAudioDevice audio;  // outlives the engine, which stops its voices first
   engine::Engine engine(eo);
+  if (!app.Open(WindowFor(o))) {
+    std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
+    return 1;
+  }
   if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
   app::InputTrace::InstallIfRequested(engine);
@@ -207,6 +228,14 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   double elapsed = 0;
   std::int64_t frames = 0;
   bool failed = false;
+  // Kept as the player moves, resizes or switches the window, so a crash or a kill loses none of it.
+  std::optional<engine::WindowPlacement> saved;
+  const auto keepPlacement = [&] {
+    const engine::WindowPlacement now = app.Window().Placement();
+    if (saved == now) return;
+    app::WindowSettings::Save(now);
+    saved = now;
+  };
   while (!app.QuitRequested()) {
     if (o.autoplay && !failed) bot.Drive(engine);
     try {
@@ -217,12 +246,13 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
       ShowStartFailure(engine, e.what());
       failed = true;
     }
+    keepPlacement();
     ++frames;
     const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
     if (!done) continue;
-    const bool saved = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
+    const bool shot = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
     app.Detach(engine);
-    return saved && !failed ? 0 : 1;
+    return shot && !failed ? 0 : 1;
   }
   app.Detach(engine);
   return failed ? 1 : 0;

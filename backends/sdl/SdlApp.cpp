@@ -81,6 +81,18 @@ void SdlApp::NoteWindowEvent(const SDL_Event& e) {
   }
 }
 
+namespace {
+
+// F11 and Alt+Enter, pressed (not repeated).
+bool IsFullscreenKey(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return false;
+  const SDL_Keycode key = e.key.keysym.sym;
+  return key == SDLK_F11 ||
+         ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+}  // namespace
+
 float SdlApp::RunFrame(Engine& engine) {
   const int fps = Application::TargetFrameRate();
   ApplyFramePace(fps);
@@ -91,6 +103,11 @@ float SdlApp::RunFrame(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     NoteWindowEvent(e);
+    // The window's own keys: the game never sees them.
+    if (IsFullscreenKey(e)) {
+      window_.SetFullscreen(!window_.Placement().fullscreen);
+      continue;
+    }
     SdlInput::Handle(e, input, platform_, windowSize, drawable);
   }
 

@@ -57,7 +57,8 @@ class SdlApp {
   /// Removes the renderer from `engine` (before either goes away in another order).
   void Detach(Engine& engine);
 
-  /// One frame: waits until the frame is due, feeds SDL's events to the engine's input, runs
+  /// One frame: waits until the frame is due, feeds SDL's events to the engine's input (F11 and
+  /// Alt+Enter switch the window between desktop fullscreen and windowed instead), runs
   /// engine.Tick with the real time since the last frame (which also draws), shows the frame.
   /// Returns the seconds passed to Tick.
   float RunFrame(Engine& engine);

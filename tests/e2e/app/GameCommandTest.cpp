@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 
+#include "engine/prefs/PreferenceStorage.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
@@ -96,6 +99,20 @@ TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
       "--bogus",
       "--assets",
       "--prefs ''",
+      "--window",
+      "--window 800",
+      "--window 800x",
+      "--window x450",
+      "--window 800X450",
+      "--window 800x450x2",
+      "--window -800x450",
+      "--window ' 800x450'",
+      "--window 319x450",
+      "--window 800x179",
+      "--window 16385x900",
+      "--window 1e3x500",
+      "--headless --window 800x450",
+      "--headless --fullscreen",
   };
   for (const char* args : rows) {
     SCOPED_TRACE(args);
@@ -109,7 +126,7 @@ TEST(GameCommand, HelpListsEveryOption) {
   const Result r = Game("--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--headless", "--autoplay", "--scene", "--frames", "--max-seconds", "--seed",
-                             "--prefs", "--assets", "--screenshot", "--help"})
+                             "--prefs", "--assets", "--screenshot", "--window", "--fullscreen", "--help"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option << " is missing from:\n" << r.output;
 }
 
@@ -179,6 +196,67 @@ TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
   const Result older = Game("--screenshot " + Quoted(bySeconds) + " 0.2" + db, env);
   EXPECT_EQ(older.exitCode, 0) << older.output;
   EXPECT_TRUE(IsPng(bySeconds));
+}
+
+// Width and height of a PNG file, from its header; 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (!in) return {0, 0};
+  const auto big = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return {big(16), big(20)};
+}
+
+// The window opens at the size asked for at launch, then where it was left; a stored place no screen
+// can hold, and a fullscreen flag that is not a boolean, neither stop the game nor stay.
+TEST(GameCommand, TheWindowKeepsItsPlaceBetweenLaunchesAndForgetsOneNoScreenHolds) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  const std::string env = "ASAN_OPTIONS=detect_leaks=0";
+  const std::string db = test::TempPath("window.db"), shot = test::TempPath("window.png");
+  fs::remove(db);
+  const auto store = [&](int x, int y, int width, int height, const char* fullscreen) {
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(db);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    opened.storage->SetInt("wpk7xqo", x);
+    opened.storage->SetInt("wpk7yzu", y);
+    opened.storage->SetInt("wpk7wdr", width);
+    opened.storage->SetInt("wpk7hgt", height);
+    opened.storage->SetString("wpk7fsn", fullscreen);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> before;
+    const char* args;
+    int width, height;  // of the screenshot; 0 x 0: any 16:9 size but the stored one
+  };
+  const Row rows[] = {
+      {"asked at launch", [] {}, "--window 800x450", 800, 450},
+      {"left there last time", [] {}, "", 800, 450},
+      {"stored by hand", [&] { store(20, 30, 640, 400, "false"); }, "", 640, 400},
+      {"stored beyond every screen", [&] { store(40000, 30, 640, 400, "false"); }, "", 0, 0},
+      {"fullscreen flag unreadable", [&] { store(20, 30, 640, 400, "yes"); }, "", 640, 400},
+      {"asked again", [] {}, "--window 960x540", 960, 540},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.before();
+    fs::remove(shot);
+    const Result r = Game(
+        std::string(row.args) + " --frames 3 --screenshot " + Quoted(shot) + " --prefs " + Quoted(db), env);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto [width, height] = PngSize(shot);
+    if (row.width > 0) {
+      EXPECT_EQ(width, row.width);
+      EXPECT_EQ(height, row.height);
+    } else {
+      EXPECT_NE(width, 640);
+      EXPECT_EQ(width * 9, height * 16) << width << "x" << height;
+    }
+  }
 }
 
 // The installed folder is moved (the install location no longer exists) and still plays the same
