@@ -69,6 +69,11 @@ const char* Usage() {
          "                        that fits the screen\n"
          "  --fullscreen          open the window covering the screen (F11 or Alt+Enter switch while\n"
          "                        playing; the choice is kept for the next launch)\n"
+         "  --click PATH          click the object at PATH (\"/MenuCanvas/MainMenuScreen/GarageButton\")\n"
+         "                        as the mouse would, once it shows with nothing over it; repeat the\n"
+         "                        option to click several in turn (the run fails if one never was)\n"
+         "  --frame-time S        in a window: every frame advances the game S seconds (0 < S <= 1)\n"
+         "                        instead of the time that passed, so a run with --seed repeats exactly\n"
          "  --help                show this text\n";
 }
 
@@ -102,6 +107,16 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       if (!value(v)) return false;
       if (!ParseSize(v, o.windowWidth, o.windowHeight))
         return bad(v, "a size WxH such as 1280x720, from 320x180 to 16384x16384");
+    } else if (a == "--click") {
+      if (!value(v)) return false;
+      if (v.size() < 2 || v.front() != '/' || v.back() == '/' || v.find("//") != std::string::npos)
+        return bad(v, "a path from a scene root such as /MenuCanvas/Popup/Panel/AcceptButton");
+      o.clicks.push_back(v);
+    } else if (a == "--frame-time") {
+      if (!value(v)) return false;
+      double step = 0;
+      if (!ParseSeconds(v, step) || step <= 0 || step > 1) return bad(v, "seconds above 0, at most 1");
+      o.frameTime = step;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -139,6 +154,14 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.campaign && !o.clicks.empty()) {
+    error = "--click does not go with --campaign, whose bot does its own shopping";
+    return false;
+  }
+  if (o.headless && o.frameTime) {
+    error = "--frame-time needs a window (headless runs always advance 1/60 s a frame)";
+    return false;
   }
   if (o.campaign && (!o.headless || o.autoplay)) {
     error = "--campaign runs headless on its own (use --headless --campaign, without --autoplay)";

@@ -33,6 +33,10 @@ struct CommandLine {
   int windowWidth = 0, windowHeight = 0;
   /// Windowed: opens covering the display.
   bool fullscreen = false;
+  /// Objects to click in turn, each a path from a scene root ("/MenuCanvas/Popup/Panel/AcceptButton").
+  std::vector<std::string> clicks;
+  /// Windowed: the game time every frame advances, whatever the clock says; unset: the real time.
+  std::optional<double> frameTime;
 };
 
 /// The usage text, listing every option.

@@ -96,7 +96,8 @@ bool IsFullscreenKey(const SDL_Event& e) {
 float SdlApp::RunFrame(Engine& engine) {
   const int fps = Application::TargetFrameRate();
   ApplyFramePace(fps);
-  const float elapsed = static_cast<float>(pacer_.BeginFrame(fps));
+  const float paced = static_cast<float>(pacer_.BeginFrame(fps));
+  const float elapsed = frameTime_.value_or(paced);
 
   InputQueue& input = engine.System<InputState>();
   const Vec2 windowSize = window_.WindowSize(), drawable = window_.DrawableSize();

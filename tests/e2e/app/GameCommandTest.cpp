@@ -113,6 +113,18 @@ TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
       "--window 1e3x500",
       "--headless --window 800x450",
       "--headless --fullscreen",
+      "--click",
+      "--click MenuCanvas",
+      "--click /",
+      "--click /MenuCanvas//Popup",
+      "--click /MenuCanvas/",
+      "--headless --campaign --click /MenuCanvas",
+      "--frame-time",
+      "--frame-time 0",
+      "--frame-time 1.5",
+      "--frame-time nan",
+      "--frame-time -0.02",
+      "--headless --frame-time 0.02",
   };
   for (const char* args : rows) {
     SCOPED_TRACE(args);
@@ -125,8 +137,9 @@ TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
 TEST(GameCommand, HelpListsEveryOption) {
   const Result r = Game("--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option : {"--headless", "--autoplay", "--scene", "--frames", "--max-seconds", "--seed",
-                             "--prefs", "--assets", "--screenshot", "--window", "--fullscreen", "--help"})
+  for (const char* option :
+       {"--headless", "--autoplay", "--scene", "--frames", "--max-seconds", "--seed", "--prefs", "--assets",
+        "--screenshot", "--window", "--fullscreen", "--click", "--frame-time", "--help"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option << " is missing from:\n" << r.output;
 }
 
@@ -196,6 +209,58 @@ TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
   const Result older = Game("--screenshot " + Quoted(bySeconds) + " 0.2" + db, env);
   EXPECT_EQ(older.exitCode, 0) << older.output;
   EXPECT_TRUE(IsPng(bySeconds));
+}
+
+// --click presses the game's own buttons as a player would: only once they show with nothing over
+// them (the splash, the consent popup), in turn; one that never could be pressed fails the run.
+TEST(GameCommand, ClicksPressTheGamesButtonsOnceNothingCoversThem) {
+  struct Row {
+    const char* name;
+    const char* clicks;
+    int exitCode;
+    const char* consent;  // the stored acceptance afterwards; "" when none
+  };
+  const Row rows[] = {
+      {"accept after the splash", "--click /MenuCanvas/Popup/Panel/AcceptButton", 0, "true"},
+      {"accept, then a screen",
+       "--click /MenuCanvas/Popup/Panel/AcceptButton --click /MenuCanvas/MainMenuScreen/SettingsButton", 0,
+       "true"},
+      {"a screen under the consent popup", "--click /MenuCanvas/MainMenuScreen/SettingsButton", 1, ""},
+      {"no such object", "--click /MenuCanvas/Popup/Panel/Nothing", 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string db = test::TempPath("clicks.db");
+    fs::remove(db);
+    const Result r = Game(std::string("--headless --frames 700 --prefs ") + Quoted(db) + " " + row.clicks);
+    EXPECT_EQ(r.exitCode, row.exitCode) << r.output;
+    if (row.exitCode != 0) {
+      EXPECT_NE(r.output.find("never clicked"), std::string::npos) << r.output;
+    }
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(db);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    EXPECT_EQ(opened.storage->GetString("sfa23fas", ""), row.consent);
+  }
+}
+
+// With a fixed frame time a seeded windowed run draws the same picture every time.
+TEST(GameCommand, AFixedFrameTimeRepeatsAWindowedRunPictureForPicture) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  std::string pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string db = test::TempPath("repeat.db"), shot = test::TempPath("repeat.png");
+    fs::remove(db);
+    const Result r = Game("--autoplay --seed 3 --frame-time 0.05 --frames 60 --window 480x270 --prefs " +
+                              Quoted(db) + " --screenshot " + Quoted(shot),
+                          "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    pictures[run].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_FALSE(pictures[0].empty());
+  EXPECT_TRUE(pictures[0] == pictures[1])
+      << "two runs with the same seed and frame time drew different pictures";
 }
 
 // Width and height of a PNG file, from its header; 0 x 0 when it is none.
