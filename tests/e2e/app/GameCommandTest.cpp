@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,17 +244,22 @@ TEST(GameCommand, ClicksPressTheGamesButtonsOnceNothingCoversThem) {
   }
 }
 
-// With a fixed frame time a seeded windowed run draws the same picture every time.
+// With a fixed frame time a seeded windowed run draws the same picture every time. Each run has an X
+// server of its own: on a shared one, other windows coming and going under the pointer are real
+// mouse input to the game.
 TEST(GameCommand, AFixedFrameTimeRepeatsAWindowedRunPictureForPicture) {
   if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run to start an X server";
   std::string pictures[2];
   for (int run = 0; run < 2; ++run) {
     const std::string db = test::TempPath("repeat.db"), shot = test::TempPath("repeat.png");
     fs::remove(db);
-    const Result r = Game("--autoplay --seed 3 --frame-time 0.05 --frames 60 --window 480x270 --prefs " +
-                              Quoted(db) + " --screenshot " + Quoted(shot),
-                          "ASAN_OPTIONS=detect_leaks=0");
+    const Result r =
+        Launch("xvfb-run",
+               "-a -s '-screen 0 640x360x24' " + Quoted(GATEHOLD_EXE) +
+                   " --autoplay --seed 3 --frame-time 0.05 --frames 60 --window 480x270 --prefs " +
+                   Quoted(db) + " --screenshot " + Quoted(shot),
+               "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(shot, std::ios::binary);
     pictures[run].assign(std::istreambuf_iterator<char>(in), {});
