@@ -212,6 +212,18 @@ TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
   EXPECT_TRUE(IsPng(bySeconds));
 }
 
+// Width and height of a PNG file, from its header; 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (!in) return {0, 0};
+  const auto big = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return {big(16), big(20)};
+}
+
 // --click presses the game's own buttons as a player would: only once they show with nothing over
 // them (the splash, the consent popup), in turn; one that never could be pressed fails the run.
 TEST(GameCommand, ClicksPressTheGamesButtonsOnceNothingCoversThem) {
@@ -244,6 +256,28 @@ TEST(GameCommand, ClicksPressTheGamesButtonsOnceNothingCoversThem) {
   }
 }
 
+// The game as a player first launches it on the screens they have (each an X server of its own): the
+// window is the largest 16:9 size the screen holds, so nothing of it is cut off.
+TEST(GameCommand, AFirstLaunchOpensTheLargest16x9WindowTheScreenHolds) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run to start an X server";
+  struct Row {
+    const char* screen;
+    int width, height;
+  };
+  for (const Row& row : {Row{"1024x768", 1024, 576}, Row{"1366x768", 1360, 765}, Row{"800x1280", 800, 450}}) {
+    SCOPED_TRACE(row.screen);
+    const std::string db = test::TempPath("first.db"), shot = test::TempPath("first.png");
+    fs::remove(db);
+    const Result r = Launch("xvfb-run",
+                            "-a -s '-screen 0 " + std::string(row.screen) + "x24' " + Quoted(GATEHOLD_EXE) +
+                                " --frames 2 --prefs " + Quoted(db) + " --screenshot " + Quoted(shot),
+                            "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(PngSize(shot), std::make_pair(row.width, row.height));
+  }
+}
+
 // With a fixed frame time a seeded windowed run draws the same picture every time. Each run has an X
 // server of its own: on a shared one, other windows coming and going under the pointer are real
 // mouse input to the game.
@@ -267,18 +301,6 @@ TEST(GameCommand, AFixedFrameTimeRepeatsAWindowedRunPictureForPicture) {
   EXPECT_FALSE(pictures[0].empty());
   EXPECT_TRUE(pictures[0] == pictures[1])
       << "two runs with the same seed and frame time drew different pictures";
-}
-
-// Width and height of a PNG file, from its header; 0 x 0 when it is none.
-std::pair<int, int> PngSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[24] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  if (!in) return {0, 0};
-  const auto big = [&](int at) {
-    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
-  };
-  return {big(16), big(20)};
 }
 
 // The window opens at the size asked for at launch, then where it was left; a stored place no screen
