@@ -263,16 +263,22 @@ TEST(GameCommand, AFirstLaunchOpensTheLargest16x9WindowTheScreenHolds) {
   if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run to start an X server";
   struct Row {
     const char* screen;
+    const char* args;
     int width, height;
   };
-  for (const Row& row : {Row{"1024x768", 1024, 576}, Row{"1366x768", 1360, 765}, Row{"800x1280", 800, 450}}) {
-    SCOPED_TRACE(row.screen);
+  const Row rows[] = {{"1024x768", "", 1024, 576},
+                      {"1366x768", "", 1360, 765},
+                      {"800x1280", "", 800, 450},
+                      {"1024x768", "--fullscreen", 1024, 768}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.screen) + " " + row.args);
     const std::string db = test::TempPath("first.db"), shot = test::TempPath("first.png");
     fs::remove(db);
-    const Result r = Launch("xvfb-run",
-                            "-a -s '-screen 0 " + std::string(row.screen) + "x24' " + Quoted(GATEHOLD_EXE) +
-                                " --frames 2 --prefs " + Quoted(db) + " --screenshot " + Quoted(shot),
-                            "ASAN_OPTIONS=detect_leaks=0");
+    const Result r =
+        Launch("xvfb-run",
+               "-a -s '-screen 0 " + std::string(row.screen) + "x24' " + Quoted(GATEHOLD_EXE) + " " +
+                   row.args + " --frames 2 --prefs " + Quoted(db) + " --screenshot " + Quoted(shot),
+               "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(PngSize(shot), std::make_pair(row.width, row.height));
   }
@@ -349,6 +355,10 @@ TEST(GameCommand, TheWindowKeepsItsPlaceBetweenLaunchesAndForgetsOneNoScreenHold
       EXPECT_NE(width, 640);
       EXPECT_EQ(width * 9, height * 16) << width << "x" << height;
     }
+    // What the window was is stored again as a boolean the next launch reads.
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(db);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    EXPECT_EQ(opened.storage->GetString("wpk7fsn", ""), "false");
   }
 }
 
