@@ -106,7 +106,7 @@ float SdlApp::RunFrame(Engine& engine) {
     NoteWindowEvent(e);
     // The window's own keys: the game never sees them.
     if (IsFullscreenKey(e)) {
-      window_.SetFullscreen(!window_.Placement().fullscreen);
+      if (!window_.SetFullscreen(!window_.Placement().fullscreen)) Log::Warning(window_.Error());
       continue;
     }
     SdlInput::Handle(e, input, platform_, windowSize, drawable);
