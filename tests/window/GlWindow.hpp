@@ -39,25 +39,36 @@ inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
   return "Screen" + n;
 }
 
-/// A window of the row's shape (not resizable) and a fresh engine drawing into it, on Options() with
-/// the window's platform, opened before each test. Where no window can be opened the test is skipped
-/// here in SetUp, which keeps its body from running: a skip inside a helper the body calls only
-/// returns from the helper, and the body would go on with no world.
+/// Opens `app` at `shape` (not resizable) and a fresh engine drawing into it, on `options` with
+/// the window's platform; null, with the reason in `error`, where no window can be opened. Skip on
+/// null in SetUp or in the test body itself: a skip inside a helper the body calls only returns from
+/// the helper, and the body would go on with no world. ShapedWindow does it in SetUp.
+inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& shape, EngineOptions options,
+                                                    std::string& error) {
+  // X11 is what xvfb offers; a developer's own choice of driver stays.
+  setenv("SDL_VIDEODRIVER", "x11", 0);
+  WindowOptions w;
+  w.width = shape.width;
+  w.height = shape.height;
+  w.resizable = false;
+  if (!app.Open(w)) {
+    error = "no window with OpenGL can be opened here (run under xvfb-run): " + app.Error();
+    return nullptr;
+  }
+  options.platform = &app.Platform();
+  auto world = std::make_unique<test::World>(options);
+  app.Attach(world->Engine());
+  return world;
+}
+
+/// A window of the row's shape and a fresh engine drawing into it (on Options()), opened before each
+/// test; where no window can be opened the test is skipped in SetUp, so its body never runs.
 class ShapedWindow : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
-    // X11 is what xvfb offers; a developer's own choice of driver stays.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    WindowOptions w;
-    w.width = GetParam().width;
-    w.height = GetParam().height;
-    w.resizable = false;
-    if (!app.Open(w))
-      GTEST_SKIP() << "no window with OpenGL can be opened here (run under xvfb-run): " << app.Error();
-    EngineOptions options = Options();
-    options.platform = &app.Platform();
-    world = std::make_unique<test::World>(options);
-    app.Attach(world->Engine());
+    std::string error;
+    world = OpenShapedWorld(app, GetParam(), Options(), error);
+    if (!world) GTEST_SKIP() << error;
   }
   void TearDown() override {
     if (world) app.Detach(world->Engine());
