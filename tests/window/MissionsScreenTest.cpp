@@ -27,7 +27,7 @@ constexpr const char* kScene = R"({"objects": [
 using engine::Rgb;
 using engine::Shape;
 
-class MissionsScreenWindow : public engine::ShapedWindow {};
+class MissionsScreenWindow : public ::testing::TestWithParam<Shape> {};
 
 // The pixel at fractions of a UI object's screen rect (from its bottom-left).
 Rgb PixelIn(const std::vector<std::uint8_t>& rgba, int width, int height, engine::GameObject& o, float fx,
@@ -42,18 +42,23 @@ Rgb PixelIn(const std::vector<std::uint8_t>& rgba, int width, int height, engine
 // Draws the built list with the second mission unlocked and selected, and saves the picture under
 // screenshots/ in the build folder, to be looked at.
 TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
-  world->LoadSceneText(kScene);
-  auto& ui = world->Get<game::MissionsUIManager>("MissionsScreen");
+  engine::SdlApp app;
+  std::string error;
+  const std::unique_ptr<test::World> opened = engine::OpenShapedWorld(app, GetParam(), {}, error);
+  if (!opened) GTEST_SKIP() << error;
+  test::World& world = *opened;
+  world.LoadSceneText(kScene);
+  auto& ui = world.Get<game::MissionsUIManager>("MissionsScreen");
   ui.missionsList->SetLock(1, false);
-  world->Get("MissionsScreen").SetActive(true);
+  world.Get("MissionsScreen").SetActive(true);
   ui.GenerateMissions();
-  world->StepSeconds(4);
+  world.StepSeconds(4);
   std::vector<engine::GameObject*> tiles;
-  for (engine::Transform* t : world->Get("MissionGrid").GetTransform().Children())
+  for (engine::Transform* t : world.Get("MissionGrid").GetTransform().Children())
     tiles.push_back(&t->Owner());
   ASSERT_EQ(tiles.size(), 12u);
-  world->Click(*tiles[1]);  // a timed mission, so the details show both badges
-  world->StepSeconds(0.5f);
+  world.Click(*tiles[1]);  // a timed mission, so the details show both badges
+  world.StepSeconds(0.5f);
 
   const engine::Vec2 size = app.Window().DrawableSize();
   const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
@@ -63,7 +68,7 @@ TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
       std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots";
   std::filesystem::create_directories(folder);
   const std::string file = (folder / (std::string("MissionsScreen-") + GetParam().name + ".png")).string();
-  std::string error;
+  error.clear();
   EXPECT_TRUE(engine::GlScreenshot::SavePng(file, width, height, pixels, error)) << error;
   std::printf("saved %s\n", file.c_str());
 
@@ -77,8 +82,9 @@ TEST_P(MissionsScreenWindow, BuiltListAndDetailsPanel) {
       EXPECT_GT(c.r, c.g + 60) << "tile " << i << ": " << c.r << " " << c.g << " " << c.b;
   }
   // The selected mission may start: a green start button.
-  const Rgb start = PixelIn(pixels, width, height, world->Get("StartButton"), 0.1f, 0.5f);
+  const Rgb start = PixelIn(pixels, width, height, world.Get("StartButton"), 0.1f, 0.5f);
   EXPECT_GT(start.g, start.r + 60) << start.r << " " << start.g << " " << start.b;
+  app.Detach(world.Engine());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MissionsScreenWindow, ::testing::ValuesIn(engine::kShapes),
