@@ -19,12 +19,21 @@ namespace {
 
 using engine::Shape;
 
-class MenuScreens : public engine::ShapedWindow {
+class MenuScreens : public ::testing::TestWithParam<Shape> {
  protected:
-  engine::EngineOptions Options() const override {
+  void SetUp() override {
+    app = std::make_unique<engine::SdlApp>();
     engine::EngineOptions eo;
     eo.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
-    return eo;
+    std::string error;
+    world = engine::OpenShapedWorld(*app, GetParam(), eo, error);
+    if (!world) GTEST_SKIP() << error;
+    std::filesystem::create_directories(kFolder);
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+    app.reset();
   }
 
   void Open(bool accepted) {
@@ -36,7 +45,7 @@ class MenuScreens : public engine::ShapedWindow {
 
   // Every shown label fits its rect at the font's real size, and every shown rect is on screen.
   void ExpectEverythingFits(const std::string& view) {
-    const engine::Vec2 screen = app.Platform().ScreenSize();
+    const engine::Vec2 screen = app->Platform().ScreenSize();
     std::vector<engine::Text*> texts;
     for (engine::GameObject* root : world->Engine().ActiveScene().Roots())
       root->GetComponentsInChildren<engine::Text>(texts);
@@ -59,14 +68,15 @@ class MenuScreens : public engine::ShapedWindow {
 
   void Shoot(const std::string& view) {
     ExpectEverythingFits(view);
-    std::filesystem::create_directories(kFolder);
     const std::string path = kFolder + "/menu_" + view + "_" + GetParam().name + ".png";
-    EXPECT_TRUE(app.Screenshot(world->Engine(), path)) << path;
+    EXPECT_TRUE(app->Screenshot(world->Engine(), path)) << path;
   }
 
   // Beside the build's generated assets, so that the source tree stays clean.
   static inline const std::string kFolder =
       (std::filesystem::path(GATEHOLD_GENERATED_ASSET_DIR).parent_path() / "screenshots").string();
+  std::unique_ptr<engine::SdlApp> app;
+  std::unique_ptr<test::World> world;
 };
 
 TEST_P(MenuScreens, TheConsentPopupFitsOnAFirstLaunch) {
