@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "backends/sdl/WindowPlacement.hpp"
+
 namespace app {
 namespace {
 
@@ -23,6 +25,14 @@ bool ParseInRange(const std::string& text, T min, T max, T& out) {
 
 bool ParseSeconds(const std::string& text, double& out) {
   return ParseWhole(text, out) && std::isfinite(out) && out >= 0 && out <= 1e6;
+}
+
+// "WxH": two whole numbers joined by a lower-case x, each in its range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  return x != std::string::npos &&
+         ParseInRange(text.substr(0, x), engine::kMinWindowWidth, engine::kMaxWindowSide, width) &&
+         ParseInRange(text.substr(x + 1), engine::kMinWindowHeight, engine::kMaxWindowSide, height);
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -54,6 +64,16 @@ const char* Usage() {
          "                        game's own assets folder, found beside the executable)\n"
          "  --screenshot FILE [S] in a window: save a PNG of the screen when the run stops (after\n"
          "                        --frames N frames, or after S seconds), then quit\n"
+         "  --window WxH          open the window W x H points large (320x180 to 16384x16384), centred;\n"
+         "                        by default it opens where it was left, or at the largest 16:9 size\n"
+         "                        that fits the screen\n"
+         "  --fullscreen          open the window covering the screen (F11 or Alt+Enter switch while\n"
+         "                        playing; the choice is kept for the next launch)\n"
+         "  --click PATH          click the object at PATH (\"/MenuCanvas/MainMenuScreen/GarageButton\")\n"
+         "                        as the mouse would, once it shows with nothing over it; repeat the\n"
+         "                        option to click several in turn (the run fails if one never was)\n"
+         "  --frame-time S        in a window: every frame advances the game S seconds (0 < S <= 1)\n"
+         "                        instead of the time that passed, so a run with --seed repeats exactly\n"
          "  --help                show this text\n";
 }
 
@@ -81,6 +101,22 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       o.autoplay = true;
     } else if (a == "--campaign") {
       o.campaign = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, o.windowWidth, o.windowHeight))
+        return bad(v, "a size WxH such as 1280x720, from 320x180 to 16384x16384");
+    } else if (a == "--click") {
+      if (!value(v)) return false;
+      if (v.size() < 2 || v.front() != '/' || v.back() == '/' || v.find("//") != std::string::npos)
+        return bad(v, "a path from a scene root such as /MenuCanvas/Popup/Panel/AcceptButton");
+      o.clicks.push_back(v);
+    } else if (a == "--frame-time") {
+      if (!value(v)) return false;
+      double step = 0;
+      if (!ParseSeconds(v, step) || step <= 0 || step > 1) return bad(v, "seconds above 0, at most 1");
+      o.frameTime = step;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -119,8 +155,20 @@ bool Parse(const std::vector<std::string>& args, const std::vector<std::string>&
       return false;
     }
   }
+  if (o.campaign && !o.clicks.empty()) {
+    error = "--click does not go with --campaign, whose bot does its own shopping";
+    return false;
+  }
+  if (o.headless && o.frameTime) {
+    error = "--frame-time needs a window (headless runs always advance 1/60 s a frame)";
+    return false;
+  }
   if (o.campaign && (!o.headless || o.autoplay)) {
     error = "--campaign runs headless on its own (use --headless --campaign, without --autoplay)";
+    return false;
+  }
+  if (o.headless && (o.windowWidth > 0 || o.fullscreen)) {
+    error = "--window and --fullscreen need a window (leave out --headless)";
     return false;
   }
   if (!o.screenshot.empty() && o.headless) {

@@ -29,6 +29,14 @@ struct CommandLine {
   /// Windowed: a PNG saved here when the run stops (after `frames`, or after `seconds` real time).
   std::string screenshot;
   std::optional<double> seconds;
+  /// Windowed: the window's size in points for this launch; 0 x 0: the stored or fitted size.
+  int windowWidth = 0, windowHeight = 0;
+  /// Windowed: opens covering the display.
+  bool fullscreen = false;
+  /// Objects to click in turn, each a path from a scene root ("/MenuCanvas/Popup/Panel/AcceptButton").
+  std::vector<std::string> clicks;
+  /// Windowed: the game time every frame advances, whatever the clock says; unset: the real time.
+  std::optional<double> frameTime;
 };
 
 /// The usage text, listing every option.
@@ -36,7 +44,8 @@ const char* Usage();
 
 /// Reads `args` (without the program name). False with `error` naming the argument when one is
 /// unknown, lacks its value, is not a number of the expected range (non-numeric, out of range, not
-/// finite), names a scene not in `sceneNames`, or the options do not fit together.
+/// finite) or not a size "WxH" of two such numbers, names a scene not in `sceneNames`, or the
+/// options do not fit together.
 bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& sceneNames, CommandLine& out,
            std::string& error);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -13,6 +14,8 @@
 
 #include "app/CommandLine.hpp"
 #include "app/InputTrace.hpp"
+#include "app/ScriptedClicks.hpp"
+#include "app/WindowSettings.hpp"
 #include "backends/headless/HeadlessRunner.hpp"
 #include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
@@ -116,6 +119,16 @@ std::string StartScene(const app::CommandLine& o) {
   return o.autoplay ? "Game" : kBuildList.front().name;
 }
 
+// `status`, or 1 when a click asked for at launch never happened (its object never showed, or
+// something stayed over it), saying which.
+int CheckClicks(const app::ScriptedClicks& clicks, int status) {
+  const std::vector<std::string> pending = clicks.Pending();
+  if (pending.empty()) return status;
+  std::fprintf(stderr, "gatehold: --click %s: never clicked (no such object shown with nothing over it)\n",
+               pending.front().c_str());
+  return 1;
+}
+
 // Headless: with the bot, plays the stored current mission and prints one line (outcome, kills,
 // time, reward, seed); without it, runs the start scene with no input and says where it stopped.
 int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
@@ -125,11 +138,13 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   game::AutoplayBot bot;
+  app::ScriptedClicks clicks(o.clicks);
   engine.LoadScene(StartScene(o));
   const std::int64_t maxFrames = o.frames > 0 ? o.frames : static_cast<std::int64_t>(o.maxSeconds) * 60;
   std::int64_t frame = 0;
   for (; frame < maxFrames && !platform.QuitRequested(); ++frame) {
     if (o.autoplay) bot.Drive(engine);
+    clicks.Drive(engine);
     runner.Step();
     game::MissionsGamePlay* run = o.autoplay ? game::MissionsGamePlay::INSTENCE.Get() : nullptr;
     if (!run) continue;
@@ -142,16 +157,16 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
                   run->CurrentMission ? run->CurrentMission->index : -1, run->KillsCount,
                   game::MissionsGamePlay::Formatedtime(run->playTime).c_str(), won ? run->Reward : 0,
                   eo.seed);
-      return 0;
+      return CheckClicks(clicks, 0);
     }
   }
   if (o.autoplay) {
     std::printf("Undecided after %lld frames seed=%u\n", static_cast<long long>(frame), eo.seed);
-    return 2;
+    return CheckClicks(clicks, 2);
   }
   std::printf("Stopped after %lld frames in scene %s seed=%u\n", static_cast<long long>(frame),
               engine.ActiveScene().Name().c_str(), eo.seed);
-  return 0;
+  return CheckClicks(clicks, 0);
 }
 
 // The first scene could not be loaded: say why on screen, where a player looks, until the
@@ -186,29 +201,59 @@ int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   return won ? 0 : 3;
 }
 
+#if GATEHOLD_HAS_SDL
+// How the window opens: where the player left it, unless this launch asks for a size or fullscreen.
+engine::WindowOptions WindowFor(const app::CommandLine& o) {
+  engine::WindowOptions w;
+  if (const std::optional<engine::WindowPlacement> stored = app::WindowSettings::Load()) {
+    w.remembered = stored->rect;
+    w.fullscreen = stored->fullscreen;
+  }
+  if (o.windowWidth > 0) {
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
+    w.fullscreen = false;
+  }
+  w.fullscreen = w.fullscreen || o.fullscreen;
+  return w;
+}
+#endif
+
 int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
 #if GATEHOLD_HAS_SDL
+  // The saved game says where the window opens, so the engine and its storage come first.
   engine::SdlApp app;
-  if (!app.Open()) {
-    std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
-    return 1;
-  }
   eo.platform = &app.Platform();
   if (o.prefs.empty()) eo.prefsPath = app.Platform().DataFolder() + "prefs.db";
   engine::SdlAudioDevice audio;  // outlives the engine, which stops its voices first
   engine::Engine engine(eo);
+  if (!app.Open(WindowFor(o))) {
+    std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
+    return 1;
+  }
   if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
+  if (o.frameTime) app.SetFrameTime(static_cast<float>(*o.frameTime));
   app::InputTrace::InstallIfRequested(engine);
   std::printf("seed=%u\n", eo.seed);
   std::fflush(stdout);
   engine.LoadScene(StartScene(o));
   game::AutoplayBot bot;
+  app::ScriptedClicks clicks(o.clicks);
   double elapsed = 0;
   std::int64_t frames = 0;
   bool failed = false;
+  // Kept as the player moves, resizes or switches the window, so a crash or a kill loses none of it.
+  std::optional<engine::WindowPlacement> saved;
+  const auto keepPlacement = [&] {
+    const engine::WindowPlacement now = app.Window().Placement();
+    if (saved == now) return;
+    app::WindowSettings::Save(now);
+    saved = now;
+  };
   while (!app.QuitRequested()) {
     if (o.autoplay && !failed) bot.Drive(engine);
+    if (!failed) clicks.Drive(engine);
     try {
       elapsed += app.RunFrame(engine);
     } catch (const engine::LoadError& e) {
@@ -217,15 +262,16 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
       ShowStartFailure(engine, e.what());
       failed = true;
     }
+    keepPlacement();
     ++frames;
     const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
     if (!done) continue;
-    const bool saved = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
+    const bool shot = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
     app.Detach(engine);
-    return saved && !failed ? 0 : 1;
+    return CheckClicks(clicks, shot && !failed ? 0 : 1);
   }
   app.Detach(engine);
-  return failed ? 1 : 0;
+  return CheckClicks(clicks, failed ? 1 : 0);
 #else
   (void)o;
   (void)eo;

@@ -81,16 +81,34 @@ void SdlApp::NoteWindowEvent(const SDL_Event& e) {
   }
 }
 
+namespace {
+
+// F11 and Alt+Enter, pressed (not repeated).
+bool IsFullscreenKey(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return false;
+  const SDL_Keycode key = e.key.keysym.sym;
+  return key == SDLK_F11 ||
+         ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+}  // namespace
+
 float SdlApp::RunFrame(Engine& engine) {
   const int fps = Application::TargetFrameRate();
   ApplyFramePace(fps);
-  const float elapsed = static_cast<float>(pacer_.BeginFrame(fps));
+  const float paced = static_cast<float>(pacer_.BeginFrame(fps));
+  const float elapsed = frameTime_.value_or(paced);
 
   InputQueue& input = engine.System<InputState>();
   const Vec2 windowSize = window_.WindowSize(), drawable = window_.DrawableSize();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     NoteWindowEvent(e);
+    // The window's own keys: the game never sees them.
+    if (IsFullscreenKey(e)) {
+      if (!window_.SetFullscreen(!window_.Placement().fullscreen)) Log::Warning(window_.Error());
+      continue;
+    }
     SdlInput::Handle(e, input, platform_, windowSize, drawable);
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backends/sdl/GlRenderer.hpp"
@@ -57,10 +58,14 @@ class SdlApp {
   /// Removes the renderer from `engine` (before either goes away in another order).
   void Detach(Engine& engine);
 
-  /// One frame: waits until the frame is due, feeds SDL's events to the engine's input, runs
-  /// engine.Tick with the real time since the last frame (which also draws), shows the frame.
-  /// Returns the seconds passed to Tick.
+  /// One frame: waits until the frame is due, feeds SDL's events to the engine's input (F11 and
+  /// Alt+Enter switch the window between desktop fullscreen and windowed instead), runs
+  /// engine.Tick with the real time since the last frame or the set frame time (which also draws), shows the
+  /// frame. Returns the seconds passed to Tick.
   float RunFrame(Engine& engine);
+  /// Every later frame ticks the engine by `seconds` of game time whatever the clock says, so a
+  /// seeded run repeats exactly (frames are still paced); empty: the real time since the last frame.
+  void SetFrameTime(std::optional<float> seconds) { frameTime_ = seconds; }
   /// Runs frames until a quit is asked (window closed, Application::Quit); returns 0.
   int Run(Engine& engine);
   bool QuitRequested() const { return platform_.QuitRequested(); }
@@ -87,6 +92,7 @@ class SdlApp {
   std::string error_;
   FramePacer::SystemClock clock_;
   FramePacer pacer_{clock_};
+  std::optional<float> frameTime_;
   int swapInterval_ = -1;  // what the swap interval was last set to (-1: not yet on this display)
 };
 

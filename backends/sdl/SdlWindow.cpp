@@ -8,6 +8,20 @@
 #include "backends/sdl/LibraryAllocationScope.hpp"
 
 namespace engine {
+namespace {
+
+// The part of each display a window may use (without task bars and docks), the main display first.
+std::vector<ScreenRect> UsableAreas() {
+  std::vector<ScreenRect> areas;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+  }
+  return areas;
+}
+
+}  // namespace
 
 bool SdlWindow::Open(const WindowOptions& options) {
   Close();
@@ -18,13 +32,20 @@ bool SdlWindow::Open(const WindowOptions& options) {
     return false;
   }
   videoStarted_ = true;
+  const std::vector<ScreenRect> usable = UsableAreas();
+  // The frame the window manager adds is known only once a window is shown; FitFrame allows for it.
+  const ScreenRect place = ChooseWindow(usable, {}, options.remembered, options.width, options.height);
   std::string failures;
   const int tries = options.samples > 0 ? 2 : 1;
   for (bool gles : {false, true}) {
     if (options.gles && !gles) continue;
     for (int t = 0; t < tries; ++t) {
       const int samples = t == 0 ? std::max(options.samples, 0) : 0;
-      if (TryCreate(options, gles, samples)) return true;
+      if (TryCreate(options, place, gles, samples)) {
+        FitFrame(options, usable);
+        if (options.fullscreen) SetFullscreen(true);
+        return true;
+      }
       failures += std::string(failures.empty() ? "" : "; ") + (gles ? "ES 3.0" : "core 3.3") +
                   (samples ? " with " + std::to_string(samples) + "x MSAA" : "") + ": " + error_;
     }
@@ -34,7 +55,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
   return false;
 }
 
-bool SdlWindow::TryCreate(const WindowOptions& options, bool gles, int samples) {
+bool SdlWindow::TryCreate(const WindowOptions& options, const ScreenRect& place, bool gles, int samples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -52,8 +73,7 @@ bool SdlWindow::TryCreate(const WindowOptions& options, bool gles, int samples) 
       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   // The pixel format is fixed when an X11 window is made, so each attempt needs its own window.
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!window_) {
     error_ = SDL_GetError();
     return false;
@@ -72,6 +92,42 @@ bool SdlWindow::TryCreate(const WindowOptions& options, bool gles, int samples) 
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   return false;
+}
+
+void SdlWindow::FitFrame(const WindowOptions& options, const std::vector<ScreenRect>& usable) {
+  WindowBorders b;
+  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0 || b == WindowBorders{})
+    return;
+  const ScreenRect place = ChooseWindow(usable, b, options.remembered, options.width, options.height);
+  SDL_SetWindowSize(window_, place.width, place.height);
+  SDL_SetWindowPosition(window_, place.x, place.y);
+}
+
+WindowPlacement SdlWindow::Placement() const {
+  if (!window_) return {};
+  // The bit is part of both fullscreen kinds.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return {windowed_, true};
+  ScreenRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.width, &r.height);
+  return {r, false};
+}
+
+bool SdlWindow::SetFullscreen(bool fullscreen) {
+  if (!window_) return false;
+  const WindowPlacement now = Placement();
+  if (now.fullscreen == fullscreen) return true;
+  if (fullscreen) windowed_ = now.rect;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    error_ = std::string("fullscreen: ") + SDL_GetError();
+    return false;
+  }
+  // Not every window manager (nor X without one) gives the window its old place back.
+  if (!fullscreen) {
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  return true;
 }
 
 void SdlWindow::Close() {

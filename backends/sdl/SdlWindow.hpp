@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "backends/sdl/WindowPlacement.hpp"
 #include "engine/core/Math.hpp"
 
 struct SDL_Window;
@@ -10,9 +13,15 @@ namespace engine {
 /// How the game's window opens.
 struct WindowOptions {
   std::string title = "Gatehold";
-  /// Size in window points (pixels on screens without scaling).
-  int width = 1280;
-  int height = 720;
+  /// Size in window points (pixels on screens without scaling), kept as asked; 0 x 0: the window
+  /// opens where `remembered` says or, failing that, at the largest 16:9 size that fits the main
+  /// display's usable area, centred (see ChooseWindow).
+  int width = 0;
+  int height = 0;
+  /// Where the player left the window last time (client area); ignored when it no longer fits a display.
+  std::optional<ScreenRect> remembered;
+  /// Opens covering the display (desktop fullscreen); leaving it gives the windowed placement above.
+  bool fullscreen = false;
   bool resizable = true;
   /// Not shown on screen (windowed tests); drawing and reading pixels still work.
   bool hidden = false;
@@ -58,11 +67,21 @@ class SdlWindow {
   int RefreshRate() const;
   void Swap();
 
+  /// Where the window is now: its client area in windowed mode (while fullscreen, the one it will
+  /// return to) and whether it is fullscreen.
+  WindowPlacement Placement() const;
+  /// Switches between desktop fullscreen and the windowed placement; false (Error() says why) when
+  /// the system refuses.
+  bool SetFullscreen(bool fullscreen);
+
  private:
-  bool TryCreate(const WindowOptions& options, bool gles, int samples);
+  bool TryCreate(const WindowOptions& options, const ScreenRect& place, bool gles, int samples);
+  // Moves the window, now that its frame is known, to where the frame fits the display too.
+  void FitFrame(const WindowOptions& options, const std::vector<ScreenRect>& usable);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  ScreenRect windowed_;  // the client area to come back to while fullscreen
   bool gles_ = false;
   bool videoStarted_ = false;
   std::string error_, description_;

@@ -67,7 +67,11 @@ void ProbeSwap(engine::SdlWindow& window, int interval) {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "x11", 0);
   engine::SdlApp app;
-  if (!app.Open()) {
+  // The size the pacing figures were measured at, whatever the screen.
+  engine::WindowOptions window;
+  window.width = 1280;
+  window.height = 720;
+  if (!app.Open(window)) {
     std::fprintf(stderr, "bench_pacing: %s\n", app.Error().c_str());
     return 1;
   }

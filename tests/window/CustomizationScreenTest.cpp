@@ -24,21 +24,15 @@ using engine::Shape;
 
 // A window of one shape showing the screen and its preview over the menu's sky, opened with the
 // coin balance given; Shot saves what was drawn under screenshots/ in the build folder.
-class CustomizationScreenWindow : public ::testing::TestWithParam<Shape> {
+class CustomizationScreenWindow : public engine::ShapedWindow {
  protected:
   /// `stored` runs once the engine (and its preference storage) exists, before the scene loads.
   void Open(
       int coins, const std::function<void()>& stored = [] {}) {
-    std::string error;
-    world = engine::OpenShapedWorld(app, GetParam(), {}, error);
-    if (!world) GTEST_SKIP() << error;
     stored();
     world->LoadSceneText(outfit::SceneText(coins));
     world->Get("CustomizationScreen").SetActive(true);
     world->Step(2);
-  }
-  void TearDown() override {
-    if (world) app.Detach(world->Engine());
   }
   void Shot(const std::string& name) {
     const engine::Vec2 size = app.Window().DrawableSize();
@@ -69,8 +63,6 @@ class CustomizationScreenWindow : public ::testing::TestWithParam<Shape> {
   }
   engine::Rect RectOf(engine::GameObject& o) { return engine::RectTransform::ScreenRectOf(o); }
 
-  engine::SdlApp app;
-  std::unique_ptr<test::World> world;
   std::vector<std::uint8_t> pixels;
   int width = 0, height = 0;
 };

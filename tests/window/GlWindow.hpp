@@ -40,7 +40,9 @@ inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
 }
 
 /// Opens `app` at `shape` (not resizable) and a fresh engine drawing into it, on `options` with
-/// the window's platform; null, with the reason in `error`, where no window can be opened.
+/// the window's platform; null, with the reason in `error`, where no window can be opened. Skip on
+/// null in SetUp or in the test body itself: a skip inside a helper the body calls only returns from
+/// the helper, and the body would go on with no world. ShapedWindow does it in SetUp.
 inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& shape, EngineOptions options,
                                                     std::string& error) {
   // X11 is what xvfb offers; a developer's own choice of driver stays.
@@ -58,6 +60,27 @@ inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& sh
   app.Attach(world->Engine());
   return world;
 }
+
+/// A window of the row's shape and a fresh engine drawing into it (on Options()), opened before each
+/// test; where no window can be opened the test is skipped in SetUp, so its body never runs.
+class ShapedWindow : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    world = OpenShapedWorld(app, GetParam(), Options(), error);
+    if (!world) GTEST_SKIP() << error;
+  }
+  void TearDown() override {
+    if (world) app.Detach(world->Engine());
+    world.reset();
+  }
+  /// What the test's engine starts with; the platform is the window's.
+  virtual EngineOptions Options() const { return {}; }
+
+  SdlApp app;
+  /// Null only when the test was skipped.
+  std::unique_ptr<test::World> world;
+};
 
 // One window for the whole suite; each test gets a fresh engine drawing into it.
 class GlWindow : public ::testing::Test {

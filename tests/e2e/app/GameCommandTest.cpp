@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/prefs/PreferenceStorage.hpp"
 #include "tests/support/World.hpp"
@@ -99,6 +102,32 @@ TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
       "--bogus",
       "--assets",
       "--prefs ''",
+      "--window",
+      "--window 800",
+      "--window 800x",
+      "--window x450",
+      "--window 800X450",
+      "--window 800x450x2",
+      "--window -800x450",
+      "--window ' 800x450'",
+      "--window 319x450",
+      "--window 800x179",
+      "--window 16385x900",
+      "--window 1e3x500",
+      "--headless --window 800x450",
+      "--headless --fullscreen",
+      "--click",
+      "--click MenuCanvas",
+      "--click /",
+      "--click /MenuCanvas//Popup",
+      "--click /MenuCanvas/",
+      "--headless --campaign --click /MenuCanvas",
+      "--frame-time",
+      "--frame-time 0",
+      "--frame-time 1.5",
+      "--frame-time nan",
+      "--frame-time -0.02",
+      "--headless --frame-time 0.02",
   };
   for (const char* args : rows) {
     SCOPED_TRACE(args);
@@ -111,8 +140,9 @@ TEST(GameCommand, BadArgumentsShowTheUsageAndFail) {
 TEST(GameCommand, HelpListsEveryOption) {
   const Result r = Game("--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option : {"--headless", "--autoplay", "--scene", "--frames", "--max-seconds", "--seed",
-                             "--prefs", "--assets", "--screenshot", "--help"})
+  for (const char* option :
+       {"--headless", "--autoplay", "--scene", "--frames", "--max-seconds", "--seed", "--prefs", "--assets",
+        "--screenshot", "--window", "--fullscreen", "--click", "--frame-time", "--help"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option << " is missing from:\n" << r.output;
 }
 
@@ -279,6 +309,156 @@ TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
   const Result older = Game("--screenshot " + Quoted(bySeconds) + " 0.2" + db, env);
   EXPECT_EQ(older.exitCode, 0) << older.output;
   EXPECT_TRUE(IsPng(bySeconds));
+}
+
+// Width and height of a PNG file, from its header; 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (!in) return {0, 0};
+  const auto big = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  return {big(16), big(20)};
+}
+
+// --click presses the game's own buttons as a player would: only once they show with nothing over
+// them (the splash, the consent popup), in turn; one that never could be pressed fails the run.
+TEST(GameCommand, ClicksPressTheGamesButtonsOnceNothingCoversThem) {
+  struct Row {
+    const char* name;
+    const char* clicks;
+    int exitCode;
+    const char* consent;  // the stored acceptance afterwards; "" when none
+  };
+  const Row rows[] = {
+      {"accept after the splash", "--click /MenuCanvas/Popup/Panel/AcceptButton", 0, "true"},
+      {"accept, then a screen",
+       "--click /MenuCanvas/Popup/Panel/AcceptButton --click /MenuCanvas/MainMenuScreen/SettingsButton", 0,
+       "true"},
+      {"a screen under the consent popup", "--click /MenuCanvas/MainMenuScreen/SettingsButton", 1, ""},
+      {"no such object", "--click /MenuCanvas/Popup/Panel/Nothing", 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string db = test::TempPath("clicks.db");
+    fs::remove(db);
+    const Result r = Game(std::string("--headless --frames 700 --prefs ") + Quoted(db) + " " + row.clicks);
+    EXPECT_EQ(r.exitCode, row.exitCode) << r.output;
+    if (row.exitCode != 0) {
+      EXPECT_NE(r.output.find("never clicked"), std::string::npos) << r.output;
+    }
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(db);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    EXPECT_EQ(opened.storage->GetString("sfa23fas", ""), row.consent);
+  }
+}
+
+// The game as a player first launches it on the screens they have (each an X server of its own): the
+// window is the largest 16:9 size the screen holds, so nothing of it is cut off.
+TEST(GameCommand, AFirstLaunchOpensTheLargest16x9WindowTheScreenHolds) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run to start an X server";
+  struct Row {
+    const char* screen;
+    const char* args;
+    int width, height;
+  };
+  const Row rows[] = {{"1024x768", "", 1024, 576},
+                      {"1366x768", "", 1360, 765},
+                      {"800x1280", "", 800, 450},
+                      {"1024x768", "--fullscreen", 1024, 768}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.screen) + " " + row.args);
+    const std::string db = test::TempPath("first.db"), shot = test::TempPath("first.png");
+    fs::remove(db);
+    const Result r =
+        Launch("xvfb-run",
+               "-a -s '-screen 0 " + std::string(row.screen) + "x24' " + Quoted(GATEHOLD_EXE) + " " +
+                   row.args + " --frames 2 --prefs " + Quoted(db) + " --screenshot " + Quoted(shot),
+               "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(PngSize(shot), std::make_pair(row.width, row.height));
+  }
+}
+
+// With a fixed frame time a seeded windowed run draws the same picture every time. Each run has an X
+// server of its own: on a shared one, other windows coming and going under the pointer are real
+// mouse input to the game.
+TEST(GameCommand, AFixedFrameTimeRepeatsAWindowedRunPictureForPicture) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "no xvfb-run to start an X server";
+  std::string pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string db = test::TempPath("repeat.db"), shot = test::TempPath("repeat.png");
+    fs::remove(db);
+    const Result r =
+        Launch("xvfb-run",
+               "-a -s '-screen 0 640x360x24' " + Quoted(GATEHOLD_EXE) +
+                   " --autoplay --seed 3 --frame-time 0.05 --frames 60 --window 480x270 --prefs " +
+                   Quoted(db) + " --screenshot " + Quoted(shot),
+               "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    pictures[run].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_FALSE(pictures[0].empty());
+  EXPECT_TRUE(pictures[0] == pictures[1])
+      << "two runs with the same seed and frame time drew different pictures";
+}
+
+// The window opens at the size asked for at launch, then where it was left; a stored place no screen
+// can hold, and a fullscreen flag that is not a boolean, neither stop the game nor stay.
+TEST(GameCommand, TheWindowKeepsItsPlaceBetweenLaunchesAndForgetsOneNoScreenHolds) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  const std::string env = "ASAN_OPTIONS=detect_leaks=0";
+  const std::string db = test::TempPath("window.db"), shot = test::TempPath("window.png");
+  fs::remove(db);
+  const auto store = [&](int x, int y, int width, int height, const char* fullscreen) {
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(db);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    opened.storage->SetInt("wpk7xqo", x);
+    opened.storage->SetInt("wpk7yzu", y);
+    opened.storage->SetInt("wpk7wdr", width);
+    opened.storage->SetInt("wpk7hgt", height);
+    opened.storage->SetString("wpk7fsn", fullscreen);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> before;
+    const char* args;
+    int width, height;  // of the screenshot; 0 x 0: any 16:9 size but the stored one
+  };
+  const Row rows[] = {
+      {"asked at launch", [] {}, "--window 800x450", 800, 450},
+      {"left there last time", [] {}, "", 800, 450},
+      {"stored by hand", [&] { store(20, 30, 640, 400, "false"); }, "", 640, 400},
+      {"stored beyond every screen", [&] { store(40000, 30, 640, 400, "false"); }, "", 0, 0},
+      {"fullscreen flag unreadable", [&] { store(20, 30, 640, 400, "yes"); }, "", 640, 400},
+      {"asked again", [] {}, "--window 960x540", 960, 540},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.before();
+    fs::remove(shot);
+    const Result r = Game(
+        std::string(row.args) + " --frames 3 --screenshot " + Quoted(shot) + " --prefs " + Quoted(db), env);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto [width, height] = PngSize(shot);
+    if (row.width > 0) {
+      EXPECT_EQ(width, row.width);
+      EXPECT_EQ(height, row.height);
+    } else {
+      EXPECT_NE(width, 640);
+      EXPECT_EQ(width * 9, height * 16) << width << "x" << height;
+    }
+    // What the window was is stored again as a boolean the next launch reads.
+    engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(db);
+    ASSERT_TRUE(opened.storage) << opened.message;
+    EXPECT_EQ(opened.storage->GetString("wpk7fsn", ""), "false");
+  }
 }
 
 // The installed folder is moved (the install location no longer exists) and still plays the same
