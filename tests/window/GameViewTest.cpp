@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -202,6 +207,123 @@ INSTANTIATE_TEST_SUITE_P(Table, EnemyLook,
                                            LookCase{"Night5", 5, true}, LookCase{"Night7", 7, true},
                                            LookCase{"Night9", 9, true}, LookCase{"Night10", 10, true}),
                          [](const auto& info) { return info.param.name; });
+
+// The gameplay scene's HUD and panels laid out at each window shape, with the game's own font.
+class GameLayout : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<SdlApp>();
+    EngineOptions o;
+    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    std::string error;
+    world = OpenShapedWorld(*app, GetParam(), o, error);
+    if (!world) GTEST_SKIP() << error;
+    game::MissionsGamePlay::SetCurrentMissionIndex(1);  // a timed mission: the timer shows too
+    world->Engine().LoadScene("Game");
+    world->Step();
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+    app.reset();
+  }
+  GameObject& Canvas() { return world->Get("Canvas"); }
+  GameObject& Child(GameObject& parent, const char* name) {
+    return parent.GetTransform().Find(name)->Owner();
+  }
+
+  std::unique_ptr<SdlApp> app;
+  std::unique_ptr<test::World> world;
+};
+
+// Reference units a label keeps from the edges of its button or box (a button's, half that from
+// its icon).
+constexpr float kButtonPadding = 20;
+
+// Pixels of `t`'s lines as drawn in its rect: the widest line across, one font size per line.
+Rect DrawnText(const Text& t) {
+  const UiFrame frame = RectTransform::FrameOf(t.Owner());
+  const Rect r = frame.ScreenRect();
+  const float em = t.fontSize * frame.PixelScale();
+  const std::vector<std::string> lines = t.LayoutLines(r.width, em);
+  float w = 0;
+  for (const std::string& line : lines) w = std::max(w, Text::MeasureWidth(line, em, t.bold));
+  const float h = static_cast<float>(lines.size()) * em * t.lineSpacing;
+  const int a = static_cast<int>(t.alignment);
+  const float fx = static_cast<float>(a % 3) * 0.5f, fy = 1.0f - static_cast<float>(a / 3) * 0.5f;
+  return {r.x + (r.width - w) * fx, r.y + (r.height - h) * fy, w, h};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
+std::string Describe(const Rect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height) + "]";
+}
+
+// Every button of the battle's panels: its label clear of the button's edges and of its icon by
+// a proper margin, the buttons apart from each other and inside their window on the screen.
+TEST_P(GameLayout, PanelButtonLabelsKeepClearOfTheirEdges) {
+  for (const char* panel : {"PausePanel", "PassPanel", "FailPanel"}) {
+    GameObject& p = Child(Canvas(), panel);
+    p.SetActive(true);
+    world->Step();
+    GameObject& window = Child(p, "Window");
+    const Rect w = RectTransform::ScreenRectOf(window);
+    const Vec2 screen = app->Platform().ScreenSize();
+    EXPECT_TRUE(w.x >= 0 && w.y >= 0 && w.XMax() <= screen.x && w.YMax() <= screen.y) << panel << Describe(w);
+    std::vector<Rect> buttons;
+    for (Transform* child : window.GetTransform().Children()) {
+      if (!child->Owner().GetComponent<Button>()) continue;
+      const UiFrame frame = RectTransform::FrameOf(child->Owner());
+      const Rect b = frame.ScreenRect();
+      const std::string where = std::string(panel) + "/" + child->Owner().Name();
+      EXPECT_TRUE(b.x >= w.x && b.y >= w.y && b.XMax() <= w.XMax() && b.YMax() <= w.YMax()) << where;
+      for (const Rect& other : buttons) EXPECT_FALSE(Overlap(b, other)) << where;
+      buttons.push_back(b);
+      const float pad = kButtonPadding * frame.PixelScale();
+      const Text* label = child->Owner().GetComponentInChildren<Text>();
+      ASSERT_TRUE(label) << where;
+      const Rect text = DrawnText(*label);
+      EXPECT_GE(text.x, b.x + pad) << where;
+      EXPECT_LE(text.XMax(), b.XMax() - pad) << where;
+      EXPECT_GE(text.y, b.y + pad) << where;
+      EXPECT_LE(text.YMax(), b.YMax() - pad) << where;
+      for (Transform* part : child->Children())
+        if (part->Owner().GetComponent<Image>()) {
+          const Rect icon = RectTransform::ScreenRectOf(part->Owner());
+          EXPECT_GE(text.x, icon.XMax() + pad / 2) << where << " against its icon " << Describe(icon);
+        }
+    }
+    EXPECT_FALSE(buttons.empty()) << panel;
+    p.SetActive(false);
+  }
+}
+
+// The hint shown as a battle starts leaves every box of the HUD uncovered, and its text fits it.
+TEST_P(GameLayout, TheOpeningHintCoversNoPartOfTheHud) {
+  GameObject& hint = Child(Canvas(), "Banner");
+  ASSERT_TRUE(hint.ActiveInHierarchy());
+  const Rect h = RectTransform::ScreenRectOf(hint);
+  for (const char* box : {"KillsBox", "EntriesBox", "HealthBox", "TimerUI", "PauseButton"}) {
+    GameObject& b = Child(Canvas(), box);
+    ASSERT_TRUE(b.ActiveInHierarchy()) << box;
+    const Rect r = RectTransform::ScreenRectOf(b);
+    EXPECT_FALSE(Overlap(h, r)) << box << " " << Describe(r) << " under the hint " << Describe(h);
+  }
+  const Vec2 screen = app->Platform().ScreenSize();
+  EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.XMax() <= screen.x && h.YMax() <= screen.y) << Describe(h);
+  const Text& text = *Child(hint, "BannerText").GetComponent<Text>();
+  const Rect t = DrawnText(text);
+  const float pad = kButtonPadding * RectTransform::FrameOf(hint).PixelScale();
+  EXPECT_TRUE(t.x >= h.x + pad && t.XMax() <= h.XMax() - pad && t.y >= h.y + pad &&
+              t.YMax() <= h.YMax() - pad)
+      << Describe(t) << " in " << Describe(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameLayout, ::testing::ValuesIn(kShapes), ShapeName);
 
 }  // namespace
 }  // namespace engine
