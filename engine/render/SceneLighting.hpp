@@ -9,7 +9,8 @@ namespace engine {
 
 /// The scene's render settings, one per scene: ambient light, fog, the sky gradient and the sun.
 /// Lit colour = albedo x (ambientColor x ambientIntensity + sunColor x sunIntensity x
-/// max(0, n . -sunDirection)), then exp2 fog by distance from the camera when `fog` is on.
+/// max(0, n . -sunDirection)), then exp2 fog by distance from the camera (beyond `fogStart`) when
+/// `fog` is on.
 /// Components that read Active() when they are enabled find it only once it is enabled itself,
 /// so a scene lists its SceneLighting object before them.
 class SceneLighting : public Component {
