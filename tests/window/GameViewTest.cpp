@@ -167,6 +167,7 @@ TEST_P(EnemyLook, EnemiesAndTheirLabelsReadFromMidLaneOn) {
   world->Get("Canvas").GetTransform().Find("Banner")->Owner().SetActive(false);
   world->Engine().SetTimeScale(0);
   run.DeleteAllSpawnedEnemies();
+  world->Step(30);  // the beacons' glows, which fade in with real time, have settled
   const Transform& point = *run.SpawnPoints[0];
   const float kingdom = world->Get("Kingdom").GetTransform().Position().z;
   const float far = point.Position().z, mid = (far + kingdom) / 2;
