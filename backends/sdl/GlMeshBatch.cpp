@@ -41,6 +41,7 @@ uniform vec3 uSunColor;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uFogStart;
 uniform vec3 uEye;
 out vec4 oColor;
 void main() {
@@ -53,7 +54,7 @@ void main() {
   }
   c += vEmission.rgb;
   if (uFog != 0) {
-    float d = uFogDensity * length(vWorld - uEye);
+    float d = uFogDensity * max(length(vWorld - uEye) - uFogStart, 0.0);
     c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
   }
   oColor = vec4(c * vColor.a, vColor.a);
@@ -128,9 +129,9 @@ GlMeshBatch::~GlMeshBatch() {
 
 bool GlMeshBatch::Init(bool gles, std::string& error) {
   if (!program_.Build("mesh", kVertex, kFragment, gles, error)) return false;
-  loc_ = {program_.Uniform("uViewProj"),   program_.Uniform("uAmbient"), program_.Uniform("uToSun"),
-          program_.Uniform("uSunColor"),   program_.Uniform("uFog"),     program_.Uniform("uFogColor"),
-          program_.Uniform("uFogDensity"), program_.Uniform("uEye")};
+  loc_ = {program_.Uniform("uViewProj"),   program_.Uniform("uAmbient"),  program_.Uniform("uToSun"),
+          program_.Uniform("uSunColor"),   program_.Uniform("uFog"),      program_.Uniform("uFogColor"),
+          program_.Uniform("uFogDensity"), program_.Uniform("uFogStart"), program_.Uniform("uEye")};
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &mergedVao_);
   glGenBuffers(1, &mergedVbo_);
@@ -332,6 +333,7 @@ int GlMeshBatch::Draw(const Lighting& light) {
   glUniform1i(loc_.fog, light.fog ? 1 : 0);
   glUniform3f(loc_.fogColor, light.fogColor.x, light.fogColor.y, light.fogColor.z);
   glUniform1f(loc_.fogDensity, light.fogDensity);
+  glUniform1f(loc_.fogStart, light.fogStart);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -33,7 +33,7 @@ class GlMeshBatch {
     Vec3 eye{0}, ambient{1}, toSun{0, 1, 0}, sun{0};
     bool fog = false;
     Vec3 fogColor{0};
-    float fogDensity = 0;
+    float fogDensity = 0, fogStart = 0;
   };
 
   GlMeshBatch() = default;
@@ -88,7 +88,7 @@ class GlMeshBatch {
 
   GlProgram program_;
   struct {
-    GLint viewProj, ambient, toSun, sunColor, fog, fogColor, fogDensity, eye;
+    GLint viewProj, ambient, toSun, sunColor, fog, fogColor, fogDensity, fogStart, eye;
   } loc_{};
   std::array<GpuMesh, 6> unit_{};                        // by MeshShape; the capsule's stays empty
   std::array<std::array<GpuMesh, 4>, 3> smallRounds_{};  // sphere, cylinder, cone by kSmallRounds

@@ -177,6 +177,7 @@ void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLigh
     l.fog = light->fog;
     l.fogColor = Rgb(light->fogColor);
     l.fogDensity = light->fogDensity;
+    l.fogStart = light->fogStart;
   }
 
   struct Blended {
@@ -264,9 +265,8 @@ void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const Scene
     if (ndcZ > 1) continue;  // beyond the far plane, like a mesh there
     Color color = t->color;
     if (fog) {
-      // The same exp2 fog as the meshes, taken at the label's point.
-      const float d = light->fogDensity * glm::length(at - eye);
-      const float seen = std::clamp(std::exp(-d * d), 0.0f, 1.0f);
+      // The same fog as the meshes, taken at the label's point.
+      const float seen = light->FogVisibility(glm::length(at - eye));
       color.r = light->fogColor.r + (color.r - light->fogColor.r) * seen;
       color.g = light->fogColor.g + (color.g - light->fogColor.g) * seen;
       color.b = light->fogColor.b + (color.b - light->fogColor.b) * seen;

@@ -1,5 +1,8 @@
 #include "engine/render/SceneLighting.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
@@ -10,7 +13,8 @@ ENGINE_COMPONENT(SceneLighting) {
   Field("ambientIntensity", &SceneLighting::ambientIntensity);
   Field("fog", &SceneLighting::fog);
   Field("fogColor", &SceneLighting::fogColor);
-  Field("fogDensity", &SceneLighting::fogDensity);
+  Field("fogDensity", &SceneLighting::fogDensity).Min(0);
+  Field("fogStart", &SceneLighting::fogStart).Min(0);
   Field("skyTopColor", &SceneLighting::skyTopColor);
   Field("skyBottomColor", &SceneLighting::skyBottomColor);
   Field("skyExposure", &SceneLighting::skyExposure);
@@ -32,6 +36,12 @@ float SceneLighting::SkyExposure() const {
 Color SceneLighting::Ambient() const {
   return {ambientColor.r * ambientIntensity, ambientColor.g * ambientIntensity,
           ambientColor.b * ambientIntensity, 1};
+}
+
+float SceneLighting::FogVisibility(float distance) const {
+  if (!fog) return 1;
+  const float d = fogDensity * std::max(0.0f, distance - fogStart);
+  return std::clamp(std::exp(-d * d), 0.0f, 1.0f);
 }
 
 void SceneLighting::OnEnable() { Engine::Current().System<RenderSystem>().Add(*this); }

@@ -9,7 +9,8 @@ namespace engine {
 
 /// The scene's render settings, one per scene: ambient light, fog, the sky gradient and the sun.
 /// Lit colour = albedo x (ambientColor x ambientIntensity + sunColor x sunIntensity x
-/// max(0, n . -sunDirection)), then exp2 fog by distance from the camera when `fog` is on.
+/// max(0, n . -sunDirection)), then exp2 fog by distance from the camera (beyond `fogStart`) when
+/// `fog` is on.
 /// Components that read Active() when they are enabled find it only once it is enabled itself,
 /// so a scene lists its SceneLighting object before them.
 class SceneLighting : public Component {
@@ -21,8 +22,10 @@ class SceneLighting : public Component {
   /// Whether meshes fade into fogColor with distance (the sky is never fogged).
   bool fog = false;
   Color fogColor{0.05f, 0.07f, 0.16f, 1};
-  /// Exp2 fog: visibility = exp(-(fogDensity x distance)^2), distance in world units.
+  /// Exp2 fog beyond `fogStart` (see FogVisibility), per world unit.
   float fogDensity = 0.02f;
+  /// Distance from the camera, in world units, up to which the fog leaves everything clear.
+  float fogStart = 0;
   /// The sky by the height of the view direction: skyBottomColor at and below the horizon,
   /// blending to skyTopColor at about 40 degrees up and above.
   Color skyTopColor{0.22f, 0.50f, 0.93f, 1};
@@ -45,6 +48,10 @@ class SceneLighting : public Component {
   float SkyExposure() const;
   /// ambientColor x ambientIntensity (rgb), alpha 1.
   Color Ambient() const;
+  /// How much of a colour `distance` world units from the camera survives the fog, 0 to 1:
+  /// exp(-(fogDensity x max(0, distance - fogStart))^2), or 1 with the fog off. The mesh shader
+  /// computes the same.
+  float FogVisibility(float distance) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -79,7 +79,9 @@ void EnemiesSpawner::SpawnEnemy() {
 
 void EnemiesSpawner::OnEnemyDie(EnemyController& enemy) {
   std::erase_if(listening_, [&](const auto& l) { return l.first.Get() == &enemy; });
-  std::erase_if(SpawnedEnemies, [&](const engine::Ref<EnemyController>& e) { return e.Get() == &enemy; });
+  // Enemies that walked into the kingdom are gone without dying: they do not hold the pose back.
+  std::erase_if(SpawnedEnemies,
+                [&](const engine::Ref<EnemyController>& e) { return !e || e.Get() == &enemy; });
   if (!SpawnedEnemies.empty()) return;
   if (PlayerController* player = engine::FindObjectOfType<PlayerController>()) player->LevelWinEffect();
 }

@@ -68,13 +68,24 @@ void EnemyController::TakeDamage(int damage) {
   PlayDestroyEffect();
 }
 
+bool EnemyController::EnterKingdom() {
+  if (!Alive || Owner().PendingDestroy()) return false;
+  Alive = false;
+  engine::Destroy(Owner());
+  ShowDestroyEffect(GetTransform().Position());
+  return true;
+}
+
 void EnemyController::PlayDestroyEffect() {
   const engine::Vec3 at = GetTransform().Position();
   if (DeathSound) engine::Audio::PlayClipAtPoint(DeathSound, at);
-  if (DestroyEffect) {
-    engine::GameObject& effect = engine::Instantiate(*DestroyEffect, at, engine::QuatIdentity());
-    engine::Destroy(effect, kEffectLifetime);
-  }
+  ShowDestroyEffect(at);
+}
+
+void EnemyController::ShowDestroyEffect(engine::Vec3 at) {
+  if (!DestroyEffect) return;
+  engine::GameObject& effect = engine::Instantiate(*DestroyEffect, at, engine::QuatIdentity());
+  engine::Destroy(effect, kEffectLifetime);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace engine {
@@ -29,6 +30,11 @@ class EnemyController : public engine::Component {
   bool Alive = true;
   engine::Ref<engine::Animator> animator;
 
+  /// The enemy has walked into the kingdom: it leaves the battle there with its destroy effect,
+  /// and without dying (no OnDie, no death sound). False, changing nothing, for an enemy that is
+  /// already dying or leaving, so that an enemy is a kill or an entry, never both nor twice.
+  bool EnterKingdom();
+
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -36,6 +42,7 @@ class EnemyController : public engine::Component {
  private:
   void TakeDamage(int damage);
   void PlayDestroyEffect();
+  void ShowDestroyEffect(engine::Vec3 at);
   void ShowHealth();
 };
 

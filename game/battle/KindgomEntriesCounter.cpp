@@ -11,8 +11,9 @@ ENGINE_COMPONENT(KindgomEntriesCounter) {}
 
 void KindgomEntriesCounter::OnTriggerEnter(engine::Collider& other) {
   EnemyController* enemy = other.Owner().GetComponent<EnemyController>();
-  MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
-  if (enemy && run) run->OnEnemyEnteredTheState(*enemy);
+  // One killed in this frame is a kill, not an entry.
+  if (!enemy || !enemy->EnterKingdom()) return;
+  if (MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get()) run->OnEnemyEnteredTheState(*enemy);
 }
 
 }  // namespace game

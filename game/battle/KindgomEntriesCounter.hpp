@@ -3,9 +3,10 @@
 
 namespace game {
 
-/// The trigger volume in front of the kingdom's gate: reports every enemy that walks into it to
-/// the mission run, which counts each enemy once. The enemy walks on. Scene files name the type
-/// with this spelling, so keep it.
+/// The trigger volume of the kingdom's gate: an enemy that walks into it leaves the battle there
+/// (EnemyController::EnterKingdom) and is reported to the mission run, which counts each enemy
+/// once. The gate prefab's volume reaches back past the camera, so that no enemy walks on into the
+/// view, however far it moves in one frame. Scene files name the type with this spelling: keep it.
 class KindgomEntriesCounter : public engine::Component {
  public:
   void OnTriggerEnter(engine::Collider& other) override;

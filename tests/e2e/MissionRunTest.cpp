@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioClip.hpp"
 #include "game/audio/SFXManager.hpp"
 #include "tests/e2e/MissionFixture.hpp"
@@ -18,6 +23,7 @@ class Spawning : public Mission {
     m.SpawnDelayMin = m.SpawnDelayMax = 1;  // one pass a second
     m.MaxEntriesToFail = 1000;
     Open(0);
+    world.Get("Gate").SetActive(false);  // every enemy of the run stays on the lane to be looked at
   }
   int Spawned() { return static_cast<int>(Run().SpawnedEnemies.size()); }
   // Kills an enemy of the run through its death notification, as a bullet would.
@@ -82,6 +88,59 @@ TEST_F(Spawning, EntriesCountEachEnemyOnceAndDecidedRunsCountNothing) {
   EXPECT_EQ(Spawned(), 0);
   EXPECT_EQ(Run().spawnCounter, 0);
 }
+
+// Nobody shoots: the enemies of a timed mission with runners walk through the character into the
+// kingdom. Each is removed where it enters, with its burst, and counted once; none walks on towards
+// the camera. The slowest frames the engine allows, with enemies far faster than any designed, cross
+// more than the gate's front in one step.
+struct EntryCase {
+  const char* name;
+  float frameSeconds;
+  float speed;  // 0: each enemy's own
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class KingdomEntry : public Mission, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(KingdomEntry, AnEnemyThatEntersIsRemovedThereWithItsEffectAndCountedOnce) {
+  const EntryCase& c = GetParam();
+  auto& m = Catalogue().Missions[1];
+  m.MaxEntriesToFail = 1000;
+  m.MissionTime = 1000;
+  world.Runner().SetFrameSeconds(c.frameSeconds);
+  Open(1);
+  Player().Health = 1000000;  // the enemies walk through it
+  const float wall = world.Get("Kingdom").GetTransform().Position().z;
+  std::vector<engine::Ref<game::EnemyController>> seen;
+  int removed = 0, bursts = 0;
+  for (float t = 0; t < 60; t += c.frameSeconds) {
+    world.Step();
+    for (game::EnemyController* e : world.Engine().FindObjectsOfType<game::EnemyController>()) {
+      if (c.speed > 0) e->Speed = c.speed;
+      if (std::none_of(seen.begin(), seen.end(), [&](const auto& s) { return s.Get() == e; }))
+        seen.emplace_back(e);
+      ASSERT_GT(e->GetTransform().Position().z, wall) << "an enemy walked past the kingdom's wall";
+    }
+    removed += static_cast<int>(std::erase_if(seen, [](const auto& s) { return !s; }));
+    for (engine::GameObject* root : world.Engine().ActiveScene().Roots())
+      if (root->Name() == "EnemyBurst") {
+        EXPECT_LT(root->GetTransform().Position().z, 0) << "a burst away from the gate";
+        ++bursts;
+      }
+  }
+  EXPECT_GE(removed, 5);
+  EXPECT_EQ(Run().KillsCount, 0);
+  EXPECT_EQ(Run().EnteriesCount, removed);
+  EXPECT_EQ(Label(Run().EnteriesText), std::to_string(removed) + "/1000");
+  EXPECT_GT(bursts, 0);
+  EXPECT_FALSE(Run().MissionCompleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KingdomEntry,
+                         ::testing::Values(EntryCase{"EveryFrame", 1.0f / 60, 0},
+                                           EntryCase{"SlowestFramesFastEnemies", 1.0f / 3, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mission, PauseFreezesTheBattleWhileButtonsStillRespond) {
   Open(1);  // a timed mission

@@ -1,12 +1,20 @@
 // The real gameplay scene in a window: what the player sees of the lane.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -91,48 +99,232 @@ INSTANTIATE_TEST_SUITE_P(Table, GameEnds,
                                            ViewCase{"NightLeft", 2, false}, ViewCase{"NightRight", 2, true}),
                          [](const auto& info) { return info.param.name; });
 
-struct NightCase {
-  std::string name;
-  int mission;
-  bool day;
-};
-
-void PrintTo(const NightCase& c, std::ostream* os) { *os << c.name; }
-
-class GameLabels : public GameView, public ::testing::WithParamInterface<NightCase> {};
-
-// The first enemy of a mission some 30 m down the lane, the frame held still: by day its health
-// label shows white, at night the fog has swallowed it as it has the enemy's body.
-TEST_P(GameLabels, NightFogHidesTheLabelsOfFarEnemies) {
-  game::MissionsGamePlay::SetCurrentMissionIndex(GetParam().mission);
-  world->Engine().LoadScene("Game");
-  world->Step();
-  game::EnemyController* enemy = nullptr;
-  ASSERT_TRUE(world->Runner().StepUntil(
-      [&] {
-        const auto enemies = world->Engine().FindObjectsOfType<game::EnemyController>();
-        enemy = enemies.empty() ? nullptr : enemies.front();
-        return enemy && enemy->GetTransform().Position().z < 30;
-      },
-      60 * 60));
-  world->Engine().SetTimeScale(0);
-  Frame();
-  const Camera& cam = *Camera::Main();
-  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-  const TextMesh& label = *enemy->healthText;
-  const Vec3 p = cam.WorldToScreenPoint(label.GetTransform().Position(), screen);
-  const float line = label.LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y);
-  const int white =
-      CountNear(pixels, width, height, {p.x - line, p.y - line, 2 * line, 2 * line}, {255, 255, 255}, 40);
-  if (GetParam().day)
-    EXPECT_GT(white, 3) << "label " << p.z << " m away";
-  else
-    EXPECT_EQ(white, 0) << "label " << p.z << " m away";
+// CIE 1976 colour difference of two screen colours (sRGB, D65): about 2 is the smallest step
+// an eye sees, 10 a plain difference, 50 the gap between green grass and a sand lane.
+float DeltaE(const std::uint8_t* a, const std::uint8_t* b) {
+  const auto lab = [](const std::uint8_t* p) {
+    float v[3];
+    for (int k = 0; k < 3; ++k) {
+      const float c = static_cast<float>(p[k]) / 255;
+      v[k] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    }
+    const float xyz[3] = {(0.4124f * v[0] + 0.3576f * v[1] + 0.1805f * v[2]) / 0.95047f,
+                          0.2126f * v[0] + 0.7152f * v[1] + 0.0722f * v[2],
+                          (0.0193f * v[0] + 0.1192f * v[1] + 0.9505f * v[2]) / 1.08883f};
+    float f[3];
+    for (int k = 0; k < 3; ++k) f[k] = xyz[k] > 0.008856f ? std::cbrt(xyz[k]) : 7.787f * xyz[k] + 16.0f / 116;
+    return std::array<float, 3>{116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+  };
+  const auto p = lab(a), q = lab(b);
+  return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GameLabels,
-                         ::testing::Values(NightCase{"Day", 0, true}, NightCase{"Night", 2, false}),
+// How far what `with` shows inside `box` stands out from what lies behind it in `without`: the
+// mean colour difference over the pixels it covers; 0 when it covers none (nothing of it is seen).
+float Contrast(const std::vector<std::uint8_t>& with, const std::vector<std::uint8_t>& without, int width,
+               int height, Rect box) {
+  double sum = 0;
+  int covered = 0;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(height, static_cast<int>(box.YMax())); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(width, static_cast<int>(box.XMax()));
+         ++x) {
+      const size_t i =
+          (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      const float d = DeltaE(&with[i], &without[i]);
+      if (d < 2) continue;
+      sum += d;
+      ++covered;
+    }
+  return covered ? static_cast<float>(sum / covered) : 0;
+}
+
+struct LookCase {
+  std::string name;
+  int mission;
+  bool night;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class EnemyLook : public GameView, public ::testing::WithParamInterface<LookCase> {};
+
+// Colour differences (see DeltaE) an enemy and its health label keep where the player must read
+// them, and under which the night's fog hides them where they appear.
+constexpr float kBodySeen = 15, kLabelSeen = 20, kHidden = 10;
+
+// Every kind of enemy a mission sends, on its first lane, the frame held still: the enemy against
+// the lane behind it (the same frame without it) and its label against the enemy and the lane. By
+// day both read all along the lane; at night the fog hides them where they appear and leaves them
+// clear from mid-lane on, so that the player sees every enemy before it is a threat.
+TEST_P(EnemyLook, EnemiesAndTheirLabelsReadFromMidLaneOn) {
+  const LookCase& c = GetParam();
+  game::MissionsGamePlay::SetCurrentMissionIndex(c.mission);
+  world->Engine().LoadScene("Game");
+  world->Step();
+  game::MissionsGamePlay& run = *game::MissionsGamePlay::INSTENCE;
+  ASSERT_EQ(run.CurrentMission->AmbientLight, !c.night);
+  // The opening hint, gone after a few seconds of play.
+  world->Get("Canvas").GetTransform().Find("Banner")->Owner().SetActive(false);
+  world->Engine().SetTimeScale(0);
+  run.DeleteAllSpawnedEnemies();
+  world->Step(30);  // the beacons' glows, which fade in with real time, have settled
+  const Transform& point = *run.SpawnPoints[0];
+  const float kingdom = world->Get("Kingdom").GetTransform().Position().z;
+  const float far = point.Position().z, mid = (far + kingdom) / 2;
+  for (const auto& kind : run.CurrentMission->EnemiesPrefabs)
+    for (const float z : {mid, far}) {
+      const Vec3 at{point.Position().x, 0, z};
+      GameObject& enemy = Instantiate(*kind, at, point.Rotation());
+      Frame(2);  // its first frame shows its health
+      const std::vector<std::uint8_t> all = pixels;
+      enemy.GetComponent<game::EnemyController>()->healthText->Owner().SetActive(false);
+      Frame();
+      const std::vector<std::uint8_t> bodyOnly = pixels;
+      enemy.SetActive(false);
+      Frame();
+      // The screen box of the enemy and its label, with a margin.
+      const Camera& cam = *Camera::Main();
+      const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+      const Vec3 foot = cam.WorldToScreenPoint(at, screen);
+      const float unit = cam.PixelsPerUnitAt(foot.z, screen.y);
+      const Rect box{foot.x - 2 * unit, foot.y - unit, 4 * unit, 5 * unit};
+      const float body = Contrast(bodyOnly, pixels, width, height, box);
+      const float label = Contrast(all, bodyOnly, width, height, box);
+      const std::string where = kind->Name() + " " + std::to_string(foot.z) + " m away";
+      if (z == far && c.night) {
+        EXPECT_LT(body, kHidden) << where;
+        EXPECT_LT(label, kHidden) << where;
+      } else {
+        EXPECT_GE(body, kBodySeen) << where;
+        EXPECT_GE(label, kLabelSeen) << where;
+      }
+      Destroy(enemy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnemyLook,
+                         ::testing::Values(LookCase{"Day0", 0, false}, LookCase{"Day6", 6, false},
+                                           LookCase{"Day11", 11, false}, LookCase{"Night2", 2, true},
+                                           LookCase{"Night5", 5, true}, LookCase{"Night7", 7, true},
+                                           LookCase{"Night9", 9, true}, LookCase{"Night10", 10, true}),
                          [](const auto& info) { return info.param.name; });
+
+// The gameplay scene's HUD and panels laid out at each window shape, with the game's own font.
+class GameLayout : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<SdlApp>();
+    EngineOptions o;
+    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    std::string error;
+    world = OpenShapedWorld(*app, GetParam(), o, error);
+    if (!world) GTEST_SKIP() << error;
+    game::MissionsGamePlay::SetCurrentMissionIndex(1);  // a timed mission: the timer shows too
+    world->Engine().LoadScene("Game");
+    world->Step();
+  }
+  void TearDown() override {
+    if (world) app->Detach(world->Engine());
+    world.reset();
+    app.reset();
+  }
+  GameObject& Canvas() { return world->Get("Canvas"); }
+  GameObject& Child(GameObject& parent, const char* name) {
+    return parent.GetTransform().Find(name)->Owner();
+  }
+
+  std::unique_ptr<SdlApp> app;
+  std::unique_ptr<test::World> world;
+};
+
+// Reference units a label keeps from the edges of its button or box (a button's, half that from
+// its icon).
+constexpr float kButtonPadding = 20;
+
+// Pixels of `t`'s lines as drawn in its rect: the widest line across, one font size per line.
+Rect DrawnText(const Text& t) {
+  const UiFrame frame = RectTransform::FrameOf(t.Owner());
+  const Rect r = frame.ScreenRect();
+  const float em = t.fontSize * frame.PixelScale();
+  const std::vector<std::string> lines = t.LayoutLines(r.width, em);
+  float w = 0;
+  for (const std::string& line : lines) w = std::max(w, Text::MeasureWidth(line, em, t.bold));
+  const float h = static_cast<float>(lines.size()) * em * t.lineSpacing;
+  const int a = static_cast<int>(t.alignment);
+  const float fx = static_cast<float>(a % 3) * 0.5f, fy = 1.0f - static_cast<float>(a / 3) * 0.5f;
+  return {r.x + (r.width - w) * fx, r.y + (r.height - h) * fy, w, h};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
+std::string Describe(const Rect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height) + "]";
+}
+
+// Every button of the battle's panels: its label clear of the button's edges and of its icon by
+// a proper margin, the buttons apart from each other and inside their window on the screen.
+TEST_P(GameLayout, PanelButtonLabelsKeepClearOfTheirEdges) {
+  for (const char* panel : {"PausePanel", "PassPanel", "FailPanel"}) {
+    GameObject& p = Child(Canvas(), panel);
+    p.SetActive(true);
+    world->Step();
+    GameObject& window = Child(p, "Window");
+    const Rect w = RectTransform::ScreenRectOf(window);
+    const Vec2 screen = app->Platform().ScreenSize();
+    EXPECT_TRUE(w.x >= 0 && w.y >= 0 && w.XMax() <= screen.x && w.YMax() <= screen.y) << panel << Describe(w);
+    std::vector<Rect> buttons;
+    for (Transform* child : window.GetTransform().Children()) {
+      if (!child->Owner().GetComponent<Button>()) continue;
+      const UiFrame frame = RectTransform::FrameOf(child->Owner());
+      const Rect b = frame.ScreenRect();
+      const std::string where = std::string(panel) + "/" + child->Owner().Name();
+      EXPECT_TRUE(b.x >= w.x && b.y >= w.y && b.XMax() <= w.XMax() && b.YMax() <= w.YMax()) << where;
+      for (const Rect& other : buttons) EXPECT_FALSE(Overlap(b, other)) << where;
+      buttons.push_back(b);
+      const float pad = kButtonPadding * frame.PixelScale();
+      const Text* label = child->Owner().GetComponentInChildren<Text>();
+      ASSERT_TRUE(label) << where;
+      const Rect text = DrawnText(*label);
+      EXPECT_GE(text.x, b.x + pad) << where;
+      EXPECT_LE(text.XMax(), b.XMax() - pad) << where;
+      EXPECT_GE(text.y, b.y + pad) << where;
+      EXPECT_LE(text.YMax(), b.YMax() - pad) << where;
+      for (Transform* part : child->Children())
+        if (part->Owner().GetComponent<Image>()) {
+          const Rect icon = RectTransform::ScreenRectOf(part->Owner());
+          EXPECT_GE(text.x, icon.XMax() + pad / 2) << where << " against its icon " << Describe(icon);
+        }
+    }
+    EXPECT_FALSE(buttons.empty()) << panel;
+    p.SetActive(false);
+  }
+}
+
+// The hint shown as a battle starts leaves every box of the HUD uncovered, and its text fits it.
+TEST_P(GameLayout, TheOpeningHintCoversNoPartOfTheHud) {
+  GameObject& hint = Child(Canvas(), "Banner");
+  ASSERT_TRUE(hint.ActiveInHierarchy());
+  const Rect h = RectTransform::ScreenRectOf(hint);
+  for (const char* box : {"KillsBox", "EntriesBox", "HealthBox", "TimerUI", "PauseButton"}) {
+    GameObject& b = Child(Canvas(), box);
+    ASSERT_TRUE(b.ActiveInHierarchy()) << box;
+    const Rect r = RectTransform::ScreenRectOf(b);
+    EXPECT_FALSE(Overlap(h, r)) << box << " " << Describe(r) << " under the hint " << Describe(h);
+  }
+  const Vec2 screen = app->Platform().ScreenSize();
+  EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.XMax() <= screen.x && h.YMax() <= screen.y) << Describe(h);
+  const Text& text = *Child(hint, "BannerText").GetComponent<Text>();
+  const Rect t = DrawnText(text);
+  const float pad = kButtonPadding * RectTransform::FrameOf(hint).PixelScale();
+  EXPECT_TRUE(t.x >= h.x + pad && t.XMax() <= h.XMax() - pad && t.y >= h.y + pad &&
+              t.YMax() <= h.YMax() - pad)
+      << Describe(t) << " in " << Describe(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameLayout, ::testing::ValuesIn(kShapes), ShapeName);
 
 }  // namespace
 }  // namespace engine

@@ -149,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {0, 255, 0},
                  {0, 0, 255}},
+        // The same fog starting beyond the box leaves it clear.
+        LookCase{
+            "FogStartsAtItsDistance",
+            R"("sunIntensity": 1, "fog": true, "fogColor": [0, 1, 0], "fogDensity": 0.6, "fogStart": 10)",
+            "",
+            {255, 0, 0},
+            {0, 0, 255}},
         LookCase{"FogOffIgnoresItsColour",
                  R"("sunIntensity": 1, "fog": false, "fogColor": [0, 1, 0], "fogDensity": 0.6)",
                  "",

@@ -4,6 +4,7 @@
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "game/battle/CCSettingsChanger.hpp"
+#include "game/battle/EnemyController.hpp"
 #include "game/battle/IndicatorController.hpp"
 #include "game/battle/KindgomEntriesCounter.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -61,7 +62,9 @@ TEST(IntensityChanger, RestoresTheIntensityFoundWhenEnabled) {
   EXPECT_FLOAT_EQ(lighting.ambientIntensity, 0.8f);
 }
 
-TEST(Gate, ReportsEnemiesAndTheRunCountsEachOnce) {
+// An enemy is a kill or an entry: the gate removes an enemy that walks in and the run counts it
+// once, while one already dying there (killed in the same frame) is left to its death.
+TEST(Gate, RemovesEachEnemyThatEntersAndTheRunCountsItOnce) {
   test::World world;
   world.LoadSceneText(R"({"objects": [
       {"name": "Run", "components": [{"type": "MissionsGamePlay"}]},
@@ -75,19 +78,27 @@ TEST(Gate, ReportsEnemiesAndTheRunCountsEachOnce) {
   auto& run = world.Get<game::MissionsGamePlay>("Run");
   run.CurrentMission = &mission;
   game::MissionsGamePlay::CurrentMissionObject = &mission;
-  engine::GameObject& e =
-      world.InstantiateText(R"({"name": "E", "position": [0, 0, 1], "rotation": [0, 180, 0],
-      "components": [{"type": "EnemyController", "Speed": 2, "healthText": "./L"},
-                     {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]}],
-      "children": [{"name": "L", "components": [{"type": "TextMesh"}]}]})");
-  world.StepSeconds(3);  // walks through the gate
+  const auto enemy = [&](engine::Vec3 at) {
+    engine::GameObject& o = world.InstantiateText(R"({"name": "E", "rotation": [0, 180, 0],
+        "components": [{"type": "EnemyController", "Speed": 2, "healthText": "./L"},
+                       {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.8, 1.8, 0.8]}],
+        "children": [{"name": "L", "components": [{"type": "TextMesh"}]}]})");
+    o.GetTransform().SetPosition(at);
+    return engine::Ref<game::EnemyController>(o.GetComponent<game::EnemyController>());
+  };
+  const auto walker = enemy({0, 0, 1});
+  world.StepSeconds(3);  // walks into the gate
+  EXPECT_FALSE(walker.Get()) << "still walking at z " << walker->GetTransform().Position().z;
   EXPECT_EQ(run.EnteriesCount, 1);
-  e.GetTransform().SetPosition({0, 0, 1});  // and through it again: the same enemy counts once
-  world.StepSeconds(3);
+  const auto dying = enemy({3, 0, -2});
+  dying->Alive = false;
+  world.Step(3);
+  EXPECT_TRUE(dying.Get());
   EXPECT_EQ(run.EnteriesCount, 1);
   world.Get("Crate").GetTransform().SetPosition({0, 1, -2});  // a non-enemy in the gate is ignored
   world.Step(3);
   EXPECT_EQ(run.EnteriesCount, 1);
+  EXPECT_TRUE(world.Find("Crate"));
 }
 
 }  // namespace
