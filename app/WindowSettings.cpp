@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "engine/core/Log.hpp"
-#include "game/persistence/FormatError.hpp"
 #include "game/persistence/PrefsStore.hpp"
 
 namespace app {
@@ -20,22 +18,13 @@ std::optional<int> StoredInt(const char* key) {
   return value;
 }
 
-bool StoredFullscreen() {
-  try {
-    return PrefsStore::GetBool(WindowSettings::FULLSCREEN_KEY, false);
-  } catch (const game::FormatError& e) {
-    engine::Log::Warning(std::string("window settings: ") + e.what() + "; opening windowed");
-    PrefsStore::SetBool(WindowSettings::FULLSCREEN_KEY, false);
-    return false;
-  }
-}
-
 }  // namespace
 
 std::optional<engine::WindowPlacement> WindowSettings::Load() {
   const std::optional<int> x = StoredInt(X_KEY), y = StoredInt(Y_KEY), w = StoredInt(WIDTH_KEY),
                            h = StoredInt(HEIGHT_KEY);
-  const bool fullscreen = StoredFullscreen();
+  // A flag that is not a boolean reads as windowed and is stored again as one.
+  const bool fullscreen = PrefsStore::GetBool(FULLSCREEN_KEY, false);
   if (!x || !y || !w || !h) return std::nullopt;
   return engine::WindowPlacement{{*x, *y, *w, *h}, fullscreen};
 }

@@ -42,9 +42,12 @@ Image::LinearPart Image::LinearFill(const Rect& rect) const {
   return part;
 }
 
-std::vector<Image::LinearPart> Image::SlicedParts(const Rect& rect, float pixelScale) const {
-  if (!sprite || sliceBorder <= 0 || sprite->Width() <= 0 || sprite->Height() <= 0)
-    return {{rect, {0, 0, 1, 1}}};
+Image::SlicedPartList Image::SlicedParts(const Rect& rect, float pixelScale) const {
+  SlicedPartList list;
+  if (!sprite || sliceBorder <= 0 || sprite->Width() <= 0 || sprite->Height() <= 0) {
+    list.Add({rect, {0, 0, 1, 1}});
+    return list;
+  }
   // One factor for both axes: a corner squeezed along one axis only would stop being round.
   const float wanted = sliceBorder * pixelScale;
   const float drawn = std::max(0.0f, std::min({wanted, rect.width / 2, rect.height / 2}));
@@ -54,14 +57,13 @@ std::vector<Image::LinearPart> Image::SlicedParts(const Rect& rect, float pixelS
   const float ys[] = {rect.y, rect.y + drawn, rect.YMax() - drawn, rect.YMax()};
   const float us[] = {0, u, 1 - u, 1};
   const float vs[] = {0, v, 1 - v, 1};
-  std::vector<LinearPart> parts;
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       const Rect r{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
       if (r.width > 0 && r.height > 0)
-        parts.push_back({r, {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}});
+        list.Add({r, {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]}});
     }
-  return parts;
+  return list;
 }
 
 float Image::RadialStartDegrees() const {

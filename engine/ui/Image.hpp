@@ -1,6 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Rect.hpp"
@@ -46,10 +47,21 @@ class Image : public Graphic {
     Rect uv;
   };
   LinearPart LinearFill(const Rect& rect) const;
+  /// Up to nine parts, held in place: a sliced image is cut again every frame it is drawn.
+  struct SlicedPartList {
+    std::array<LinearPart, 9> parts{};
+    size_t count = 0;
+    void Add(const LinearPart& part) { parts[count++] = part; }
+    size_t size() const { return count; }
+    const LinearPart* begin() const { return parts.data(); }
+    const LinearPart* end() const { return parts.data() + count; }
+    const LinearPart& front() const { return parts.front(); }
+    const LinearPart& back() const { return parts[count - 1]; }
+  };
   /// For a Sliced image: the parts of `rect` to draw (at most nine, none empty) with their parts
   /// of the sprite; `pixelScale` is screen pixels per reference unit. Without a sprite or a
   /// border, the whole rect and sprite.
-  std::vector<LinearPart> SlicedParts(const Rect& rect, float pixelScale) const;
+  SlicedPartList SlicedParts(const Rect& rect, float pixelScale) const;
   /// For Radial360: the angle in degrees (counter-clockwise from the +x axis) where the fill
   /// starts, and the signed sweep (negative = clockwise) covered by fillAmount.
   float RadialStartDegrees() const;

@@ -134,14 +134,6 @@ GameObject* UiSystem::Raycast(Vec2 screen) {
   return top;
 }
 
-bool UiSystem::IsPointerOverUi() {
-  Engine& engine = Engine::Current();
-  InputState& in = engine.System<InputState>();
-  if (engine.GetPlatform().IsMobile() && in.TouchCount() > 0)
-    return Raycast(in.GetTouch(0).position) != nullptr;
-  return Raycast(in.MousePosition()) != nullptr;
-}
-
 // Frame step ---------------------------------------------------------------------------------
 
 void UiSystem::Ui() {

@@ -78,9 +78,6 @@ class UiSystem : public EngineSystem {
   // Pointer -------------------------------------------------------------------------------
   /// The topmost raycast target's object at `screen` (pixels), or nullptr.
   GameObject* Raycast(Vec2 screen);
-  /// Whether the pointer (touch 0 on mobile while a finger is down, else the mouse) is over a
-  /// raycast target now. A press the UI took is marked in the input state instead.
-  bool IsPointerOverUi();
   /// Pixels the pointer must move from its press position before a drag begins.
   float dragThreshold = 10;
 

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "engine/core/Application.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/Slider.hpp"
@@ -59,16 +58,10 @@ void SettingsManager::OnEnable() {
   // Both dropdowns: read the stored index, fill the options, show the choice, bind once, apply.
   // An index outside the list (an older build, a hand-edited save) would show one entry while
   // another applies; it becomes the default entry and is stored again, so both always agree.
-  auto setUp = [bind](engine::Dropdown* dd, const char* what, const char* key, int& current, int fallback,
+  auto setUp = [bind](engine::Dropdown* dd, const char* key, int& current, int fallback,
                       const std::vector<std::string>& labels, const std::function<void(int)>& apply) {
     if (!dd) return;
-    current = PrefsStore::GetInt(key, current);
-    if (current < 0 || current >= static_cast<int>(labels.size())) {
-      engine::Log::Warning(std::string("Settings: the stored ") + what + " index " + std::to_string(current) +
-                           " (\"" + key + "\") is not an entry of the list; using \"" +
-                           labels[static_cast<size_t>(fallback)] + "\"");
-      current = fallback;
-    }
+    current = PrefsStore::GetInt(key, fallback, 0, static_cast<int>(labels.size()) - 1);
     dd->ClearOptions();
     dd->AddOptions(labels);
     dd->SetValue(current);
@@ -76,10 +69,9 @@ void SettingsManager::OnEnable() {
     if (bind) dd->onValueChanged.AddListener(apply);
     apply(current);
   };
-  setUp(qualitiesDropdown.Get(), "quality", QUALITY_PREFS_KEY, CurrentQuality, kDefaultQuality,
-        QualitiesList(), [this](int v) { SetQuality(v); });
-  setUp(fpsDropdown.Get(), "frame-rate", FPS_PREFS_KEY, CurrentFPS, kDefaultFPS, FPSList(),
-        [this](int v) { SetFPS(v); });
+  setUp(qualitiesDropdown.Get(), QUALITY_PREFS_KEY, CurrentQuality, kDefaultQuality, QualitiesList(),
+        [this](int v) { SetQuality(v); });
+  setUp(fpsDropdown.Get(), FPS_PREFS_KEY, CurrentFPS, kDefaultFPS, FPSList(), [this](int v) { SetFPS(v); });
   if (BackgroundMusic* music = BackgroundMusic::Instance()) {
     music->Unmute(!CurrentAudio());
     music->Volume(CurrentVolume());

@@ -23,12 +23,8 @@ void StorageNotice::Start() {
     return;
   }
   shown = true;
-  text->SetText(storage.ResetNotice());
-}
-
-void StorageNotice::Update() {
-  shownFor_ += engine::Time::UnscaledDeltaTime();
-  if (shownFor_ >= seconds) Owner().SetActive(false);
+  Label = text;
+  Show(storage.ResetNotice());
 }
 
 }  // namespace game

@@ -106,7 +106,7 @@ TEST(ImageSlices, CornersKeepTheirShapeAroundAStretchedMiddle) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::vector<engine::Image::LinearPart> parts = image.SlicedParts(row.rect, row.pixelScale);
+    const engine::Image::SlicedPartList parts = image.SlicedParts(row.rect, row.pixelScale);
     ASSERT_EQ(parts.size(), row.parts);
     // Bottom-left corner first: the sprite's corner, drawn square; the top-right one last.
     ExpectNear(parts.front().rect, {row.rect.x, row.rect.y, row.corner, row.corner});

@@ -345,17 +345,26 @@ TEST_F(Stack, InactiveObjectsAndDisabledGraphicsAreNotHit) {
   EXPECT_EQ(HitAt({900, 540}), "none");
 }
 
-TEST_F(Stack, PointerOverUiForGameplayInput) {
-  In().QueuePointerMove({900, 540});
-  world.Step();
-  EXPECT_TRUE(Ui().IsPointerOverUi());
-  In().QueuePointerMove({100, 100});
-  world.Step();
-  EXPECT_FALSE(Ui().IsPointerOverUi());
+// Gameplay input leaves alone a press the UI took: one that began over a raycast target, for as
+// long as it is held, wherever it goes; each finger on its own.
+TEST_F(Stack, PressesOverUiAreMarkedForGameplayInput) {
+  Press({900, 540});
+  EXPECT_TRUE(In().MouseButtonOnUi(0)) << "over the popup";
+  MoveTo({100, 100});
+  EXPECT_TRUE(In().MouseButtonOnUi(0)) << "held on off the UI";
+  Release({100, 100});
+  Press({100, 100});
+  EXPECT_FALSE(In().MouseButtonOnUi(0)) << "only the ghost, which lets the pointer through";
+  Release({100, 100});
   world.Platform().mobile = true;
   In().QueueTouchBegin(0, {1260, 540});
+  In().QueueTouchBegin(1, {100, 100});
   world.Step();
-  EXPECT_TRUE(Ui().IsPointerOverUi()) << "touch 0 counts on a phone";
+  ASSERT_EQ(In().TouchCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const engine::Touch& t = In().GetTouch(i);
+    EXPECT_EQ(t.onUi, t.fingerId == 0) << "finger " << t.fingerId;
+  }
 }
 
 // A drag surface holding a button, as a scrolling strip or the turning preview would.
