@@ -96,6 +96,12 @@ TEST_P(MenuScreens, TheMainMenuAndItsScreensFit) {
   Open(true);
   ASSERT_TRUE(world->Get("MainMenuScreen").ActiveInHierarchy());
   Shoot("main");
+  // Where no store can open, each store button says so in a notice over the menu.
+  for (const std::string button : {"RateUsButton", "MoreGamesButton"}) {
+    world->Click(world->Get(button));
+    ASSERT_TRUE(world->Get("LinkNotice").ActiveInHierarchy()) << button;
+    Shoot("notice_" + button);
+  }
   world->Click(world->Get("SettingsButton"));
   ASSERT_TRUE(world->Get("Settings").ActiveInHierarchy());
   world->Step(30);  // the title's pop has settled
