@@ -1,7 +1,8 @@
 // Every kind of purchase (each gun for sale, a level of each upgrade kind, an outfit item) is made on
 // the menu's own screens and killed at every step it takes in the preference database; the reopened
 // save must hold all of the purchase or none of it, and the balances must be exactly the starting
-// ones less the prices of what it holds. Own test program: it stands between the engine and SQLite.
+// ones less the prices of what it holds. The default outfit that a new save is given is killed the same
+// way. Own test program: it stands between the engine and SQLite.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -210,6 +211,52 @@ TEST_F(Purchases, AKillAtAnyStepOfAPurchaseStoresAllOrNoneOfItAndThePaymentMatch
     std::printf("%s: killed at %d steps before the purchase was stored and %d after\n", row.name.c_str(),
                 none, whole);
   }
+}
+
+// A new save is given its outfit in one piece: once the head is stored the outfit counts as given, and
+// every slot left out would read item 0 (a cap, a helmet, a mask worn that nobody chose).
+TEST(DefaultOutfit, AKillAtAnyStepOfTheFirstOutfitStoresAllOrNoneOfIt) {
+  test::World world;
+  const std::string path = test::TempPath("outfit.db");
+  int none = 0;
+  for (long steps = 0;; ++steps) {
+    ASSERT_LT(steps, 200) << "the outfit was never stored";
+    Remove(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      engine::PreferenceStorage::OpenResult opened = engine::PreferenceStorage::Open(path);
+      if (!opened.storage) _exit(5);
+      engine::UsePrefs(opened.storage.get());
+      faults::KillAfterSteps(steps);
+      CustomizationManager::EnsureDefaultCustomizations();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    SCOPED_TRACE(killed ? "killed after database step " + std::to_string(steps) : "not killed");
+
+    engine::PreferenceStorage::OpenResult reopened = engine::PreferenceStorage::Open(path);
+    ASSERT_TRUE(reopened.storage) << reopened.message;
+    int stored = 0;
+    for (int i = 0; i < game::kItemsTypesCount; ++i) {
+      const auto slot = static_cast<ItemsTypes>(i);
+      if (slot == ItemsTypes::Gloves) continue;  // bare hands: nothing stored
+      const std::string key = CustomizationManager::GETKEY(slot);
+      if (!reopened.storage->HasKey(key)) continue;
+      ++stored;
+      EXPECT_EQ(reopened.storage->GetInt(key, -2), CustomizationManager::DefaultOf(slot)) << key;
+    }
+    EXPECT_TRUE(stored == 0 || stored == game::kItemsTypesCount - 1) << stored << " slots stored";
+    if (!killed) {
+      EXPECT_GT(stored, 0) << "a finished first launch stored no outfit";
+      break;
+    }
+    none += stored == 0;
+  }
+  EXPECT_GT(none, 0) << "no kill landed before the outfit was stored";
 }
 
 }  // namespace
