@@ -108,14 +108,14 @@ class Purchases : public menu::MenuScene {
            [this] { world.Click(In("Garage", "PurchaseButton")); },
            [this, index] { return !Garage().WeaponsList()[static_cast<size_t>(index)].IsLocked(); }});
     }
-    const int freeGun = 0;
+    constexpr int freeGun = 0;
     EXPECT_FALSE(guns.at(freeGun).IsLocked()) << "the first gun is free";
     const std::string gunId = guns.at(freeGun).UpgradesComponent->ID();
     for (game::UpgradeTypes kind : {game::UpgradeTypes::Range, game::UpgradeTypes::Damage,
                                     game::UpgradeTypes::ShootingRate, game::UpgradeTypes::Recoiling}) {
       ShowGun(freeGun);
       rows.push_back({std::string(game::UpgradeName(kind)) + " level", Currencies::Money,
-                      Garage().GetPrice(kind), [this, freeGun] { ShowGun(freeGun); },
+                      Garage().GetPrice(kind), [this] { ShowGun(freeGun); },
                       [this, kind] { world.Click(*menu::Under(UpgradeButton(kind), "ButtonUpgrade")); },
                       [gunId, kind] {
                         return game::PrefsStore::GetInt(game::UpgradeItem::UpgradeKey(gunId, kind), 0) == 1;
