@@ -80,17 +80,13 @@ void CurrencyManagement::Deduct(Currencies c, int amount) {
 }
 
 bool CurrencyManagement::Purchase(Currencies c, int price, const std::function<void()>& store) {
-  const int balance = Get(c);
-  if (balance < price) return false;
-  {
-    // A kill or a full disk between the payment and what it pays for would take the coins and
-    // give nothing: both go in one group.
-    PrefsStore::Transaction purchase;
-    PrefsStore::SetInt(COINS_PREFS_KEY(c), Wrap(static_cast<std::int64_t>(balance) - price));
-    store();
-    purchase.Commit();
-  }
-  if (OnCurrencyChange().Count() > 0) OnCurrencyChange().Invoke();
+  if (!IsEnough(c, price)) return false;
+  // A kill or a full disk between the payment and what it pays for would take the coins and give
+  // nothing: both go in one group.
+  PrefsStore::Transaction purchase;
+  Deduct(c, price);
+  store();
+  purchase.Commit();
   return true;
 }
 

@@ -48,9 +48,9 @@ class CurrencyManagement : public engine::Component {
   static void Deduct(Currencies currency, int coinsToDeduct);
 
   /// One purchase as one group of writes: when the balance of `currency` covers `price`, pays it
-  /// and runs `store`, the writes of what is bought, in one PrefsStore::Transaction, so that the
-  /// payment is never stored without what it pays for; then tells the balance listeners once and
-  /// yields true. A short balance writes nothing and yields false.
+  /// (Deduct) and runs `store`, the writes of what is bought, in one PrefsStore::Transaction, so
+  /// that the payment is never stored without what it pays for, and yields true. A short balance writes
+  /// nothing and yields false.
   static bool Purchase(Currencies currency, int price, const std::function<void()>& store);
   static const char* Name(Currencies currency);
 
