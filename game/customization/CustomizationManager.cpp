@@ -99,7 +99,11 @@ void CustomizationManager::ResetToDefaultCustomizations() {
   constexpr ItemsTypes order[] = {ItemsTypes::Head,  ItemsTypes::Shirt,   ItemsTypes::Pant,
                                   ItemsTypes::Boots, ItemsTypes::Cap,     ItemsTypes::Helmet,
                                   ItemsTypes::Mask,  ItemsTypes::Goggles, ItemsTypes::Vest};
+  // HEAD_KEY marks the outfit as stored: one group, as a part of it stored without the rest would
+  // never be completed.
+  PrefsStore::Transaction outfit;
   for (ItemsTypes slot : order) PrefsStore::SetInt(GETKEY(slot), DefaultOf(slot));
+  outfit.Commit();
 }
 
 void CustomizationManager::EnsureDefaultCustomizations() {
@@ -291,15 +295,16 @@ void CustomizationManager::OnItemBuy(int position, ItemsTypes slot, bool detacha
   const int k = detachable ? position - 1 : position;
   if (position != tryingOn_ || k < 0 || k >= static_cast<int>(CurrentCustomizationItems.size())) return;
   const int price = CurrentCustomizationItems[static_cast<size_t>(k)].Price;
-  if (CurrencyManagement::Get(Currencies::Money) < price) {
+  // The flag and the choice are what the coins pay for: stored in one group with the payment.
+  if (!CurrencyManagement::Purchase(Currencies::Money, price, [&] {
+        PurchaseItem(slot, position);
+        ActivateItemInDatabase(slot, k, false);
+      })) {
     SetActive(ErrorPurchasing, true);
     return;
   }
-  PurchaseItem(slot, position);
-  CurrencyManagement::Deduct(Currencies::Money, price);
   SetActive(buyButton, false);
   SetActive(priceDisplay, false);
-  ActivateItemInDatabase(slot, k, false);
   tryingOn_ = -1;
 }
 

@@ -76,8 +76,8 @@ class CustomizationManager : public engine::Component {
   /// Whether the item at tile position `index` was bought; an unreadable flag counts as not.
   static bool IsPurchased(ItemsTypes type, int index);
   static void PurchaseItem(ItemsTypes type, int index);
-  /// Stores the default outfit: head, shirt, pants and boots 0; cap, helmet, mask, goggles and
-  /// vest -1; nothing for gloves. Purchases and balances stay.
+  /// Stores the default outfit in one group of writes: head, shirt, pants and boots 0; cap,
+  /// helmet, mask, goggles and vest -1; nothing for gloves. Purchases and balances stay.
   static void ResetToDefaultCustomizations();
   /// Stores the default outfit when nothing is stored under HEAD_KEY (a fresh installation);
   /// the splash screen and this screen call it at their creation.

@@ -49,13 +49,11 @@ void UpgradeItem::Upgrade(UpgradeCallBackList* callback) {
   };
   const int level = CurrentLevel();
   if (level < MaxUpgradeLevel) {
-    const int price = UpgradePrice();
-    if (CurrencyManagement::Get(CurrencyUsed) < price) {
+    if (!CurrencyManagement::Purchase(CurrencyUsed, UpgradePrice(),
+                                      [&] { PrefsStore::SetInt(UpgradeKey(), level + 1); })) {
       report(false, std::string(CurrencyManagement::Name(CurrencyUsed)) + " Not Enough For This Upgrade!");
       return;
     }
-    CurrencyManagement::Deduct(CurrencyUsed, price);
-    PrefsStore::SetInt(UpgradeKey(), CurrentLevel() + 1);
     report(true, "SUCCESS");
     return;
   }

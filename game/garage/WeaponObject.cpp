@@ -28,10 +28,7 @@ std::string WeaponObject::PREFS_ID() const { return UpgradesComponent ? Upgrades
 bool WeaponObject::IsLocked() const { return PrefsStore::GetBool(PREFS_ID(), DefaultLockStatus); }
 
 bool WeaponObject::Purchase() const {
-  if (CurrencyManagement::Get(PriceType) < Price) return false;
-  CurrencyManagement::Deduct(PriceType, Price);
-  PrefsStore::SetBool(PREFS_ID(), false);
-  return true;
+  return CurrencyManagement::Purchase(PriceType, Price, [this] { PrefsStore::SetBool(PREFS_ID(), false); });
 }
 
 void WeaponObject::ChangeLock(bool status) const { PrefsStore::SetBool(PREFS_ID(), status); }

@@ -33,8 +33,9 @@ class WeaponObject {
 
   /// The stored flag under the lock key, DefaultLockStatus when absent (or unreadable).
   bool IsLocked() const;
-  /// Buys the gun when the balance of PriceType covers Price: pays, stores "false" under the
-  /// lock key and yields true. Otherwise changes nothing and yields false.
+  /// Buys the gun when the balance of PriceType covers Price: pays and stores "false" under the
+  /// lock key, both in one group of writes, and yields true. Otherwise changes nothing and yields
+  /// false.
   bool Purchase() const;
   /// Stores `status` as the gun's lock flag.
   void ChangeLock(bool status) const;

@@ -79,6 +79,17 @@ void CurrencyManagement::Deduct(Currencies c, int amount) {
   if (balance >= amount) Set(c, Wrap(static_cast<std::int64_t>(balance) - amount));
 }
 
+bool CurrencyManagement::Purchase(Currencies c, int price, const std::function<void()>& store) {
+  if (!IsEnough(c, price)) return false;
+  // A kill or a full disk between the payment and what it pays for would take the coins and give
+  // nothing: both go in one group.
+  PrefsStore::Transaction purchase;
+  Deduct(c, price);
+  store();
+  purchase.Commit();
+  return true;
+}
+
 void CurrencyManagement::Awake() {
   for (const CurrencyDefaultValue& d : DefaultValues) SetDefault(d.Currency, d.DefaultAmount);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ class CurrencyManagement : public engine::Component {
   static bool IsEnough(Currencies currency, int requiredCoins);
   /// Pays `coinsToDeduct` when the balance covers it; otherwise changes nothing.
   static void Deduct(Currencies currency, int coinsToDeduct);
+
+  /// One purchase as one group of writes: when the balance of `currency` covers `price`, pays it
+  /// (Deduct) and runs `store`, the writes of what is bought, in one PrefsStore::Transaction, so
+  /// that the payment is never stored without what it pays for, and yields true. A short balance writes
+  /// nothing and yields false.
+  static bool Purchase(Currencies currency, int price, const std::function<void()>& store);
   static const char* Name(Currencies currency);
 
   void Awake() override;

@@ -1,7 +1,9 @@
 // The campaign bot wins missions and buys guns and upgrades between them; the process is killed at
 // random moments of that sequence. After each restart the saved game must be one that the same run,
 // left alone, passes through between two of its steps: every step that completed is there, none is
-// stored in part and nothing is paid twice. Own test program: it stands between the engine and SQLite.
+// stored in part and nothing is paid twice. A whole campaign, killed again and again and continued
+// after each restart, must end with every coin it earned less what it owns. Own test program: it
+// stands between the engine and SQLite.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,7 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/AssetDatabase.hpp"
 #include "game/bot/CampaignBot.hpp"
+#include "game/garage/Weapon.hpp"
+#include "game/garage/Weapons.hpp"
+#include "game/missions/MissionsGamePlay.hpp"
+#include "game/missions/MissionsList.hpp"
+#include "game/persistence/CurrencyManagement.hpp"
+#include "game/persistence/PrefsStore.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
@@ -25,8 +34,10 @@ long stepsBeforeKill = -1;                   // child: database steps left befor
 std::vector<std::string>* states = nullptr;  // reference run: every committed state, in order
 const char* snapshotPath = nullptr;
 bool snapshotting = false;
+int rewardsPipe = -1;  // child: where each win's reward is written before any of its writes
 
 std::string Committed(const char* path);
+void NoteReward();
 
 }  // namespace
 
@@ -35,6 +46,7 @@ std::string Committed(const char* path);
 extern "C" int sqlite3_step(sqlite3_stmt* stmt) {
   using Step = int (*)(sqlite3_stmt*);
   static const Step real = reinterpret_cast<Step>(dlsym(RTLD_NEXT, "sqlite3_step"));
+  if (rewardsPipe >= 0) NoteReward();
   const int rc = real(stmt);
   if (stepsBeforeKill >= 0 && stepsBeforeKill-- == 0) raise(SIGKILL);
   if (states != nullptr && !snapshotting) {
@@ -64,6 +76,23 @@ std::string Committed(const char* path) {
   return rows;
 }
 
+// A won mission's reward as drawn, noted ahead of the step about to run: a win cannot be stored
+// before the parent knows what it paid. A mission whose win was not stored notes its next one later.
+struct Reward {
+  int mission = -1, coins = 0;
+};
+void NoteReward() {
+  static Reward noted;
+  const game::MissionsGamePlay* run = game::MissionsGamePlay::INSTENCE.Get();
+  if (!run || !run->MissionCompleted || run->completionStatus != game::MissionsCompletionStatus::Won ||
+      !run->CurrentMission)
+    return;
+  const Reward now{run->CurrentMission->index, run->Reward};
+  if (now.mission == noted.mission && now.coins == noted.coins) return;
+  noted = now;
+  if (write(rewardsPipe, &now, sizeof now) != sizeof now) _exit(6);
+}
+
 constexpr int kAttempts = 3;  // missions played (with the shopping before each)
 struct Enough {};
 
@@ -74,15 +103,19 @@ engine::EngineOptions Options(const std::string& prefsPath) {
   return o;
 }
 
-// Plays kAttempts missions with shopping; `acknowledged` runs after each has ended and been stored.
-void PlayCampaign(const std::string& prefsPath, const std::function<void()>& acknowledged) {
+// Plays `attempts` missions with shopping (0: to the campaign's end) from the stored one;
+// `acknowledged`, when given, runs after each has ended and been stored. With `killAfterOpening` not
+// negative, the process dies after that many database steps counted from the game's opening.
+void PlayCampaign(const std::string& prefsPath, const std::function<void()>& acknowledged,
+                  int attempts = kAttempts, long killAfterOpening = -1) {
   test::World world(Options(prefsPath));
+  if (killAfterOpening >= 0) stepsBeforeKill = killAfterOpening;
   game::CampaignBot bot(world.Engine(), [&] { world.Step(); });
-  int attempts = 0;
+  int played = 0;
   try {
     bot.Run([&](const game::CampaignAttempt&) {
-      acknowledged();
-      if (++attempts == kAttempts) throw Enough{};
+      if (acknowledged) acknowledged();
+      if (++played == attempts) throw Enough{};
     });
   } catch (const Enough&) {
   }
@@ -159,6 +192,120 @@ TEST(CampaignKill, AKillAtAnyMomentOfWinsAndPurchasesKeepsEveryCompletedStepPaid
                 acknowledgedAt[static_cast<std::size_t>(acks - 1)])
           << "a mission that had ended and been acknowledged is missing";
     }
+  }
+}
+
+// What the garage sells and the campaign pays, read once from the game's own scenes and data.
+struct Catalogue {
+  std::vector<game::WeaponObject> guns;
+  std::vector<game::UpgradeItem> upgrades;
+  int missions = 0;
+
+  static Catalogue Read() {
+    test::World world(Options(":memory:"));
+    world.Engine().LoadScene(0);
+    world.Step();
+    world.Get("Garage").SetActive(true);  // the garage lists the guns when it opens
+    world.StepSeconds(0.2f);
+    const game::Weapons& garage = world.Get<game::Weapons>("Garage");
+    return {garage.WeaponsList(), garage.Upgrades,
+            static_cast<int>(
+                world.Engine().Assets().Load<game::MissionsList>("data/missions.json")->Missions.size())};
+  }
+
+  static bool Won(int mission) {
+    return !game::PrefsStore::GetBool(game::MissionsList::LockKey(mission + 1), true);
+  }
+
+  /// What the active storage holds as bought, priced in `currency`.
+  int Spent(game::Currencies currency) const {
+    int spent = 0;
+    for (const game::WeaponObject& gun : guns) {
+      if (gun.PriceType == currency && gun.DefaultLockStatus && !gun.IsLocked()) spent += gun.Price;
+      for (const game::UpgradeItem& u : upgrades) {
+        if (u.CurrencyUsed != currency) continue;
+        const int level = game::PrefsStore::GetInt(
+            game::UpgradeItem::UpgradeKey(gun.UpgradesComponent->ID(), u.TypeOfUpgrade), 0);
+        for (int l = 0; l < level; ++l)
+          spent +=
+              game::UpgradeItem::PriceAt(u.PricePerUpgrade, u.PercentageOnLevels, u.ExtraChargePerLevel, l);
+      }
+    }
+    return spent;
+  }
+};
+
+TEST(CampaignKill, AWholeCampaignKilledAtRandomMomentsEndsWithEveryCoinEarnedLessWhatItOwns) {
+  const Catalogue catalogue = Catalogue::Read();
+  ASSERT_GT(catalogue.missions, 0);
+  const std::string prefsPath = test::TempPath("whole-campaign.db");
+  // A counting pass tells how many database steps a whole campaign takes.
+  Remove(prefsPath);
+  stepsBeforeKill = std::numeric_limits<long>::max();
+  PlayCampaign(prefsPath, {}, 0);
+  const long totalSteps = std::numeric_limits<long>::max() - stepsBeforeKill;
+  stepsBeforeKill = -1;
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("kill moments drawn with seed " + std::to_string(seed));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE("campaign " + std::to_string(run));
+    Remove(prefsPath);
+    std::vector<int> rewards(static_cast<std::size_t>(catalogue.missions), -1);  // the last drawn per mission
+    int kills = 0;
+    bool finished = false;
+    for (int restarts = 0; !finished; ++restarts) {
+      ASSERT_LT(restarts, 200) << "the campaign never ended";
+      // Mostly within a mission or two of play after the opening, so that each restart goes on.
+      const long killAt = std::uniform_int_distribution<long>(0, totalSteps / 4)(random);
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      std::fflush(stdout);  // nothing buffered is printed again by the child
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(fds[0]);
+        rewardsPipe = fds[1];
+        PlayCampaign(prefsPath, {}, 0, killAt);
+        _exit(0);
+      }
+      close(fds[1]);
+      Reward noted;
+      while (read(fds[0], &noted, sizeof noted) == sizeof noted) {
+        ASSERT_TRUE(noted.mission >= 0 && noted.mission < catalogue.missions) << noted.mission;
+        rewards[static_cast<std::size_t>(noted.mission)] = noted.coins;
+      }
+      close(fds[0]);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+          << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      kills += killed;
+      SCOPED_TRACE(killed ? "killed after database step " + std::to_string(killAt) : "not killed");
+
+      // Restarted as the player would, the save holds exactly what was earned less what is owned.
+      test::World restart(Options(prefsPath));
+      int earned = 0;
+      for (int m = 0; m < catalogue.missions; ++m) {
+        if (!Catalogue::Won(m)) continue;
+        ASSERT_GE(rewards[static_cast<std::size_t>(m)], 0)
+            << "mission " << m << " won without a reward drawn";
+        earned += rewards[static_cast<std::size_t>(m)];
+      }
+      using game::Currencies;
+      using game::CurrencyManagement;
+      // A balance never stored is the starting one.
+      const int coins = CurrencyManagement::StartingBalance(Currencies::Money);
+      const int diamonds = CurrencyManagement::StartingBalance(Currencies::Diamonds);
+      EXPECT_EQ(CurrencyManagement::Get(Currencies::Money, coins),
+                coins + earned - catalogue.Spent(Currencies::Money));
+      EXPECT_EQ(CurrencyManagement::Get(Currencies::Diamonds, diamonds),
+                diamonds - catalogue.Spent(Currencies::Diamonds));
+      finished = Catalogue::Won(catalogue.missions - 1);
+      if (::testing::Test::HasFailure()) return;
+    }
+    std::printf("campaign %d: %d kills\n", run, kills);
   }
 }
 

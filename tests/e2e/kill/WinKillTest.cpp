@@ -1,10 +1,8 @@
 // A win is killed at every step it takes in the preference database, from the kill before the
 // target until its success panel; each time the database is reopened and must hold either nothing of
 // the win or all of it. Own test program: it stands between the engine and SQLite.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,24 +14,8 @@
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
+#include "tests/e2e/kill/Faults.hpp"
 #include "tests/support/World.hpp"
-
-namespace {
-
-// Steps left before this process kills itself; negative: never.
-long stepsBeforeKill = -1;
-
-}  // namespace
-
-// Every statement the engine runs goes through here (linked ahead of libsqlite3), so the test can
-// stop the process right after any of them has reached the database.
-extern "C" int sqlite3_step(sqlite3_stmt* stmt) {
-  using Step = int (*)(sqlite3_stmt*);
-  static const Step real = reinterpret_cast<Step>(dlsym(RTLD_NEXT, "sqlite3_step"));
-  const int rc = real(stmt);
-  if (stepsBeforeKill >= 0 && stepsBeforeKill-- == 0) raise(SIGKILL);
-  return rc;
-}
 
 namespace {
 
@@ -62,7 +44,7 @@ engine::EngineOptions Options(const std::string& prefsPath) {
       return done();
     };
     if (!play([&] { return run.KillsCount == target - 1; })) _exit(3);
-    stepsBeforeKill = steps;
+    faults::KillAfterSteps(steps);
     if (!play([&] { return run.PassUI && run.PassUI->ActiveSelf(); })) _exit(4);
   }
   _exit(0);
