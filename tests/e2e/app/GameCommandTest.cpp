@@ -311,6 +311,33 @@ TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
   EXPECT_TRUE(IsPng(bySeconds));
 }
 
+// Where no display answers, the window build says which display it tried and fails, instead of
+// running where no one sees it; --headless needs no display at all.
+TEST(GameCommand, WithoutADisplayTheWindowSaysSoAndHeadlessRunsOn) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  const std::string db = " --prefs " + Quoted(test::TempPath("nodisplay.db"));
+  // :987 is a display no test server takes (xvfb-run -a counts up from :99).
+  const struct {
+    const char* env;
+    const char* args;
+    int exitCode;
+    const char* says;
+  } rows[] = {
+      {"DISPLAY=:987", "--frames 3", 1, "gatehold: no display at :987\n"},
+      {"DISPLAY=:987", "--autoplay --frames 3", 1, "gatehold: no display at :987\n"},
+      {"-u DISPLAY", "--frames 3", 1, "gatehold: no display: DISPLAY is not set\n"},
+      {"DISPLAY=:987", "--headless --frames 3", 0, "Stopped after 3 frames in scene Menu"},
+      {"-u DISPLAY", "--headless --frames 3", 0, "Stopped after 3 frames in scene Menu"},
+  };
+  for (const auto& row : rows) {
+    const std::string env =
+        std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + row.env + " ASAN_OPTIONS=detect_leaks=0";
+    const Result r = Game(row.args + db, env);
+    EXPECT_EQ(r.exitCode, row.exitCode) << row.env << " " << row.args << ": " << r.output;
+    EXPECT_NE(r.output.find(row.says), std::string::npos) << row.env << " " << row.args << ": " << r.output;
+  }
+}
+
 // Width and height of a PNG file, from its header; 0 x 0 when it is none.
 std::pair<int, int> PngSize(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
