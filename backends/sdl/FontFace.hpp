@@ -29,8 +29,9 @@ class FontFace {
   static constexpr std::int64_t kMaxGlyphPoints = 65535;
   /// Most glyphs inside one another (a composite glyph made of composites ...).
   static constexpr int kMaxComponentDepth = 16;
-  /// Most pixel-by-outline-point steps baking one distance field takes (some 50 ms): a glyph
-  /// beyond it, at the size asked, is baked blank. The game's largest glyph takes under a tenth.
+  /// Most pixel-by-outline-point steps baking one distance field may take (about 75 ms on one
+  /// desktop core): a glyph beyond it, at the size asked, is baked blank. The costliest glyph of
+  /// the game's fonts at the atlas size (U+2603, the snowman) takes about 9 ms.
   static constexpr std::int64_t kMaxBakeSteps = std::int64_t{1} << 24;
 
   FontFace();
