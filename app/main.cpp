@@ -202,9 +202,12 @@ int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
 }
 
 #if GATEHOLD_HAS_SDL
-// How the window opens: where the player left it, unless this launch asks for a size or fullscreen.
-engine::WindowOptions WindowFor(const app::CommandLine& o) {
+// How the window opens: where the player left it, unless this launch asks for a size or fullscreen;
+// its text is drawn with the fonts of the game's asset folders.
+engine::WindowOptions WindowFor(const app::CommandLine& o, const engine::EngineOptions& eo) {
   engine::WindowOptions w;
+  w.assetFolders = {eo.assetRoot};
+  w.assetFolders.insert(w.assetFolders.end(), eo.searchFolders.begin(), eo.searchFolders.end());
   if (const std::optional<engine::WindowPlacement> stored = app::WindowSettings::Load()) {
     w.remembered = stored->rect;
     w.fullscreen = stored->fullscreen;
@@ -227,7 +230,7 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   if (o.prefs.empty()) eo.prefsPath = app.Platform().DataFolder() + "prefs.db";
   engine::SdlAudioDevice audio;  // outlives the engine, which stops its voices first
   engine::Engine engine(eo);
-  if (!app.Open(WindowFor(o))) {
+  if (!app.Open(WindowFor(o, eo))) {
     std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
     return 1;
   }

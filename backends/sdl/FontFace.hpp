@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@ namespace engine {
 
 /// One TrueType font read with stb_truetype: metrics, measuring and glyph distance fields. No
 /// OpenGL; sizes are the em size in pixels (a font size of 20 makes the letter "M" box 20 px).
+/// stb_truetype trusts every offset and count in the file, so the font's tables are checked
+/// before it reads them: a damaged or hostile file is refused, never read past its end.
 class FontFace {
  public:
   /// A glyph's signed distance field: 8-bit, 128 on the outline, rising inwards by
@@ -22,14 +25,25 @@ class FontFace {
   };
   static constexpr int kSdfPadding = 6;
   static constexpr float kSdfSteps = 128.0f / kSdfPadding;
+  /// Most points in one glyph with its components (what the format's 16-bit counts allow).
+  static constexpr std::int64_t kMaxGlyphPoints = 65535;
+  /// Most glyphs inside one another (a composite glyph made of composites ...).
+  static constexpr int kMaxComponentDepth = 16;
+  /// Most pixel-by-outline-point steps baking one distance field may take (about 75 ms on one
+  /// desktop core): a glyph beyond it, at the size asked, is baked blank. The costliest glyph of
+  /// the game's fonts at the atlas size (U+2603, the snowman) takes about 9 ms.
+  static constexpr std::int64_t kMaxBakeSteps = std::int64_t{1} << 24;
 
   FontFace();
   ~FontFace();
   FontFace(FontFace&&) noexcept;
   FontFace& operator=(FontFace&&) noexcept;
 
-  /// Reads a .ttf file; false with `error` naming the file when it cannot be read or parsed.
+  /// Reads a .ttf file (a regular file within AssetDatabase::kMaxMediaBytes); false with `error` naming the
+  /// file and what is wrong when it cannot be read or its tables do not hold together.
   bool Load(const std::string& path, std::string& error);
+  /// As Load, from bytes in memory; `name` starts every error message.
+  bool LoadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error);
   bool Loaded() const;
 
   /// Distance from the baseline up to the top of the tallest glyphs, in pixels at `emPixels`.

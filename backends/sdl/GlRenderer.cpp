@@ -91,11 +91,11 @@ GlRenderer::~GlRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool GlRenderer::Init(bool gles, std::string& error) {
+bool GlRenderer::Init(bool gles, const std::vector<std::string>& assetFolders, std::string& error) {
   if (!meshes_.Init(gles, error)) return false;
   if (!sky_.Build("sky", kSkyVertex, kSkyFragment, gles, error)) return false;
   if (!quads_.Init(gles, error)) return false;
-  if (!text_.Init(error)) return false;
+  if (!text_.Init(assetFolders, error)) return false;
   skyLoc_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uTop"), sky_.Uniform("uBottom"),
              sky_.Uniform("uExposure"), sky_.Uniform("uBands")};
   glGenVertexArrays(1, &emptyVao_);

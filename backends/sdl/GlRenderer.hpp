@@ -35,9 +35,9 @@ class GlRenderer : public Renderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  /// Builds shaders, buffers and font atlases and installs the UI's text measure function;
-  /// false with `error` saying what failed.
-  bool Init(bool gles, std::string& error);
+  /// Builds shaders, buffers and font atlases (fonts from `assetFolders` first, as GlText::Init
+  /// reads them) and installs the UI's text measure function; false with `error` saying what failed.
+  bool Init(bool gles, const std::vector<std::string>& assetFolders, std::string& error);
   void Draw(Engine& engine) override;
 
   /// Mesh draw calls of the last frame.

@@ -15,11 +15,15 @@ std::vector<GlText*>& Live() {
   return live;
 }
 
-// An installed game carries its fonts beside the executable; a build tree's are in the build folder.
-std::string FontPath(const char* file) {
-  std::vector<std::string> folders{GATEHOLD_FONT_DIR};
+// The game's asset folders come first (so --assets brings its own fonts); then an installed game
+// carries its fonts beside the executable, and a build tree's are in the build folder.
+std::string FontPath(const std::vector<std::string>& assetFolders, const char* file) {
+  std::vector<std::string> folders;
+  folders.reserve(assetFolders.size() + 2);
+  for (const std::string& folder : assetFolders) folders.push_back(folder + "/fonts");
   if (const std::string base = SdlPlatform::BaseFolder(); !base.empty())
-    folders.insert(folders.begin(), base + "assets/fonts");
+    folders.push_back(base + "assets/fonts");
+  folders.push_back(GATEHOLD_FONT_DIR);
   for (const std::string& folder : folders)
     if (std::filesystem::exists(folder + "/" + file)) return folder + "/" + file;
   return std::string(GATEHOLD_SYSTEM_FONT_DIR) + "/" + file;
@@ -34,9 +38,9 @@ GlText::~GlText() {
   }
 }
 
-bool GlText::Init(std::string& error) {
-  if (!regular_.Load(FontPath("DejaVuSans.ttf"), error)) return false;
-  if (!bold_.Load(FontPath("DejaVuSans-Bold.ttf"), error)) return false;
+bool GlText::Init(const std::vector<std::string>& assetFolders, std::string& error) {
+  if (!regular_.Load(FontPath(assetFolders, "DejaVuSans.ttf"), error)) return false;
+  if (!bold_.Load(FontPath(assetFolders, "DejaVuSans-Bold.ttf"), error)) return false;
   Live().push_back(this);
   Text::SetMeasureFunction(&GlText::MeasureWidth);
   Text::SetLineHeightFunction(&GlText::LineHeight);

@@ -11,8 +11,9 @@
 namespace engine {
 
 /// The game's font (DejaVu Sans, regular and bold) and laying out blocks of lines. The fonts
-/// are read from assets/fonts beside the executable (an installed game), the build's
-/// assets/fonts folder, or the system's DejaVu folder.
+/// are read from fonts/ in the first asset folder that holds them, else from assets/fonts beside
+/// the executable (an installed game), the build's assets/fonts folder, or the system's DejaVu
+/// folder. A font found but damaged is refused, never replaced by another.
 class GlText {
  public:
   /// 0 left / bottom, 0.5 centre, 1 right / top: where the block sits in its box.
@@ -26,8 +27,9 @@ class GlText {
   GlText& operator=(const GlText&) = delete;
 
   /// Loads both fonts and installs MeasureWidth and LineHeight as the UI's measures (removed again when
-  /// the last GlText goes); false with `error` naming what is missing. Needs a current context.
-  bool Init(std::string& error);
+  /// the last GlText goes); false with `error` naming the font file and what is wrong with it.
+  /// Needs a current context.
+  bool Init(const std::vector<std::string>& assetFolders, std::string& error);
   GlFont& Font(bool bold) { return bold ? bold_ : regular_; }
   const GlFont& Font(bool bold) const { return bold ? bold_ : regular_; }
 

@@ -21,7 +21,7 @@ bool SdlApp::Open(const WindowOptions& options) {
   platform_.SetWindow(window_.Handle());
   renderer_ = std::make_unique<GlRenderer>();
   std::string error;
-  if (!renderer_->Init(window_.IsGles(), error)) {
+  if (!renderer_->Init(window_.IsGles(), options.assetFolders, error)) {
     error_ = "renderer: " + error;
     Close();
     return false;

@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "backends/sdl/LibraryAllocationScope.hpp"
 
@@ -21,6 +24,26 @@ std::vector<ScreenRect> UsableAreas() {
   return areas;
 }
 
+// SDL falls back to a driver that shows nothing when no display answers; the game would then run
+// where no one can see it.
+bool ShowsNothing(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (or its hint) names `driver`: a developer's own choice stands.
+bool AskedFor(const char* driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return hint != nullptr && std::strstr(hint, driver) != nullptr;
+}
+
+// The display the system named and SDL could not reach.
+std::string NoDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* at = std::getenv(name); at != nullptr && *at != '\0')
+      return std::string("no display at ") + at;
+  return "no display: DISPLAY is not set";
+}
+
 }  // namespace
 
 bool SdlWindow::Open(const WindowOptions& options) {
@@ -32,6 +55,11 @@ bool SdlWindow::Open(const WindowOptions& options) {
     return false;
   }
   videoStarted_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !AskedFor(driver)) {
+    error_ = NoDisplay();
+    Close();
+    return false;
+  }
   const std::vector<ScreenRect> usable = UsableAreas();
   // The frame the window manager adds is known only once a window is shown; FitFrame allows for it.
   const ScreenRect place = ChooseWindow(usable, {}, options.remembered, options.width, options.height);

@@ -31,6 +31,9 @@ struct WindowOptions {
   int samples = 0;
   /// Only OpenGL ES 3.0 (what phones offer), without trying desktop core first.
   bool gles = false;
+  /// The game's asset folders, first first: the text's fonts are read from the first whose
+  /// fonts/ holds them, else from the installed game's or the build's own (see GlText).
+  std::vector<std::string> assetFolders;
 };
 
 /// An SDL window with an OpenGL context current on the calling thread: 3.3 core, or OpenGL ES
@@ -42,7 +45,9 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  /// Starts SDL video and opens the window and context; false with Error() saying why.
+  /// Starts SDL video and opens the window and context; false with Error() saying why. Where no
+  /// display answers and SDL would fall back to drawing off screen (unless SDL_VIDEODRIVER asks for
+  /// that), false with "no display at :N" (the display named by DISPLAY or WAYLAND_DISPLAY).
   bool Open(const WindowOptions& options);
   /// Destroys context and window and stops SDL video; safe to call twice.
   void Close();

@@ -1,17 +1,32 @@
 // Clips in scene and prefab fields ("sounds/shoot.wav") are read from WAV files through the asset
 // database, which looks in the asset folder and then in the search folders (the build's
 // generated sounds).
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/WavError.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 
 namespace engine {
 namespace {
 [[maybe_unused]] const bool clipLoader = [] {
   AssetDatabase::RegisterLoader(typeid(AudioClip), [](AssetDatabase& db, const std::string& assetPath) {
-    // WavError names the file and what is wrong with it.
-    return std::static_pointer_cast<void>(std::make_shared<AudioClip>(LoadWav(db.FullPath(assetPath))));
+    // A sound goes through the checks of every data file (a pipe or a folder in its place is
+    // refused, not waited on); WavError names the file and what is wrong with it.
+    const std::string path = db.FullPath(assetPath);
+    std::string file;
+    try {
+      file = AssetDatabase::ReadFile(path, AssetDatabase::kMaxMediaBytes);
+    } catch (const std::runtime_error& e) {
+      throw WavError(e.what());
+    }
+    auto clip = std::make_shared<AudioClip>(
+        LoadWavFromMemory({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, path));
+    clip->name = std::filesystem::path(path).stem().string();
+    return std::static_pointer_cast<void>(clip);
   });
   return true;
 }();

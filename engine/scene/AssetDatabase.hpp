@@ -20,7 +20,7 @@ class AssetDatabase {
   /// Parsed JSON takes up to about 27 times its text ("[{},{},...]"), so a hostile file at the
   /// limit costs about 110 MB before it is refused.
   static constexpr std::size_t kMaxTextBytes = std::size_t{4} << 20;
-  /// Largest picture or sound file read, in bytes (the longest music track is under 3 MB).
+  /// Largest picture, sound or font file read, in bytes (the longest music track is under 3 MB).
   static constexpr std::size_t kMaxMediaBytes = std::size_t{64} << 20;
   /// Most assets loading one another at once (a prefab whose field names a prefab that ...).
   static constexpr std::size_t kMaxNesting = 32;

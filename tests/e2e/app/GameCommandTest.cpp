@@ -2,6 +2,7 @@
 // installed copy moved to another folder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -309,6 +310,73 @@ TEST(GameCommand, AWindowQuitsAfterItsFramesAndTakesItsScreenshot) {
   const Result older = Game("--screenshot " + Quoted(bySeconds) + " 0.2" + db, env);
   EXPECT_EQ(older.exitCode, 0) << older.output;
   EXPECT_TRUE(IsPng(bySeconds));
+}
+
+// Where no display answers, the window build says which display it tried and fails, instead of
+// running where no one sees it; --headless needs no display at all.
+TEST(GameCommand, WithoutADisplayTheWindowSaysSoAndHeadlessRunsOn) {
+  if (!GATEHOLD_HAS_WINDOW) GTEST_SKIP() << "built without the window backend";
+  const std::string db = " --prefs " + Quoted(test::TempPath("nodisplay.db"));
+  // :987 is a display no test server takes (xvfb-run -a counts up from :99).
+  const struct {
+    const char* env;
+    const char* args;
+    int exitCode;
+    const char* says;
+  } rows[] = {
+      {"DISPLAY=:987", "--frames 3", 1, "gatehold: no display at :987\n"},
+      {"DISPLAY=:987", "--autoplay --frames 3", 1, "gatehold: no display at :987\n"},
+      {"-u DISPLAY", "--frames 3", 1, "gatehold: no display: DISPLAY is not set\n"},
+      {"DISPLAY=:987", "--headless --frames 3", 0, "Stopped after 3 frames in scene Menu"},
+      {"-u DISPLAY", "--headless --frames 3", 0, "Stopped after 3 frames in scene Menu"},
+  };
+  for (const auto& row : rows) {
+    const std::string env =
+        std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + row.env + " ASAN_OPTIONS=detect_leaks=0";
+    const Result r = Game(row.args + db, env);
+    EXPECT_EQ(r.exitCode, row.exitCode) << row.env << " " << row.args << ": " << r.output;
+    EXPECT_NE(r.output.find(row.says), std::string::npos) << row.env << " " << row.args << ": " << r.output;
+  }
+}
+
+// Fonts and sounds come from the --assets folder like every other data file and go through the
+// same checks: a damaged font or a pipe in a file's place ends the launch naming the file, where
+// a pipe would otherwise stall the loader and a cut font crash it.
+TEST(GameCommand, ADamagedFontOrAPipeInTheAssetsFolderIsRefusedByName) {
+  const bool window = GATEHOLD_HAS_WINDOW && std::getenv("DISPLAY");
+  const fs::path shippedFont = fs::path(GATEHOLD_BUILD_DIR) / "assets" / "fonts" / "DejaVuSans.ttf";
+  const struct {
+    const char* file;  // below the assets folder
+    bool pipe;         // else the game's font cut after its first 5000 bytes
+    bool needsWindow;
+    const char* says;  // after the file's path
+  } rows[] = {
+      {"fonts/DejaVuSans.ttf", false, true, ": not a font that can be read: table 'GPOS'"},
+      {"fonts/DejaVuSans-Bold.ttf", true, true, ": a pipe, not a file to read"},
+      {"sounds/menu_music.wav", true, false, ": a pipe, not a file to read"},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    if (row.needsWindow && !window) continue;
+    const fs::path assets = fs::path(test::TempPath("assets" + std::to_string(n++)));
+    fs::remove_all(assets);
+    const fs::path file = assets / row.file;
+    fs::create_directories(file.parent_path());
+    if (row.pipe) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      std::ifstream in(shippedFont, std::ios::binary);
+      std::string cut(5000, '\0');
+      in.read(cut.data(), static_cast<std::streamsize>(cut.size()));
+      std::ofstream(file, std::ios::binary) << cut;
+    }
+    const std::string args = std::string(row.needsWindow ? "" : "--headless ") + "--frames 3 --assets " +
+                             Quoted(assets.string()) + " --prefs " + Quoted(test::TempPath("assets.db"));
+    const Result r = Game(args, "ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(file.string() + row.says), std::string::npos) << r.output;
+  }
 }
 
 // Width and height of a PNG file, from its header; 0 x 0 when it is none.

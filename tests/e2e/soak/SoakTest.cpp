@@ -118,6 +118,9 @@ TEST(Soak, TheCampaignReplayedOnFreshStorageLogsNoErrorAndHoldsNoMoreMemoryAfter
       gameSeconds(), passes.size(), start.rssMb, start.heapMb, firstMission.rssMb, firstMission.heapMb,
       peakRss, peakHeap, end.hwmMb, end.rssMb, end.heapMb);
 
+  // The log keeps only its newest lines, so the count says whether any error was ever written and
+  // the kept ones say which.
+  EXPECT_EQ(engine::Log::Written(engine::LogLevel::Error), 0u);
   for (const engine::LogLine& line : engine::Log::Lines())
     EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
   // Every mission end holds one battle scene and the same catalogues; the battles differ in their

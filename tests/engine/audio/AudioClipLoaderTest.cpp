@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,10 @@ class ClipLoader : public ::testing::Test {
     engine::SaveWav(*test::MakeClip("success", 0.5), generated / "sounds/success.wav");
     std::ofstream(root / "sounds/noise.wav", std::ios::binary) << "RIFX this is not a wave file at all";
     std::ofstream(root / "sounds/short.wav", std::ios::binary) << "RIFF";
+    // No writer ever opens the pipe: a reader that waited on it would never return.
+    fs::remove(root / "sounds/pipe.wav");
+    ASSERT_EQ(::mkfifo((root / "sounds/pipe.wav").c_str(), 0600), 0);
+    fs::create_directories(root / "sounds/folder.wav");
     engine::EngineOptions o;
     o.assetRoot = root.string();
     o.searchFolders = {generated.string()};
@@ -90,7 +95,9 @@ TEST_P(ClipLoaderErrors, NameTheSceneTheFieldAndTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClipLoaderErrors,
-    ::testing::Values(BadClip{"sounds/missing.wav", "sounds/missing.wav: cannot open for reading"},
+    ::testing::Values(BadClip{"sounds/missing.wav", "sounds/missing.wav: cannot open file"},
+                      BadClip{"sounds/pipe.wav", "sounds/pipe.wav: a pipe, not a file to read"},
+                      BadClip{"sounds/folder.wav", "sounds/folder.wav: a folder, not a file to read"},
                       BadClip{"sounds/noise.wav", "sounds/noise.wav: wrong magic \"RIFX\" at byte 0"},
                       BadClip{"sounds/short.wav", "sounds/short.wav: truncated header"},
                       BadClip{"../outside.wav", "may not leave the asset folder"}));
