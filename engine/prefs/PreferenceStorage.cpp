@@ -221,7 +221,7 @@ std::uint32_t BigEndian(const unsigned char* p, int bytes) {
 
 // The random number a storage was created with: application_id, or user_version in a file of the first
 // layout. A write-ahead log that shows another one belongs to another storage.
-std::int64_t Identity(std::int32_t application, std::int32_t version) {
+std::int32_t Identity(std::int32_t application, std::int32_t version) {
   return application == kFirstLayoutMark || application == 0 ? version : application;
 }
 
@@ -231,7 +231,7 @@ struct Header {
   bool empty = false;    // absent or without a byte
   bool wal = false;      // the file is in write-ahead-log mode
   std::uint32_t pageSize = 0;
-  std::int64_t identity = 0;
+  std::int32_t identity = 0;
 };
 
 // Reads the header through the storage's own descriptor of the file (-1: none, as in memory).
@@ -317,8 +317,8 @@ struct FileLock {
           return false;
         }
       }
-      struct stat held {
-      }, named{};
+      struct stat held {};
+      struct stat named {};
       if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
         message = Failure(path, "cannot be used", "it is not a regular file");
         return false;
@@ -379,18 +379,20 @@ int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
   int objects = 0;
-  std::string table;  // the statement that made the table of values; empty when there is none
+  bool hasTable = false;
+  std::string table;  // the statement that made the table of values
   bool other = false;
   std::vector<std::string> indexes, more;
   while (stmt != nullptr && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     ++objects;
     const std::string type = Text(stmt, 0), name = Text(stmt, 1), sql = Text(stmt, 3);
-    if (type == "table" && name == "prefs")
-      table = sql.empty() ? "?" : sql;
-    else if (type == "index" && Text(stmt, 2) == "prefs")
+    if (type == "table" && name == "prefs") {
+      hasTable = true;
+      table = sql;
+    } else if (type == "index" && Text(stmt, 2) == "prefs")
       indexes.push_back(name);
     else if ((type == "table" && name.rfind("sqlite_", 0) != 0) || type == "view" || type == "index")
-      more.push_back(type + " " + name);  // SQLite's own tables (statistics) are not a layout's
+      more.push_back(name);  // SQLite's own tables (statistics) are not a layout's
     else if (type != "table")
       other = true;  // a trigger would act on every write
   }
@@ -398,7 +400,7 @@ int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
   rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
   layout = objects == 0 ? Layout::Empty : Layout::Ours;
   if (rc != SQLITE_OK || objects == 0) return rc;
-  if (table.empty() || other) {
+  if (!hasTable || other) {
     layout = Layout::Other;
     why = "its table of values has another layout";
     return rc;
@@ -433,7 +435,7 @@ int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
   for (const std::string& index : indexes) {
     if (rc == SQLITE_OK) rc = BindText(stmt, 1, index);
     if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (sqlite3_column_int(stmt, 0) != 0) more.push_back("index " + index);
+      if (sqlite3_column_int(stmt, 0) != 0) more.push_back(index);
       rc = SQLITE_OK;
     }
     sqlite3_reset(stmt);
@@ -442,7 +444,7 @@ int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
   if (rc != SQLITE_OK) return rc;
   if (!more.empty()) {
     layout = Layout::Newer;
-    why = "it holds more than its table of values (" + more.front() + ")";
+    why = "it holds more than its table of values (" + Quoted(more.front()) + ")";
   }
   return rc;
 }
@@ -453,8 +455,12 @@ std::string Held(sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
       return "the int " + std::to_string(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-      return "the float " + std::to_string(sqlite3_column_double(stmt, column));
+    case SQLITE_FLOAT: {
+      char text[64];
+      const std::to_chars_result written =
+          std::to_chars(text, text + sizeof text, sqlite3_column_double(stmt, column));
+      return "the float " + std::string(text, written.ptr);
+    }
     case SQLITE_TEXT:
       return "the text \"" + Text(stmt, column).substr(0, 64) + "\"";
     case SQLITE_BLOB:

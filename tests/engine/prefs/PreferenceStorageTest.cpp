@@ -602,6 +602,21 @@ TEST_F(PreferenceStorageTest, OlderAndIndexedSavesOpenWithEveryValue) {
        987654},
       {"first layout, before files were marked", [](const fs::path& p) { WriteRawDatabase(p, kFirstLayout); },
        0},
+      {"first layout, its conversion cut short by a kill before the log was copied into the file",
+       [](const fs::path& p) {
+         WriteRawDatabase(p, (std::string(kFirstLayout) + "PRAGMA application_id=1195920452;"
+                                                          "PRAGMA user_version=987654;")
+                                 .c_str());
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+         EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id=987654; PRAGMA user_version=1", nullptr, nullptr,
+                                nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+         ASSERT_GT(fs::file_size(p.string() + "-wal"), 0u) << "the conversion is only in the log";
+       },
+       987654},
       {"an index over its own columns",
        [](const fs::path& p) {
          { auto storage = PreferenceStorage::Open(p).storage; }
@@ -710,16 +725,15 @@ TEST_F(PreferenceStorageTest, ASaveThatCannotBeWrittenNamesTheFolderOrTheFile) {
   struct ReadOnly {
     const char* name;
     fs::perms folder, file;
-    const char* says;
-    const char* neverSays;
+    std::string says, neverSays;
   };
   const ReadOnly cases[] = {
-      {"read-only folder", fs::perms(0555), fs::perms(0644), "is read-only", "the file is read-only"},
+      {"read-only folder", fs::perms(0555), fs::perms(0644),
+       "the folder '" + folder.string() + "' is read-only", "the file is read-only"},
       {"read-only file", fs::perms(0755), fs::perms(0444), "the file is read-only", "the folder"},
   };
   for (const ReadOnly& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::permissions(folder, fs::perms(0755));
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path(), ec);
     WriteOldStorage(path);
@@ -730,9 +744,6 @@ TEST_F(PreferenceStorageTest, ASaveThatCannotBeWrittenNamesTheFolderOrTheFile) {
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
     EXPECT_EQ(message.find(c.neverSays), std::string::npos) << message;
-    if (std::string(c.name) == "read-only folder") {
-      EXPECT_NE(message.find("the folder '" + folder.string() + "'"), std::string::npos) << message;
-    }
     EXPECT_EQ(OpenClean()->GetInt("old", -1), 1) << "nothing of the save is lost";
   }
 }
