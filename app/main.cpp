@@ -96,21 +96,34 @@ bool FindAssets(const app::CommandLine& o, engine::EngineOptions& eo, std::strin
 std::string HeadlessPrefs(const char* file) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
+  const std::string advice = "; name the saved game with --prefs PATH";
   fs::path folder;
   if (xdg != nullptr && fs::path(xdg).is_absolute())
     folder = fs::path(xdg) / "gatehold";
   else if (home != nullptr && fs::path(home).is_absolute())
     folder = fs::path(home) / ".local" / "share" / "gatehold";
+  else if (home == nullptr || *home == '\0')
+    throw std::runtime_error("no per-user data folder (HOME is not set)" + advice);
   else
-    throw std::runtime_error(
-        "no per-user data folder (HOME is not set); name the saved game with --prefs PATH");
+    throw std::runtime_error("no per-user data folder: HOME ('" + std::string(home) +
+                             "') is not an absolute path" + advice);
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (ec) {
+    // Name the folder that refused: the nearest one of the path that is there.
+    fs::path there = folder.parent_path();
+    while (there.has_relative_path() && !fs::exists(there)) there = there.parent_path();
+    const bool denied = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system;
+    throw std::runtime_error("the data folder '" + folder.string() + "' cannot be made: " +
+                             (denied ? "'" + there.string() + "' is not writable" : ec.message()) + advice);
+  }
   struct stat info {};
-  if (ec || lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
-    throw std::runtime_error("the data folder '" + folder.string() +
-                             "' is not a folder of this user; name the saved game with --prefs PATH");
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+    throw std::runtime_error("the data folder '" + folder.string() + "' is not a folder of this user" +
+                             advice);
   chmod(folder.c_str(), S_IRWXU);
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    throw std::runtime_error("the data folder '" + folder.string() + "' is not writable" + advice);
   return (folder / file).string();
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -14,10 +15,13 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 
@@ -26,8 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Marks a database as this game's storage (header field application_id, "GHLD").
-constexpr std::int32_t kApplicationId = 0x47484C44;
+// The layout this build reads and writes, kept in the header field user_version; a file with a higher
+// one was saved by a newer version of the game. The random identity of a storage, that its write-ahead
+// log must show to be replayed into it, is kept in application_id.
+constexpr std::int32_t kLayout = 1;
+
+// Marks (as does 0, from before files were marked) a file of the first layout, which kept the identity
+// in user_version and is converted to the current one when it opens.
+constexpr std::int32_t kFirstLayoutMark = 0x47484C44;  // "GHLD"
 
 // As SQLite keeps it in its schema table; a file whose table reads otherwise is not this storage.
 constexpr const char* kSchema =
@@ -42,6 +52,7 @@ constexpr const char* kStatementSql[] = {
 
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kCompanionNames[] = {"write-ahead log", "shared memory index", "rollback journal"};
 
 // Commits after which the write-ahead log is copied into the file and begun afresh; bounds its size.
 constexpr int kCommitsPerLog = 1000;
@@ -63,15 +74,24 @@ std::string Failure(const fs::path& path, std::string_view what, std::string_vie
 
 fs::path Folder(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
+// Which of the storage's folder and file cannot be written (the folder first: a file cannot be created
+// or given its log in it); empty when both can.
+std::string ReadOnlyReason(const fs::path& path, int err = 0) {
+  if (err == EROFS || access(Folder(path).c_str(), W_OK) != 0)
+    return "the folder " + Quoted(Folder(path)) + " is read-only";
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return "the file is read-only";
+  return {};
+}
+
 // What a failed system call on the storage's files means to the player.
 std::string SystemReason(const fs::path& path, int err) {
   switch (err) {
     case EACCES:
     case EPERM:
-    case EROFS:
-      if (access(Folder(path).c_str(), W_OK) != 0 || err == EROFS)
-        return "the folder " + Quoted(Folder(path)) + " is read-only";
-      return "the file is read-only";
+    case EROFS: {
+      const std::string readOnly = ReadOnlyReason(path, err);
+      return readOnly.empty() ? std::strerror(err) : readOnly;
+    }
     case ENOSPC:
     case EDQUOT:
       return "the disk is full";
@@ -94,8 +114,11 @@ std::string SqliteReason(sqlite3* db, const fs::path& path, int rc, bool reading
   switch (rc & 0xff) {
     case SQLITE_FULL:
       return "the disk is full";
-    case SQLITE_READONLY:
-      return err != 0 ? SystemReason(path, err) : "the file is read-only";
+    case SQLITE_READONLY: {
+      if (err != 0) return SystemReason(path, err);
+      const std::string readOnly = ReadOnlyReason(path);
+      return readOnly.empty() ? sqlite3_errstr(rc) : readOnly;
+    }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return "it is locked by another process";
@@ -166,30 +189,27 @@ bool AnyFileExists(const fs::path& base) {
 
 // Renames the database and its companion files that exist (all of them, or only the companions) to
 // "<path>.corrupt-<unix seconds>[-n]"; an earlier copy moved aside in the same second is never
-// overwritten.
-bool MoveAside(const fs::path& path, bool withDatabase, fs::path& aside, std::string& message) {
+// overwritten. A link is moved as the link, never followed. `moved` lists the new names.
+bool MoveAside(const fs::path& path, bool withDatabase, std::string& moved, std::string& message) {
   const std::string stem = path.string() + ".corrupt-" + std::to_string(std::time(nullptr));
-  aside = stem;
+  fs::path aside = stem;
   for (int n = 1; AnyFileExists(aside); ++n) aside = stem + "-" + std::to_string(n);
-  std::error_code ec;
-  if (withDatabase) {
-    fs::rename(path, aside, ec);
+  moved.clear();
+  const auto move = [&](const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
     if (ec) {
-      message = Failure(path, "cannot be moved aside to " + Quoted(aside), SystemReason(path, ec.value()));
+      message = Failure(from, "cannot be moved aside to " + Quoted(to), SystemReason(path, ec.value()));
       return false;
     }
-  }
+    moved += (moved.empty() ? "" : ", ") + Quoted(to);
+    return true;
+  };
+  if (withDatabase && !move(path, aside)) return false;
   // A stale write-ahead log left at the old name would be replayed into the fresh database.
-  for (const char* suffix : kCompanionSuffixes) {
-    const fs::path companion = WithSuffix(path, suffix);
-    if (!Exists(companion)) continue;
-    fs::rename(companion, WithSuffix(aside, suffix), ec);
-    if (ec) {
-      message = Failure(companion, "cannot be moved aside to " + Quoted(WithSuffix(aside, suffix)),
-                        SystemReason(path, ec.value()));
+  for (const char* suffix : kCompanionSuffixes)
+    if (Exists(WithSuffix(path, suffix)) && !move(WithSuffix(path, suffix), WithSuffix(aside, suffix)))
       return false;
-    }
-  }
   return true;
 }
 
@@ -199,27 +219,34 @@ std::uint32_t BigEndian(const unsigned char* p, int bytes) {
   return v;
 }
 
+// The random number a storage was created with: application_id, or user_version in a file of the first
+// layout. A write-ahead log that shows another one belongs to another storage.
+std::int32_t Identity(std::int32_t application, std::int32_t version) {
+  return application == kFirstLayoutMark || application == 0 ? version : application;
+}
+
 // What the database file says about itself before SQLite reads it with its companions.
 struct Header {
   bool present = false;  // the file exists and holds SQLite's header
   bool empty = false;    // absent or without a byte
   bool wal = false;      // the file is in write-ahead-log mode
   std::uint32_t pageSize = 0;
-  std::uint32_t identity = 0;  // user_version: the random number the storage was created with
+  std::int32_t identity = 0;
 };
 
-Header ReadHeader(const fs::path& path) {
+// Reads the header through the storage's own descriptor of the file (-1: none, as in memory).
+Header ReadHeader(int fd) {
   Header h;
-  std::ifstream in(path, std::ios::binary);
   unsigned char bytes[100] = {};
-  in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-  h.empty = in.gcount() == 0;
-  if (in.gcount() != sizeof bytes || std::memcmp(bytes, "SQLite format 3", 16) != 0) return h;
+  const ssize_t got = fd >= 0 ? pread(fd, bytes, sizeof bytes, 0) : 0;
+  h.empty = got <= 0;
+  if (got != static_cast<ssize_t>(sizeof bytes) || std::memcmp(bytes, "SQLite format 3", 16) != 0) return h;
   h.present = true;
   h.wal = bytes[18] == 2 && bytes[19] == 2;
   h.pageSize = BigEndian(bytes + 16, 2);
   if (h.pageSize == 1) h.pageSize = 65536;
-  h.identity = BigEndian(bytes + 60, 4);
+  h.identity = Identity(static_cast<std::int32_t>(BigEndian(bytes + 68, 4)),
+                        static_cast<std::int32_t>(BigEndian(bytes + 60, 4)));
   return h;
 }
 
@@ -255,29 +282,192 @@ std::string StrangerCompanion(const fs::path& path, const Header& h) {
   return {};
 }
 
-// Holds "<path>.lock" for the storage's life, so that a second copy of the game never writes the same
-// file (an exclusive lock; the system drops it when the process ends, however it ends).
-int LockFile(const fs::path& path, std::string& message) {
-  const fs::path lock = WithSuffix(path, ".lock");
-  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    message = Failure(path, "cannot be locked", SystemReason(path, errno));
-    return -1;
+// Why a companion file is none SQLite may use: a symbolic link (which it never follows) or not a
+// regular file; empty when each is a regular file or absent.
+std::string OddCompanion(const fs::path& path) {
+  for (std::size_t i = 0; i < std::size(kCompanionSuffixes); ++i) {
+    const fs::path companion = WithSuffix(path, kCompanionSuffixes[i]);
+    struct stat info {};
+    if (lstat(companion.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+    return std::string("its ") + kCompanionNames[i] + " " + Quoted(companion) +
+           (S_ISLNK(info.st_mode) ? " is a symbolic link, which the game does not follow"
+                                  : " is not a regular file");
   }
-  const auto until = std::chrono::steady_clock::now() + kLockWait;
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      message = Failure(path, "cannot be locked", SystemReason(path, errno));
-    } else if (std::chrono::steady_clock::now() < until) {
+  return {};
+}
+
+// The database file itself, opened (created empty when absent) and locked exclusively, so that a
+// second copy of the game never writes it under any of its names (hard links included): the lock is
+// on the file, not on its name, and the system drops it when the process ends, however it ends. The
+// descriptor must stay open while SQLite has the file open, since closing any descriptor of a file
+// drops the process's record locks on it, SQLite's too.
+struct FileLock {
+  int fd = -1;
+  ~FileLock() {
+    if (fd >= 0) close(fd);
+  }
+  bool Take(const fs::path& path, std::string& message) {
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+      if (fd < 0) {
+        // O_NONBLOCK: opening a pipe or a device named as the save must not wait for a writer.
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+          message = Failure(path, "cannot be opened", SystemReason(path, errno));
+          return false;
+        }
+      }
+      struct stat held {};
+      struct stat named {};
+      if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        message = Failure(path, "cannot be used", "it is not a regular file");
+        return false;
+      }
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // While this copy waited, the one holding the file may have moved it aside: lock the new one.
+        if (lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+          return true;
+        close(std::exchange(fd, -1));
+        continue;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        message = Failure(path, "cannot be locked", SystemReason(path, errno));
+        return false;
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        message =
+            Failure(path, "is in use by another process (is the game already running?); close it first");
+        return false;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    } else {
-      message = Failure(path, "is in use by another process (is the game already running?); close it first");
     }
-    close(fd);
-    return -1;
   }
-  return fd;
+};
+
+// Reads one integer pragma, such as "PRAGMA user_version".
+int Pragma(sqlite3* db, const char* sql, std::int32_t& value) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    value = sqlite3_column_int(stmt, 0);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// A random identity for a new storage; never one that marks a file of the first layout.
+std::int32_t NewIdentity() {
+  std::mt19937 random(std::random_device{}());
+  std::int32_t identity = kFirstLayoutMark;
+  while (identity == kFirstLayoutMark)
+    identity = std::uniform_int_distribution<std::int32_t>(1, INT32_MAX)(random);
+  return identity;
+}
+
+std::string Text(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// What a file's tables hold: nothing yet, this storage's table (with plain indexes over its columns),
+// that table with more beside it (columns, tables or other indexes: a newer version's layout), or
+// something else. `why` says what is more or other.
+enum class Layout { Empty, Ours, Newer, Other };
+
+int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+  int objects = 0;
+  bool hasTable = false;
+  std::string table;  // the statement that made the table of values
+  bool other = false;
+  std::vector<std::string> indexes, more;
+  while (stmt != nullptr && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ++objects;
+    const std::string type = Text(stmt, 0), name = Text(stmt, 1), sql = Text(stmt, 3);
+    if (type == "table" && name == "prefs") {
+      hasTable = true;
+      table = sql;
+    } else if (type == "index" && Text(stmt, 2) == "prefs")
+      indexes.push_back(name);
+    else if ((type == "table" && name.rfind("sqlite_", 0) != 0) || type == "view" || type == "index")
+      more.push_back(name);  // SQLite's own tables (statistics) are not a layout's
+    else if (type != "table")
+      other = true;  // a trigger would act on every write
+  }
+  sqlite3_finalize(stmt);
+  rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+  layout = objects == 0 ? Layout::Empty : Layout::Ours;
+  if (rc != SQLITE_OK || objects == 0) return rc;
+  if (!hasTable || other) {
+    layout = Layout::Other;
+    why = "its table of values has another layout";
+    return rc;
+  }
+  if (table != kSchema) {
+    // A newer layout keeps this one's columns, as they were, first.
+    constexpr const char* kColumns[][3] = {
+        {"key", "TEXT", "1"}, {"kind", "INTEGER", "1"}, {"value", "", "0"}};
+    rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\" FROM pragma_table_xinfo('prefs')", -1, &stmt,
+                            nullptr);
+    int column = 0;
+    bool same = true;
+    while (stmt != nullptr && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (column < 3)
+        same = same && Text(stmt, 0) == kColumns[column][0] && Text(stmt, 1) == kColumns[column][1] &&
+               Text(stmt, 2) == kColumns[column][2];
+      ++column;
+    }
+    sqlite3_finalize(stmt);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    layout = same && column > 3 ? Layout::Newer : Layout::Other;
+    why = same && column > 3 ? "its table of values has more columns"
+                             : "its table of values has another layout";
+    return rc;
+  }
+  // An index over this table's own columns only changes how fast rows are found; one over anything
+  // else (an expression, a part of the rows) is a newer layout's.
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT (SELECT count(*) FROM pragma_index_info(?1) WHERE cid < 0) + "
+                          "(SELECT count(*) FROM pragma_index_list('prefs') WHERE name = ?1 AND partial)",
+                          -1, &stmt, nullptr);
+  for (const std::string& index : indexes) {
+    if (rc == SQLITE_OK) rc = BindText(stmt, 1, index);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (sqlite3_column_int(stmt, 0) != 0) more.push_back(index);
+      rc = SQLITE_OK;
+    }
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return rc;
+  if (!more.empty()) {
+    layout = Layout::Newer;
+    why = "it holds more than its table of values (" + Quoted(more.front()) + ")";
+  }
+  return rc;
+}
+
+// What a stored column holds, for a message: the int 3, the float 2.5, the text "yes" (cut after 64
+// characters), a blob of 2 bytes, or no value.
+std::string Held(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return "the int " + std::to_string(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: {
+      char text[64];
+      const std::to_chars_result written =
+          std::to_chars(text, text + sizeof text, sqlite3_column_double(stmt, column));
+      return "the float " + std::string(text, written.ptr);
+    }
+    case SQLITE_TEXT:
+      return "the text \"" + Text(stmt, column).substr(0, 64) + "\"";
+    case SQLITE_BLOB:
+      return "a blob of " + std::to_string(sqlite3_column_bytes(stmt, column)) + " bytes";
+    default:
+      return "no value";
+  }
 }
 
 // Resets a statement used for one call so its locks and bindings never outlive the call.
@@ -299,7 +489,7 @@ PreferenceStorage::OpenResult PreferenceStorage::Open(const fs::path& path) {
   }
   const bool inMemory = path == ":memory:";
   if (inMemory) {
-    if (Connect(path, result.storage, result.message) != Outcome::Open) result.storage.reset();
+    if (Connect(path, path, -1, result.storage, result.message) != Outcome::Open) result.storage.reset();
     return result;
   }
   if (TooLong(path)) {
@@ -315,66 +505,72 @@ PreferenceStorage::OpenResult PreferenceStorage::Open(const fs::path& path) {
       return result;
     }
   }
-  if (fs::is_symlink(path, ec)) {
-    result.message = Failure(path, "cannot be used", SystemReason(path, ELOOP));
+  // SQLite refuses a path through any symbolic link; the folders above the save are followed here (a
+  // linked home folder is common), so that only the file and its companions are held to it.
+  const fs::path folder = fs::canonical(Folder(path), ec);
+  if (ec) {
+    result.message =
+        Failure(path, "cannot open its folder " + Quoted(Folder(path)), SystemReason(path, ec.value()));
     return result;
   }
-  const int lock = LockFile(path, result.message);
-  if (lock < 0) return result;
+  const fs::path real = folder / path.filename();
+  FileLock lock;
+  if (!lock.Take(path, result.message)) return result;
 
-  std::string setAside;  // why the stored files were set aside, for the log and the player
-  fs::path aside;
-  const std::string stranger = StrangerCompanion(path, ReadHeader(path));
-  if (!stranger.empty()) {
-    if (!MoveAside(path, false, aside, result.message)) {
-      close(lock);
-      return result;
-    }
-    setAside = stranger + "; it was moved aside as " + Quoted(aside.string() + "-wal/-journal");
-  }
-  Outcome outcome = Connect(path, result.storage, result.message);
+  const Header header = ReadHeader(lock.fd);
+  std::string setAside;       // what was set aside and why, for the log and the player
+  bool fresh = header.empty;  // no saved progress is kept: there was none, or it was set aside
+  const auto moveAside = [&](bool withDatabase, const std::string& why) {
+    std::string moved;
+    if (!MoveAside(path, withDatabase, moved, result.message)) return false;
+    setAside += (setAside.empty() ? "" : "; ") + why + "; it was moved aside as " + moved;
+    fresh = fresh || withDatabase;
+    return true;
+  };
+  std::string odd = OddCompanion(path);
+  if (odd.empty()) odd = StrangerCompanion(path, header);
+  if (!odd.empty() && !moveAside(false, odd)) return result;
+  Outcome outcome = Connect(path, real, lock.fd, result.storage, result.message);
   if (outcome == Outcome::StrangerLog) {
     // The database is sound on its own: only the log that does not belong to it goes.
     result.storage.reset();
-    if (!MoveAside(path, false, aside, result.message)) {
-      close(lock);
-      return result;
-    }
-    setAside = "the write-ahead log beside it belongs to another database; it was moved aside as " +
-               Quoted(aside.string() + "-wal");
-    outcome = Connect(path, result.storage, result.message);
+    if (!moveAside(false, result.message)) return result;
+    outcome = Connect(path, real, lock.fd, result.storage, result.message);
   }
   if (outcome == Outcome::Refused) {
     result.storage.reset();  // the file must be closed before it can be moved
-    const std::string why = result.message;
-    if (!MoveAside(path, true, aside, result.message)) {
-      close(lock);
-      return result;
-    }
-    setAside = why + "; it was moved to " + Quoted(aside);
-    outcome = Connect(path, result.storage, result.message);
+    if (!moveAside(true, result.message)) return result;
+    // The file moved aside stays locked until the fresh one at its name is.
+    FileLock next;
+    if (!next.Take(path, result.message)) return result;
+    std::swap(lock.fd, next.fd);
+    outcome = Connect(path, real, lock.fd, result.storage, result.message);
     if (outcome == Outcome::Refused || outcome == Outcome::StrangerLog)
-      result.message = Failure(path, "a fresh database is refused", result.message);
+      result.message = "a fresh database is refused: " + result.message;
   }
   if (outcome != Outcome::Open) {
     result.storage.reset();
-    close(lock);
+    // Connect names the file in the failures it ends with; what it left to this open to act on is
+    // named here, so that no open fails without saying why and where.
+    if (outcome == Outcome::Refused || outcome == Outcome::StrangerLog)
+      result.message = Failure(path, "cannot be opened", result.message);
     return result;
   }
-  result.storage->lockFd_ = lock;
+  result.storage->lockFd_ = std::exchange(lock.fd, -1);
   if (!setAside.empty()) {
-    result.message = Failure(path, setAside + "; the game starts from fresh storage");
+    result.message = Failure(
+        path, setAside + (fresh ? "; the game starts from fresh storage" : "; the saved progress is kept"));
     result.storage->resetNotice_ = "storage was reset: " + setAside.substr(0, setAside.find(';'));
   }
   return result;
 }
 
-PreferenceStorage::Outcome PreferenceStorage::Connect(const fs::path& path,
-                                                      std::unique_ptr<PreferenceStorage>& out,
+PreferenceStorage::Outcome PreferenceStorage::Connect(const fs::path& path, const fs::path& sqlitePath,
+                                                      int fd, std::unique_ptr<PreferenceStorage>& out,
                                                       std::string& message) {
-  const Header header = ReadHeader(path);
+  const Header header = ReadHeader(fd);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db,
+  int rc = sqlite3_open_v2(sqlitePath.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   // SQLite hands back a connection to close even when the open fails.
   out.reset(new PreferenceStorage(db, path));
@@ -386,7 +582,8 @@ PreferenceStorage::Outcome PreferenceStorage::Connect(const fs::path& path,
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, 2000);
   if (sqlite3_db_readonly(db, "main") == 1) {
-    message = Failure(path, "cannot be written", "the file is read-only");
+    const std::string readOnly = ReadOnlyReason(path);
+    message = Failure(path, "cannot be written", readOnly.empty() ? "it opens read-only" : readOnly);
     return Outcome::Failed;
   }
 
@@ -399,17 +596,20 @@ PreferenceStorage::Outcome PreferenceStorage::Connect(const fs::path& path,
                                      : "it is damaged (" + std::string(sqlite3_errmsg(db)) + ")");
     return Outcome::Refused;
   }
+  std::int32_t application = 0;
+  std::int32_t version = 0;
+  if (rc == SQLITE_OK) rc = Pragma(db, "PRAGMA application_id", application);
+  if (rc == SQLITE_OK) rc = Pragma(db, "PRAGMA user_version", version);
   if (rc != SQLITE_OK) {
     message = Failure(path, "cannot be opened", SqliteReason(db, path, rc, true));
     return Outcome::Failed;
   }
-  std::string identity;
-  if (header.present && Exec(db, "PRAGMA user_version", &identity) == SQLITE_OK &&
-      std::stoul(identity) != header.identity) {
+  if (header.present && Identity(application, version) != header.identity) {
+    message = "the write-ahead log beside it belongs to another database";
     return Outcome::StrangerLog;
   }
-  if (!out->SetUp(message))
-    return message.rfind("preference database", 0) == 0 ? Outcome::Failed : Outcome::Refused;
+  const Outcome setUp = out->SetUp(application, version, message);
+  if (setUp != Outcome::Open) return setUp;
   if (!out->Load(message)) return Outcome::Failed;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (!out->RestartLog()) {
@@ -419,30 +619,35 @@ PreferenceStorage::Outcome PreferenceStorage::Connect(const fs::path& path,
   return Outcome::Open;
 }
 
-// Checks that the file holds this storage's one table as it creates it (a file of another program or
-// another layout, or a table without its key constraint, is refused: its message does not start with
-// "preference database"), creates it in an empty file, and prepares the statements.
-bool PreferenceStorage::SetUp(std::string& message) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_schema", -1, &stmt, nullptr);
-  int objects = 0;
-  bool ours = true;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    ++objects;
-    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-    ours = ours && sql != nullptr && std::strcmp(sql, kSchema) == 0;
-  }
-  sqlite3_finalize(stmt);
-  std::string application;
-  if (rc == SQLITE_DONE) rc = Exec(db_, "PRAGMA application_id", &application);
+// Tells this storage from a newer version's (left as it is) and from anything else (set aside), by the
+// file's tables and its layout version; creates the table in an empty file, converts a file of the
+// first layout in place, and prepares the statements.
+PreferenceStorage::Outcome PreferenceStorage::SetUp(std::int32_t application, std::int32_t version,
+                                                    std::string& message) {
+  Layout layout = Layout::Other;
+  std::string why;
+  int rc = ReadLayout(db_, layout, why);
   if (rc != SQLITE_OK) {
     message = Failure(path_, "cannot be read", SqliteReason(db_, path_, rc, true));
-    return false;
+    return Outcome::Failed;
   }
-  if (objects > 1 || !ours ||
-      (objects == 1 && application != "0" && application != std::to_string(kApplicationId))) {
-    message = "its table of values has another layout";
-    return false;
+  const bool first = application == 0 ? version >= 0 : application == kFirstLayoutMark && version > 0;
+  if (layout == Layout::Ours && !first && version > kLayout) {
+    layout = Layout::Newer;
+    why = "its layout version is " + std::to_string(version) + ", this version reads " +
+          std::to_string(kLayout);
+  } else if (layout == Layout::Ours && !first && version != kLayout) {
+    message = "its layout version " + std::to_string(version) + " is none that Gatehold wrote";
+    return Outcome::Refused;
+  }
+  if (layout == Layout::Newer) {
+    message = Failure(path_, "was saved by a newer version of Gatehold", why) +
+              "; it is left as it is: play it with that version, or move it away to start afresh";
+    return Outcome::Newer;
+  }
+  if (layout == Layout::Other) {
+    message = why;
+    return Outcome::Refused;
   }
   // Only a file known to be this storage is changed, from here on.
   std::string mode;
@@ -453,44 +658,43 @@ bool PreferenceStorage::SetUp(std::string& message) {
     rc = Exec(db_, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
   if (rc != SQLITE_OK) {
     message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
-    return false;
+    return Outcome::Failed;
   }
 
-  if (objects == 0 || application == "0") {
-    // A new file, or one from a build that did not mark its files yet: mark it and give it the identity
-    // that a write-ahead log must show to be replayed into it, then write it all into the file itself.
-    std::mt19937 random(std::random_device{}());
-    identity_ = std::uniform_int_distribution<std::uint32_t>(1, INT32_MAX)(random);
+  if (layout == Layout::Empty || first) {
+    // A new file, or one of the first layout: give it the identity that a write-ahead log must show to
+    // be replayed into it (a first-layout file keeps its own) and the layout version, in one commit,
+    // then write it all into the file itself. The values of a converted file stay as they are.
+    identity_ =
+        layout == Layout::Ours && version > 0 && version != kFirstLayoutMark ? version : NewIdentity();
     const std::string sql = std::string("BEGIN IMMEDIATE;") +
-                            (objects == 0 ? std::string(kSchema) + ";" : "") +
-                            "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                            ";PRAGMA user_version=" + std::to_string(identity_) + ";COMMIT";
+                            (layout == Layout::Empty ? std::string(kSchema) + ";" : "") +
+                            "PRAGMA application_id=" + std::to_string(identity_) +
+                            ";PRAGMA user_version=" + std::to_string(kLayout) + ";COMMIT";
     rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (rc != SQLITE_OK) {
       if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
       message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
-      return false;
+      return Outcome::Failed;
     }
   } else {
-    std::string identity;
-    rc = Exec(db_, "PRAGMA user_version", &identity);
-    identity_ = rc == SQLITE_OK ? static_cast<std::uint32_t>(std::stoul(identity)) : 0;
+    identity_ = application;
   }
   // The log is checkpointed by RestartLog, never in the middle of a generation.
-  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA wal_autocheckpoint=0");
+  rc = Exec(db_, "PRAGMA wal_autocheckpoint=0");
   if (rc != SQLITE_OK) {
     message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
-    return false;
+    return Outcome::Failed;
   }
   for (int i = 0; i < kStatementCount; ++i) {
     rc = sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
     if (rc != SQLITE_OK) {
       message = Failure(path_, "cannot be set up", sqlite3_errmsg(db_));
-      return false;
+      return Outcome::Failed;
     }
   }
-  return true;
+  return Outcome::Open;
 }
 
 // Reads every row into memory, as written: a row this storage cannot hold is kept as unreadable, so
@@ -518,6 +722,9 @@ bool PreferenceStorage::Load(std::string& message) {
       v.kind = Kind::String;
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
       v.text.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+    } else if (kind >= static_cast<int>(Kind::Int) && kind <= static_cast<int>(Kind::String)) {
+      constexpr const char* kKinds[] = {"an int", "a float", "text"};
+      v.text = std::string("stored as ") + kKinds[kind] + ", it holds " + Held(stmt, 2);
     } else {
       v.text = "its row holds an unknown kind " + std::to_string(kind) + " of value";
     }
@@ -587,7 +794,7 @@ bool PreferenceStorage::Store(std::string_view key, Value value, sqlite3_stmt* u
 // storage's identity: a log left beside another file after a kill then shows whose it is.
 bool PreferenceStorage::RestartLog() {
   commitsInLog_ = 0;
-  const std::string sql = "PRAGMA user_version=" + std::to_string(identity_);
+  const std::string sql = "PRAGMA application_id=" + std::to_string(identity_);
   int rc = Exec(db_, "PRAGMA wal_checkpoint(RESTART)");
   if (rc == SQLITE_OK) rc = Exec(db_, sql.c_str());
   if (rc == SQLITE_OK) return true;

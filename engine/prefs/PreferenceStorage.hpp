@@ -38,12 +38,16 @@ class PreferenceStorage {
   };
 
   /// Opens the database at `path` (":memory:" keeps nothing on disk), creating its parent folders and
-  /// the file when absent, and locks it for this process. Fails (null storage, message naming the
-  /// path and what happened) when the path is empty or too long, the folder is read-only, the disk is
-  /// full, the file is a symbolic link, or another process holds it. A file that is not this game's
-  /// storage (not a database, damaged, another table layout) and companion files that do not belong to
-  /// it are renamed to "<path>.corrupt-<unix seconds>[-n]" (never deleted) and a fresh database takes
-  /// their place; nothing of them is mixed into it.
+  /// the file when absent, and locks the file itself (not its name) for this process. Links among the
+  /// folders above it are followed; the file and its companions must not be links. Fails (null
+  /// storage, message naming the path and what happened) when the path is empty or too long, the folder
+  /// or file is read-only, the disk is full, the file is a symbolic link or not a regular file, another
+  /// process holds it (under any of its names), or it was saved by a newer version of the game (a
+  /// higher layout version, more columns, tables or indexes: then it is left untouched). A file of the
+  /// first layout is converted in place, keeping every value. A file that is not this game's storage
+  /// (not a database, damaged, another table layout, a layout version no build wrote) and companion
+  /// files that do not belong to it are renamed to "<path>.corrupt-<unix seconds>[-n]" (never deleted)
+  /// and a fresh database or log takes their place; nothing of them is mixed into it.
   static OpenResult Open(const std::filesystem::path& path);
 
   /// Groups the writes made on `storage` while it lives into one unit: Commit stores them all at once,
@@ -139,11 +143,12 @@ class PreferenceStorage {
   void Unreadable(std::string_view key, std::string_view why);
 
   // Refused: the file is not this storage and is set aside; StrangerLog: only its write-ahead log is not
-  // its own.
-  enum class Outcome { Open, Refused, StrangerLog, Failed };
-  static Outcome Connect(const std::filesystem::path& path, std::unique_ptr<PreferenceStorage>& out,
-                         std::string& message);
-  bool SetUp(std::string& message);
+  // its own; Newer: a newer game's file, left as it is. Every outcome but Open comes with its message.
+  enum class Outcome { Open, Refused, StrangerLog, Newer, Failed };
+  // Connects to the file at `path` (named `sqlitePath` for SQLite, locked through `fd`; -1 in memory).
+  static Outcome Connect(const std::filesystem::path& path, const std::filesystem::path& sqlitePath, int fd,
+                         std::unique_ptr<PreferenceStorage>& out, std::string& message);
+  Outcome SetUp(std::int32_t application, std::int32_t version, std::string& message);
   bool RestartLog();
   // Counts a commit outside a group; returns true.
   bool Committed();
@@ -158,7 +163,7 @@ class PreferenceStorage {
   std::string lastError_;
   std::string resetNotice_;
   int lockFd_ = -1;
-  std::uint32_t identity_ = 0;
+  std::int32_t identity_ = 0;
   int commitsInLog_ = 0;
   int groupDepth_ = 0;
   bool groupFailed_ = false;

@@ -95,7 +95,9 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
     engine::Log::Clear();
     {
       test::World world(At(path));
-      EXPECT_EQ(LogLinesWith("starts from fresh storage"), 1u) << "said once in the log";
+      // Said once in the log, as it is: a stray log goes and the saved game beside it is kept.
+      EXPECT_EQ(
+          LogLinesWith(*c.setAside == '\0' ? "starts from fresh storage" : "the saved progress is kept"), 1u);
       world.Engine().LoadScene("Menu");
       world.StepSeconds(1);
       engine::GameObject* notice = world.Find("StorageNotice");
@@ -132,7 +134,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
     }
     engine::Log::Clear();
     test::World world(At(path));
-    EXPECT_EQ(LogLinesWith("fresh storage"), 0u) << "a sound file opens without a notice";
+    EXPECT_EQ(LogLinesWith(".corrupt-"), 0u) << "a sound file opens without a notice";
     EXPECT_EQ(game::MissionsGamePlay::CurrentMissionIndex(), 1);
     EXPECT_FALSE(world.Engine().Assets().Load<game::MissionsList>("data/missions.json")->IsMissionLocked(1));
     const int coins = game::CurrencyManagement::Get(game::Currencies::Money);

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,42 @@ TEST(GameCommand, TheHeadlessSavedGameIsPrivateToTheUserAndNoPlantedLinkIsFollow
   EXPECT_NE(planted.output.find("symbolic link"), std::string::npos) << planted.output;
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+}
+
+// Where the per-user data folder cannot be used, the run ends naming what is wrong and where; a linked
+// home folder is followed. Unwritable folders are unwritable for root too: its file overrides are dropped.
+TEST(GameCommand, TheDataFolderSaysWhatIsWrongWithItAndALinkedHomeIsFollowed) {
+  const fs::path root = test::TempPath("data");
+  fs::remove_all(root);
+  fs::create_directories(root / "disk" / "home");
+  fs::create_symlink(root / "disk" / "home", root / "home");
+  fs::create_directories(root / "locked");
+  fs::permissions(root / "locked", fs::perms(0555));
+  const std::string asUser =
+      geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search,-fowner " : "";
+  struct Row {
+    const char* name;
+    std::string env;
+    int exitCode;
+    std::string says;
+  };
+  const Row rows[] = {
+      {"relative HOME", "env -u XDG_DATA_HOME HOME=relative/home", 1,
+       "HOME ('relative/home') is not an absolute path"},
+      {"no HOME", "env -u XDG_DATA_HOME -u HOME", 1, "HOME is not set"},
+      {"unwritable XDG_DATA_HOME", asUser + "env XDG_DATA_HOME=" + Quoted((root / "locked").string()), 1,
+       Quoted((root / "locked").string()) + " is not writable"},
+      {"linked HOME", "env -u XDG_DATA_HOME HOME=" + Quoted((root / "home").string()), 0,
+       "Stopped after 3 frames"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Result r = Game("--headless --frames 3", row.env);
+    EXPECT_EQ(r.exitCode, row.exitCode) << r.output;
+    EXPECT_NE(r.output.find(row.says), std::string::npos) << r.output;
+  }
+  EXPECT_TRUE(fs::is_regular_file(root / "disk" / "home" / ".local" / "share" / "gatehold" / "autoplay.db"));
+  fs::permissions(root / "locked", fs::perms(0755));
 }
 
 // The saved game at `db`, created as the game creates it, with rows written straight into the file as an

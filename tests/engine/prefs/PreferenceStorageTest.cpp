@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/PreferenceStorage.hpp"
@@ -259,6 +263,8 @@ TEST_F(PreferenceStorageTest, OpenFailuresSayWhatHappenedNameThePathAndTouchNoth
   const fs::path held = folder / "held.db";
   const pid_t holder = HoldOpen(held);
   ASSERT_GT(holder, 0);
+  const fs::path heldLink = folder / "held-too.db";
+  fs::create_hard_link(held, heldLink);
   struct Case {
     const char* what;
     fs::path path;
@@ -271,6 +277,7 @@ TEST_F(PreferenceStorageTest, OpenFailuresSayWhatHappenedNameThePathAndTouchNoth
       {"path too long", folder / fs::path(std::string(5000, 'p')) / "prefs.db", "the path is too long"},
       {"symbolic link", link, "symbolic link"},
       {"locked by another process", held, "in use by another process"},
+      {"another name of a file another process holds", heldLink, "in use by another process"},
   };
   for (const Case& c : cases) {
     PreferenceStorage::OpenResult opened = PreferenceStorage::Open(c.path);
@@ -437,6 +444,32 @@ TEST_F(PreferenceStorageTest, HostileFilesAreSetAsideAndTheStorageStartsFresh) {
          WriteFile(p.string() + "-journal", RandomBytes(4096, 9));
        },
        "-journal"},
+      {"layout version -1",
+       [](const fs::path& p, const fs::path&) {
+         WriteOldStorage(p);
+         WriteRawDatabase(p, "PRAGMA user_version=-1");
+       },
+       ""},
+      {"layout version 0",
+       [](const fs::path& p, const fs::path&) {
+         WriteOldStorage(p);
+         WriteRawDatabase(p, "PRAGMA user_version=0");
+       },
+       ""},
+      {"write-ahead log is a symbolic link",
+       [](const fs::path& p, const fs::path& f) {
+         WriteOldStorage(p);
+         WriteFile(f / "elsewhere", RandomBytes(4096, 11));
+         fs::create_symlink(f / "elsewhere", p.string() + "-wal");
+       },
+       "-wal"},
+      {"shared memory index is a symbolic link",
+       [](const fs::path& p, const fs::path& f) {
+         WriteOldStorage(p);
+         WriteFile(f / "elsewhere", RandomBytes(4096, 12));
+         fs::create_symlink(f / "elsewhere", p.string() + "-shm");
+       },
+       "-shm"},
   };
   for (const Hostile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -454,6 +487,10 @@ TEST_F(PreferenceStorageTest, HostileFilesAreSetAsideAndTheStorageStartsFresh) {
     ASSERT_TRUE(opened.storage) << opened.message;
     EXPECT_NE(opened.message.find(path.string()), std::string::npos) << opened.message;
     EXPECT_NE(opened.message.find(".corrupt-"), std::string::npos) << opened.message;
+    EXPECT_NE(
+        opened.message.find(hadOld ? "the saved progress is kept" : "the game starts from fresh storage"),
+        std::string::npos)
+        << opened.message;
     EXPECT_EQ(opened.storage->ResetNotice().rfind("storage was reset: ", 0), 0u)
         << opened.storage->ResetNotice();
     bool kept = false;
@@ -480,6 +517,237 @@ TEST_F(PreferenceStorageTest, HostileFilesAreSetAsideAndTheStorageStartsFresh) {
   }
 }
 
+// The application_id and user_version of the file at `path`, as SQLite reads them.
+std::pair<std::int32_t, std::int32_t> Marks(const fs::path& path) {
+  sqlite3* db = nullptr;
+  std::int32_t marks[2] = {};
+  const char* pragmas[] = {"PRAGMA application_id", "PRAGMA user_version"};
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    for (int i = 0; i < 2; ++i) {
+      sqlite3_stmt* stmt = nullptr;
+      sqlite3_prepare_v2(db, pragmas[i], -1, &stmt, nullptr);
+      if (sqlite3_step(stmt) == SQLITE_ROW) marks[i] = sqlite3_column_int(stmt, 0);
+      sqlite3_finalize(stmt);
+    }
+  sqlite3_close(db);
+  return {marks[0], marks[1]};
+}
+
+// As the first layout wrote it: the identity in user_version, the file marked "GHLD" (or, before files
+// were marked, 0).
+constexpr const char* kFirstLayout =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "INSERT INTO prefs VALUES ('coins', 0, 1200), ('volume', 1, 0.75), ('music', 2, 'true');";
+
+// A save written by a newer version of the game is refused at every launch, saying so, and left as it
+// is: not a byte of it changes and nothing is set aside.
+TEST_F(PreferenceStorageTest, ASaveOfANewerVersionIsRefusedAndLeftUntouched) {
+  struct Newer {
+    const char* name;
+    bool firstLayout;  // made as the first layout wrote it, else as this one does
+    const char* sql;
+  };
+  const Newer cases[] = {
+      {"layout version 2", false, "PRAGMA user_version=2"},
+      {"a higher version than any", false, "PRAGMA user_version=2147483647"},
+      {"more columns", false, "ALTER TABLE prefs ADD COLUMN stamp INTEGER"},
+      {"more tables", false, "CREATE TABLE trophies (name TEXT PRIMARY KEY)"},
+      {"a view", false, "CREATE VIEW coins AS SELECT value FROM prefs WHERE key = 'coins'"},
+      {"an index over an expression", false, "CREATE INDEX byLength ON prefs (length(key))"},
+      {"an index over a part of the rows", false, "CREATE INDEX ints ON prefs (value) WHERE kind = 0"},
+      {"a first-layout save with more tables", true, "CREATE TABLE trophies (name TEXT PRIMARY KEY)"},
+  };
+  for (const Newer& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    if (c.firstLayout)
+      WriteRawDatabase(path, (std::string(kFirstLayout) + "PRAGMA application_id=1195920452;"
+                                                          "PRAGMA user_version=987654;")
+                                 .c_str());
+    else
+      WriteOldStorage(path);
+    WriteRawDatabase(path, c.sql);
+    const std::string bytes = ReadFile(path);
+    for (int launch = 0; launch < 2; ++launch) {
+      PreferenceStorage::OpenResult opened = PreferenceStorage::Open(path);
+      EXPECT_FALSE(opened.storage);
+      EXPECT_NE(opened.message.find(path.string()), std::string::npos) << opened.message;
+      EXPECT_NE(opened.message.find("saved by a newer version of Gatehold"), std::string::npos)
+          << opened.message;
+    }
+    EXPECT_EQ(ReadFile(path), bytes) << "the newer save must stay as it was";
+    EXPECT_TRUE(MovedAside().empty());
+  }
+}
+
+// Saves this version can read open as they are, every value kept: a save of the first layout is
+// converted once (its identity moves to application_id, the layout version 1 to user_version), and an
+// index over the table's own columns changes nothing.
+TEST_F(PreferenceStorageTest, OlderAndIndexedSavesOpenWithEveryValue) {
+  struct Readable {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::int32_t identity;  // the application_id afterwards; 0: any new identity
+  };
+  const Readable cases[] = {
+      {"first layout",
+       [](const fs::path& p) {
+         WriteRawDatabase(p, (std::string(kFirstLayout) + "PRAGMA application_id=1195920452;"
+                                                          "PRAGMA user_version=987654;")
+                                 .c_str());
+       },
+       987654},
+      {"first layout, before files were marked", [](const fs::path& p) { WriteRawDatabase(p, kFirstLayout); },
+       0},
+      {"first layout, its conversion cut short by a kill before the log was copied into the file",
+       [](const fs::path& p) {
+         WriteRawDatabase(p, (std::string(kFirstLayout) + "PRAGMA application_id=1195920452;"
+                                                          "PRAGMA user_version=987654;")
+                                 .c_str());
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+         EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id=987654; PRAGMA user_version=1", nullptr, nullptr,
+                                nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+         ASSERT_GT(fs::file_size(p.string() + "-wal"), 0u) << "the conversion is only in the log";
+       },
+       987654},
+      {"an index over its own columns",
+       [](const fs::path& p) {
+         { auto storage = PreferenceStorage::Open(p).storage; }
+         WriteRawDatabase(
+             p,
+             "INSERT INTO prefs VALUES ('coins', 0, 1200), ('volume', 1, 0.75), ('music', 2, 'true');"
+             "CREATE INDEX byKind ON prefs (kind, value)");
+       },
+       0},
+  };
+  for (const Readable& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    c.make(path);
+    for (int launch = 0; launch < 2; ++launch) {
+      auto storage = OpenClean();
+      ASSERT_TRUE(storage);
+      EXPECT_EQ(storage->GetInt("coins", -1), 1200);
+      EXPECT_EQ(storage->GetFloat("volume", -1), 0.75f);
+      EXPECT_EQ(storage->GetString("music", ""), "true");
+      ASSERT_TRUE(storage->SetInt("launch" + std::to_string(launch), launch)) << storage->LastError();
+    }
+    const auto [application, version] = Marks(path);
+    EXPECT_EQ(version, 1);
+    if (c.identity != 0)
+      EXPECT_EQ(application, c.identity);
+    else
+      EXPECT_TRUE(application != 0 && application != 0x47484C44) << application;
+    EXPECT_EQ(OpenClean()->GetInt("launch0", -1), 0);
+    EXPECT_TRUE(MovedAside().empty());
+  }
+}
+
+// Only the save and its companions must not be links: links among the folders above it (a linked home
+// folder is common) are followed, for a new save and an old one alike.
+TEST_F(PreferenceStorageTest, LinksAmongTheFoldersAboveTheSaveAreFollowed) {
+  struct Linked {
+    const char* name;
+    fs::path link;    // made a link to `target`
+    fs::path target;  // a real folder
+    fs::path save;
+  };
+  const Linked cases[] = {
+      {"linked home folder", folder / "home", folder / "disk" / "home",
+       folder / "home" / ".local" / "share" / "gatehold" / "prefs.db"},
+      {"linked save folder", folder / "saves", folder / "disk" / "saves", folder / "saves" / "prefs.db"},
+      {"link to a link", folder / "alias", folder / "home", folder / "alias" / "gatehold" / "prefs.db"},
+  };
+  for (const Linked& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.target);
+    if (!fs::exists(c.link)) fs::create_symlink(c.target, c.link);
+    path = c.save;
+    {
+      auto storage = OpenClean();
+      ASSERT_TRUE(storage);
+      ASSERT_TRUE(storage->SetInt("coins", 700)) << storage->LastError();
+    }
+    auto storage = OpenClean();
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->GetInt("coins", -1), 700);
+    EXPECT_TRUE(fs::is_regular_file(fs::canonical(c.save)));
+  }
+}
+
+// Makes this process meet file permissions as every user does, also when it runs as root.
+bool DropFileOverrides() {
+  if (geteuid() != 0) return true;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  for (const unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    data[0].effective &= ~(1u << cap);
+    data[0].permitted &= ~(1u << cap);
+  }
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+// What opening `path` says in a child process that meets file permissions.
+std::string OpenWithoutOverrides(const fs::path& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const std::string message =
+        DropFileOverrides() ? PreferenceStorage::Open(path).message : "cannot drop the file overrides";
+    const bool written =
+        ::write(fds[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  return message;
+}
+
+// A save that cannot be written is refused naming what cannot be: its folder or the file itself.
+TEST_F(PreferenceStorageTest, ASaveThatCannotBeWrittenNamesTheFolderOrTheFile) {
+  struct ReadOnly {
+    const char* name;
+    fs::perms folder, file;
+    std::string says, neverSays;
+  };
+  const ReadOnly cases[] = {
+      {"read-only folder", fs::perms(0555), fs::perms(0644),
+       "the folder '" + folder.string() + "' is read-only", "the file is read-only"},
+      {"read-only file", fs::perms(0755), fs::perms(0444), "the file is read-only", "the folder"},
+  };
+  for (const ReadOnly& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path(), ec);
+    WriteOldStorage(path);
+    fs::permissions(path, c.file);
+    fs::permissions(folder, c.folder);
+    const std::string message = OpenWithoutOverrides(path);
+    fs::permissions(folder, fs::perms(0755));
+    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_EQ(message.find(c.neverSays), std::string::npos) << message;
+    EXPECT_EQ(OpenClean()->GetInt("old", -1), 1) << "nothing of the save is lost";
+  }
+}
+
 // A value the storage cannot hold as written fails to read, logged, rather than reading as a cut value.
 TEST_F(PreferenceStorageTest, StoredValuesBeyondTheirKindFailToReadInsteadOfBeingCut) {
   { auto storage = OpenClean(); }
@@ -487,7 +755,8 @@ TEST_F(PreferenceStorageTest, StoredValuesBeyondTheirKindFailToReadInsteadOfBein
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
                          "INSERT INTO prefs VALUES ('big', 0, 4294967297), ('huge', 1, 1e300), "
-                         "('blob', 2, x'00ff'), ('odd', 7, 1), ('fine', 0, -2147483648)",
+                         "('blob', 2, x'00ff'), ('odd', 7, 1), ('fine', 0, -2147483648), "
+                         "('word', 0, 'abc'), ('number', 2, 5), ('nothing', 0, NULL)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
@@ -513,6 +782,20 @@ TEST_F(PreferenceStorageTest, StoredValuesBeyondTheirKindFailToReadInsteadOfBein
   EXPECT_EQ(storage->Describe("huge"), "the float 1e+300");
   EXPECT_EQ(storage->Describe("odd").rfind("a damaged row (", 0), 0u) << storage->Describe("odd");
   EXPECT_EQ(storage->Describe("absent"), "");
+  // A row of a known kind holding a value of another says what it was stored as and what it holds.
+  const std::pair<const char*, const char*> wrongKinds[] = {
+      {"word", "a damaged row (stored as an int, it holds the text \"abc\")"},
+      {"number", "a damaged row (stored as text, it holds the int 5)"},
+      {"nothing", "a damaged row (stored as an int, it holds no value)"},
+  };
+  for (const auto& [key, described] : wrongKinds) {
+    EXPECT_EQ(storage->Describe(key), described);
+    EXPECT_EQ(storage->GetInt(key, -1), -1);
+    if (std::string(key) != "number") {
+      EXPECT_NE(storage->LastError().find(std::string("\"") + key + "\""), std::string::npos)
+          << storage->LastError();
+    }
+  }
 }
 
 // A writer process acknowledges each value on a pipe after its set returned; it is killed at a
