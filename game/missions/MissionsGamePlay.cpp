@@ -35,22 +35,17 @@ std::string EnvironmentsDisagree(const MissionsGamePlay& run, const engine::Load
   const engine::Transform* container = manager ? manager->MissionsContainer.Get() : nullptr;
   if (!container || !run.missionsList) return "";
   const std::vector<MissionObject>& missions = run.missionsList->Missions;
-  const size_t environments = container->ChildCount();
-  const std::string holds = "the MissionsContainer \"" + container->Owner().Name() + "\" holds " +
-                            std::to_string(environments) + " environments for " +
-                            std::to_string(missions.size()) + " missions";
-  auto mission = [&](size_t i) {
-    return "mission " + std::to_string(i) + " (\"" + missions[i].MissionTitle + "\")";
-  };
-  if (environments < missions.size()) return mission(environments) + " has no environment: " + holds;
   for (size_t i = 0; i < missions.size(); ++i) {
+    const std::string mission = "mission " + std::to_string(i) + " (\"" + missions[i].MissionTitle + "\")";
+    if (i == container->ChildCount())
+      return mission + " has no environment: the MissionsContainer \"" + container->Owner().Name() +
+             "\" holds " + std::to_string(i) + " for " + std::to_string(missions.size()) + " missions";
     const engine::Transform& environment = container->Child(i);
-    const std::string of = "the environment \"" + environment.Owner().Name() + "\" of " + mission(i);
+    const std::string of = "the environment \"" + environment.Owner().Name() + "\" of " + mission;
     if (!environment.Find("SpawnPoint")) return of + " has no \"SpawnPoint\" child";
     const engine::Transform* points = environment.Find("EnemiesPoints");
-    if (!points) return of + " has no \"EnemiesPoints\" child";
     // With nowhere to come from no enemy comes, and the mission can be neither won nor lost.
-    if (points->ChildCount() == 0) return of + " has no enemy spawn point under \"EnemiesPoints\"";
+    if (!points || points->ChildCount() == 0) return of + " has no enemy spawn point under \"EnemiesPoints\"";
   }
   return "";
 }
