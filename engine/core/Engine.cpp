@@ -238,15 +238,23 @@ void Engine::FinishBuild(GameObject& root) {
 
 void Engine::DiscardUnbuilt(GameObject& root) {
   Detach(root);
-  ForEachInSubtree(root, [this](GameObject& o) {
+  std::size_t count = 0;
+  ForEachInSubtree(root, [this, &count](GameObject& o) {
     for (auto& c : o.components_) {
       Unlist(*c);
       c->life_->alive = false;
     }
     o.life_->alive = false;
+    ++count;
   });
   // Never awoken, so nothing refers to these objects; the update list is compacted at frame end.
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive; });
+  // They are the newest objects (a prefab's check, a scene that failed), so they are looked for
+  // from the back: checking a prefab costs its own size, not the size of everything loaded.
+  const auto discarded = [](const std::unique_ptr<GameObject>& o) { return !o->life_->alive && o->unbuilt_; };
+  auto from = objects_.end();
+  for (std::size_t left = count; left > 0 && from != objects_.begin();)
+    if (discarded(*--from)) --left;
+  objects_.erase(std::remove_if(from, objects_.end(), discarded), objects_.end());
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
@@ -386,10 +394,16 @@ void Engine::DestroyNow(GameObject& object) {
   if (!object.life_->alive) return;
   RefreshHierarchy(object, /*dying=*/true);
   ForEachInSubtree(object, [this](GameObject& o) {
+    if (!o.life_->alive) return;  // destroyed earlier in this batch, still listed
     for (size_t i = 0; i < o.components_.size(); ++i) Retire(*o.components_[i]);
     o.life_->alive = false;
   });
-  Detach(object);
+  // A child leaves its parent's list when the batch ends, so that a thousand siblings destroyed
+  // together leave in one pass rather than one shift of the list each.
+  if (Transform* parent = object.transform_.parent_)
+    pruneChildren_.push_back(parent);
+  else
+    Detach(object);
   anyFreed_ = true;
 }
 
@@ -419,6 +433,11 @@ void Engine::FlushDestroyed() {
     std::vector<GameObject*> queue;
     queue.swap(destroyQueue_);
     for (GameObject* o : queue) DestroyNow(*o);
+    std::sort(pruneChildren_.begin(), pruneChildren_.end());
+    pruneChildren_.erase(std::unique(pruneChildren_.begin(), pruneChildren_.end()), pruneChildren_.end());
+    for (Transform* parent : pruneChildren_)
+      std::erase_if(parent->children_, [](const Transform* child) { return !child->owner_->life_->alive; });
+    pruneChildren_.clear();
   }
   if (anyFreed_) {
     anyFreed_ = false;

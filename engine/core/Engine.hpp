@@ -219,6 +219,8 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<GameObject*> destroyQueue_;
+  /// Parents whose destroyed children are still listed, until the destruction batch ends.
+  std::vector<Transform*> pruneChildren_;
   std::vector<Ref<Component>> destroyComponents_;
   bool anyFreed_ = false;
   std::vector<RoutineSlot> routines_;

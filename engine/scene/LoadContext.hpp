@@ -55,9 +55,13 @@ class LoadContext {
   GameObject* Resolve(std::string_view path, GameObject* from) const;
   /// Runs after the whole file is built, in the order added.
   void Defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+  /// Runs after every fixup, in the order added: checks that need all references resolved.
+  void Check(std::function<void()> check) { checks_.push_back(std::move(check)); }
   void RunFixups() {
     for (size_t i = 0; i < fixups_.size(); ++i) fixups_[i]();
     fixups_.clear();
+    for (size_t i = 0; i < checks_.size(); ++i) checks_[i]();
+    checks_.clear();
   }
 
  private:
@@ -66,6 +70,7 @@ class LoadContext {
   int baseDepth_ = 0;
   std::size_t objects_ = 0;  // of the whole build; kept by the outermost context
   std::vector<std::function<void()>> fixups_;
+  std::vector<std::function<void()>> checks_;
 };
 
 }  // namespace engine

@@ -28,9 +28,14 @@ void TypeInfo::ReadFields(void* instance, const Json& object, LoadContext& ctx, 
     if (!f) ctx.Fail(path + "/" + it.key(), "unknown field of " + name);
     f->read(instance, it.value(), ctx, path + "/" + it.key());
   }
-  for (const FieldInfo& f : fields)
+  for (const FieldInfo& f : fields) {
     for (const auto& rule : f.rules)
       if (std::string wrong = rule(instance); !wrong.empty()) ctx.Fail(path + "/" + f.name, wrong);
+    for (const auto& rule : f.linkedRules)
+      ctx.Check([&rule, instance, &ctx, at = path + "/" + f.name] {
+        if (std::string wrong = rule(instance, ctx); !wrong.empty()) ctx.Fail(at, wrong);
+      });
+  }
 }
 
 TypeRegistry& TypeRegistry::Get() {

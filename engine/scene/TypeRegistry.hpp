@@ -30,6 +30,9 @@ struct FieldInfo {
   /// Designer rules, checked on the whole object once its fields are read (an absent field is
   /// checked with its default): each returns what is wrong, or "" when the rule holds.
   std::vector<std::function<std::string(const void* object)>> rules;
+  /// Rules that look at other objects of the file (through references or the file's roots),
+  /// checked once the whole file is built and its references resolved; same answers as `rules`.
+  std::vector<std::function<std::string(const void* object, const LoadContext& ctx)>> linkedRules;
 };
 
 /// A method that designers, animation events and delayed calls can reach by name. `argKind`
@@ -272,10 +275,21 @@ class FieldRules {
     return Add(
         [ok = std::move(ok), what = std::move(what)](const T& t, const V&) { return ok(t) ? "" : what; });
   }
+  /// A rule of its own on the whole object that says what is wrong, or "" when it holds (for a
+  /// message that names the entries at fault).
+  FieldRules& Rule(std::function<std::string(const T&)> wrong) {
+    return Add([wrong = std::move(wrong)](const T& t, const V&) { return wrong(t); });
+  }
   /// Numbers: at least `min`.
   FieldRules& Min(V min) requires std::is_arithmetic_v<V> {
     return Add([min](const T&, const V& v) {
       return v >= min ? "" : "must be at least " + Show(min) + ", got " + Show(v);
+    });
+  }
+  /// Numbers: above `min` (for figures that must not be `min` itself, such as a speed above 0).
+  FieldRules& Above(V min) requires std::is_arithmetic_v<V> {
+    return Add([min](const T&, const V& v) {
+      return v > min ? "" : "must be above " + Show(min) + ", got " + Show(v);
     });
   }
   /// Numbers: at most `max`.
@@ -287,6 +301,14 @@ class FieldRules {
   /// Lists and texts: at least one entry.
   FieldRules& NotEmpty() {
     return Add([](const T&, const V& v) { return v.empty() ? std::string("must not be empty") : ""; });
+  }
+  /// A rule that looks beyond the object: checked once the whole file is built and its references
+  /// resolved, with the file's context (its roots); returns what is wrong, or "" when it holds.
+  FieldRules& Linked(std::function<std::string(const T&, const LoadContext&)> rule) {
+    field_.linkedRules.push_back([rule = std::move(rule)](const void* o, const LoadContext& ctx) {
+      return rule(*static_cast<const T*>(o), ctx);
+    });
+    return *this;
   }
   /// Lists of assets: every entry names one (null is refused).
   FieldRules& NoneMissing() requires IsAssetList<V>::value {

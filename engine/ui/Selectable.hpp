@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/TypeRegistry.hpp"
@@ -57,6 +59,9 @@ class Selectable : public Component, public PointerDownHandler {
   }
 
  private:
+  friend class UiSystem;
+  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+
   Color StateColor(SelectionState s) const;
   void Transition(bool instant);
 
@@ -64,6 +69,7 @@ class Selectable : public Component, public PointerDownHandler {
   Color from_, to_, current_;
   float elapsed_ = 0, duration_ = 0;
   bool pointerInside_ = false, pointerDown_ = false;
+  std::size_t uiSlot_ = kUnlisted;  // place in the UI system's list while enabled
 };
 
 }  // namespace engine

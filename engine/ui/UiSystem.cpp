@@ -59,12 +59,17 @@ void UiSystem::Register(Canvas& canvas) {
 void UiSystem::Unregister(Canvas& canvas) {
   std::replace(canvases_.begin(), canvases_.end(), &canvas, (Canvas*)nullptr);
 }
+// A control keeps its place in the list, so that joining and leaving take the same time with
+// thousands of controls (a long strip of thumbnails) as with ten.
 void UiSystem::Register(Selectable& s) {
-  if (std::find(selectables_.begin(), selectables_.end(), &s) == selectables_.end())
-    selectables_.push_back(&s);
+  if (s.uiSlot_ != Selectable::kUnlisted) return;
+  s.uiSlot_ = selectables_.size();
+  selectables_.push_back(&s);
 }
 void UiSystem::Unregister(Selectable& s) {
-  std::replace(selectables_.begin(), selectables_.end(), &s, (Selectable*)nullptr);
+  if (s.uiSlot_ == Selectable::kUnlisted) return;
+  selectables_[s.uiSlot_] = nullptr;
+  s.uiSlot_ = Selectable::kUnlisted;
 }
 
 // Walking ------------------------------------------------------------------------------------
@@ -139,6 +144,7 @@ GameObject* UiSystem::Raycast(Vec2 screen) {
 void UiSystem::Ui() {
   std::erase(canvases_, nullptr);
   std::erase(selectables_, nullptr);
+  for (size_t i = 0; i < selectables_.size(); ++i) selectables_[i]->uiSlot_ = i;
   Engine& engine = Engine::Current();
   const bool mobile = engine.GetPlatform().IsMobile();
   TakePressesOverUi();

@@ -10,10 +10,12 @@ namespace game {
 
 ENGINE_COMPONENT(WeaponController) {
   Field("bulletPrefab", &WeaponController::bulletPrefab);
-  Field("bulletSpeed", &WeaponController::bulletSpeed).Min(0);
-  Field("shootingRange", &WeaponController::shootingRange).Min(0);
-  Field("shootingRate", &WeaponController::shootingRate).Min(0);
-  Field("damage", &WeaponController::damage).Min(0);
+  // The same figures as a garage gun's, with the same rules: a gun that cannot hurt leaves a
+  // mission that cannot be won.
+  Field("bulletSpeed", &WeaponController::bulletSpeed).Above(0);
+  Field("shootingRange", &WeaponController::shootingRange).Above(0);
+  Field("shootingRate", &WeaponController::shootingRate).Above(0);
+  Field("damage", &WeaponController::damage).Min(1);
   Field("bulletSpawnPoint", &WeaponController::bulletSpawnPoint);
   Field("bulletFireSound", &WeaponController::bulletFireSound);
   Method("Shoot", &WeaponController::Shoot);

@@ -18,7 +18,7 @@ ENGINE_RECORD(CustomizationItemDetails) {
 ENGINE_RECORD(CustomizationItem) {
   Field("ID", &CustomizationItem::ID);
   Field("ItemType", &CustomizationItem::ItemType);
-  Field("Price", &CustomizationItem::Price);
+  Field("Price", &CustomizationItem::Price).Min(0);  // paying a negative price would add coins
   Field("Thumbnail", &CustomizationItem::Thumbnail);
   Field("SkinsThumbnails", &CustomizationItem::SkinsThumbnails);
   Field("MainItem", &CustomizationItem::MainItem);

@@ -1,6 +1,9 @@
 #include "game/garage/UpgradeItem.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <string>
 
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/garage/Weapon.hpp"
@@ -9,18 +12,34 @@
 
 namespace game {
 
+namespace {
+// The price rule without rounding to 32 bits; each figure is 32-bit, so it cannot overflow here.
+std::int64_t ExactPrice(int base, int percent, int extra, int level) {
+  const std::int64_t n = level == 0 ? 1 : level;
+  const std::int64_t share = static_cast<std::int64_t>(base) * n / 100;
+  return base + extra * n + percent * share;
+}
+
+std::int64_t DearestLevel(const UpgradeItem& u) {
+  return ExactPrice(u.PricePerUpgrade, u.PercentageOnLevels, u.ExtraChargePerLevel,
+                    UpgradeItem::MaxUpgradeLevel - 1);
+}
+}  // namespace
+
 ENGINE_RECORD(UpgradeItem) {
   Field("id", &UpgradeItem::id);
   Field("TypeOfUpgrade", &UpgradeItem::TypeOfUpgrade);
-  Field("PricePerUpgrade", &UpgradeItem::PricePerUpgrade);
-  Field("PercentageOnLevels", &UpgradeItem::PercentageOnLevels);
-  Field("ExtraChargePerLevel", &UpgradeItem::ExtraChargePerLevel);
+  // A negative figure could make a level pay the player; and the price grows with the level, so
+  // the last level's price must still fit a balance.
+  Field("PricePerUpgrade", &UpgradeItem::PricePerUpgrade)
+      .Min(0)
+      .Rule([](const UpgradeItem& u) { return DearestLevel(u) <= std::numeric_limits<int>::max(); },
+            "with these figures the last level would cost more than a balance can hold (" +
+                std::to_string(std::numeric_limits<int>::max()) + ")");
+  Field("PercentageOnLevels", &UpgradeItem::PercentageOnLevels).Min(0);
+  Field("ExtraChargePerLevel", &UpgradeItem::ExtraChargePerLevel).Min(0);
   Field("CurrencyUsed", &UpgradeItem::CurrencyUsed);
 }
-
-namespace {
-int Wrap(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
-}  // namespace
 
 std::string UpgradeItem::UpgradeKey(const std::string& gunId, UpgradeTypes type) {
   std::string kind = UpgradeName(type);
@@ -33,10 +52,9 @@ std::string UpgradeItem::UpgradeKey() const { return UpgradeKey(weapon ? weapon-
 int UpgradeItem::CurrentLevel() const { return PrefsStore::GetInt(UpgradeKey(), 0, 0, MaxUpgradeLevel); }
 
 int UpgradeItem::PriceAt(int base, int percent, int extra, int level) {
-  const std::int64_t n = level == 0 ? 1 : level;
-  // The designer's figures are 32-bit and so is the price: huge figures wrap rather than trap.
-  const int share = Wrap(static_cast<std::int64_t>(base) * n) / 100;
-  return Wrap(base + extra * n + static_cast<std::int64_t>(percent) * share);
+  // Loaded figures always fit; figures set in code beyond that ask a price no balance reaches.
+  return static_cast<int>(
+      std::clamp<std::int64_t>(ExactPrice(base, percent, extra, level), 0, std::numeric_limits<int>::max()));
 }
 
 int UpgradeItem::UpgradePrice() const {

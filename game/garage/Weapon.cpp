@@ -9,10 +9,12 @@
 namespace game {
 
 ENGINE_COMPONENT(Weapon) {
-  Field("ModelName", &Weapon::ModelName);
+  // The name is the gun's storage key: an empty one would be the key of "no gun shown".
+  Field("ModelName", &Weapon::ModelName).NotEmpty();
   Field("Thumbnail", &Weapon::Thumbnail);
   Field("Currency", &Weapon::Currency);
-  Field("Price", &Weapon::Price);
+  // Paying a negative price would add to the balance.
+  Field("Price", &Weapon::Price).Min(0);
 }
 
 std::string ToUpper(std::string text) {

@@ -9,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/SFXManager.hpp"
@@ -21,6 +22,34 @@
 namespace game {
 
 ENGINE_ENUM(MissionsCompletionStatus, {"Won", 0}, {"Lost", 1}, {"Cancelled", 2}, {"Waiting", 3});
+
+namespace {
+// Mission i is played in the gameplay manager's environment i, which places the player at its
+// "SpawnPoint" and sends enemies from the points under its "EnemiesPoints": a mission without
+// all of that could only be found out by playing it. Scenes without a manager have nothing to
+// compare.
+std::string EnvironmentsDisagree(const MissionsGamePlay& run, const engine::LoadContext& ctx) {
+  const GamePlayManager* manager = nullptr;
+  for (engine::GameObject* root : ctx.roots)
+    if (!manager) manager = root->GetComponentInChildren<GamePlayManager>(true);
+  const engine::Transform* container = manager ? manager->MissionsContainer.Get() : nullptr;
+  if (!container || !run.missionsList) return "";
+  const std::vector<MissionObject>& missions = run.missionsList->Missions;
+  for (size_t i = 0; i < missions.size(); ++i) {
+    const std::string mission = "mission " + std::to_string(i) + " (\"" + missions[i].MissionTitle + "\")";
+    if (i == container->ChildCount())
+      return mission + " has no environment: the MissionsContainer \"" + container->Owner().Name() +
+             "\" holds " + std::to_string(i) + " for " + std::to_string(missions.size()) + " missions";
+    const engine::Transform& environment = container->Child(i);
+    const std::string of = "the environment \"" + environment.Owner().Name() + "\" of " + mission;
+    if (!environment.Find("SpawnPoint")) return of + " has no \"SpawnPoint\" child";
+    const engine::Transform* points = environment.Find("EnemiesPoints");
+    // With nowhere to come from no enemy comes, and the mission can be neither won nor lost.
+    if (!points || points->ChildCount() == 0) return of + " has no enemy spawn point under \"EnemiesPoints\"";
+  }
+  return "";
+}
+}  // namespace
 
 ENGINE_COMPONENT(MissionsGamePlay) {
   Field("KillsText", &MissionsGamePlay::KillsText);
@@ -42,7 +71,7 @@ ENGINE_COMPONENT(MissionsGamePlay) {
   Field("Pass_NextBtn", &MissionsGamePlay::Pass_NextBtn);
   Field("skyboxMaterial", &MissionsGamePlay::skyboxMaterial);
   Field("ActivateTestMission", &MissionsGamePlay::ActivateTestMission);
-  Field("missionsList", &MissionsGamePlay::missionsList);
+  Field("missionsList", &MissionsGamePlay::missionsList).Linked(EnvironmentsDisagree);
   Field("missionIndex", &MissionsGamePlay::missionIndex);
   Field("OnPlayerDie", &MissionsGamePlay::OnPlayerDie);
   Field("OnPass", &MissionsGamePlay::OnPass);
@@ -248,7 +277,7 @@ void MissionsGamePlay::MissionAccomplished() {
 
 engine::Routine MissionsGamePlay::Pass() {
   OnPass.Invoke();
-  Reward = KillsCount * engine::Random::Range(20, 50);
+  Reward = KillsCount * engine::Random::Range(20, MissionObject::kMaxRewardPerKill + 1);
   SetText(PassUI_KillsText, std::to_string(KillsCount));
   SetText(PassUI_RewardText, std::to_string(Reward));
   SetText(PassUI_TimeText, Formatedtime(playTime));

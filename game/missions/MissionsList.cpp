@@ -1,5 +1,7 @@
 #include "game/missions/MissionsList.hpp"
 
+#include <limits>
+
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -13,7 +15,10 @@ ENGINE_RECORD(MissionObject) {
   Field("MissionDetails", &MissionObject::MissionDetails);
   Field("MissionIcon", &MissionObject::MissionIcon);
   Field("TypeOfMission", &MissionObject::TypeOfMission);
-  Field("Kills", &MissionObject::Kills).Min(1);
+  // The reward of a win must fit a balance.
+  Field("Kills", &MissionObject::Kills)
+      .Min(1)
+      .Max(std::numeric_limits<int>::max() / MissionObject::kMaxRewardPerKill);
   Field("MissionTime", &MissionObject::MissionTime)
       .Min(0)
       .Rule([](const MissionObject& m) { return !m.MISSION_TIME() || m.MissionTime > 0; },
@@ -29,7 +34,9 @@ ENGINE_RECORD(MissionObject) {
 }
 ENGINE_RECORD(MissionsList) {
   // Lock keys, environments and the current mission all count by position.
+  // Without a mission the campaign would be won before it starts.
   Field("Missions", &MissionsList::Missions)
+      .NotEmpty()
       .Rule(
           [](const MissionsList& l) {
             for (size_t i = 0; i < l.Missions.size(); ++i)

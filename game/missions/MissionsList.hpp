@@ -18,6 +18,9 @@ struct MissionObject {
   std::string MissionDetails;  // two to three lines for the selection screen
   std::shared_ptr<engine::Sprite> MissionIcon;
   MissionsTypes TypeOfMission = MissionsTypes::KILLS_ONLY;
+  /// Most coins one kill of a won mission pays: the reward is the kills times 20 to this.
+  static constexpr int kMaxRewardPerKill = 49;
+
   int Kills = 10;          // kill target
   float MissionTime = 60;  // seconds, timed missions only ("Required Time(Seconds)")
   std::vector<std::shared_ptr<engine::Prefab>> EnemiesPrefabs;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/scene/TypeRegistry.hpp"
 #include "tests/engine/core/Probe.hpp"
 #include "tests/support/World.hpp"
@@ -130,6 +134,51 @@ TEST_F(Lifecycle, DestroyingParentDestroysChildrenWithCallbacks) {
   EXPECT_EQ(Take(), (Calls{"c.Update", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_FALSE(childRef);
 }
+
+// Objects destroyed in one frame leave together at its end: whatever the order and nesting, each
+// says OnDestroy once, and the siblings that stay keep their order.
+struct DestroyTogether {
+  const char* name;
+  std::vector<std::string> destroyed;  // in the order Destroy is called: "1" a child, "1g" its child
+  std::vector<std::string> staying;    // the parent's children afterwards
+};
+
+class DestroyedTogether : public Lifecycle, public ::testing::WithParamInterface<DestroyTogether> {};
+
+TEST_P(DestroyedTogether, LeaveOnceAndTheRestKeepTheirOrder) {
+  GameObject& parent = world.Engine().CreateObject("parent");
+  std::map<std::string, GameObject*> objects{{"parent", &parent}};
+  for (const char* n : {"0", "1", "2", "3", "4"}) {
+    GameObject& child = world.Engine().CreateObject(n, &parent.GetTransform());
+    GameObject& grandchild = world.Engine().CreateObject(std::string(n) + "g", &child.GetTransform());
+    for (GameObject* o : {&child, &grandchild}) {
+      objects[o->Name()] = o;
+      o->AddComponent<Probe>().label = o->Name();
+    }
+  }
+  world.Step();
+  Take();
+  for (const std::string& n : GetParam().destroyed) engine::Destroy(*objects.at(n));
+  world.Step();
+  std::map<std::string, int> destroys;
+  for (const std::string& call : Take())
+    if (call.ends_with(".OnDestroy")) ++destroys[call.substr(0, call.find('.'))];
+  for (const auto& [label, times] : destroys) EXPECT_EQ(times, 1) << label;
+  const bool parentGone = GetParam().staying.empty() && GetParam().destroyed.back() == "parent";
+  EXPECT_EQ(destroys.size(), parentGone ? 10u : 2 * (5 - GetParam().staying.size()));
+  if (parentGone) return;
+  std::vector<std::string> staying;
+  for (engine::Transform* child : parent.GetTransform().Children()) staying.push_back(child->Owner().Name());
+  EXPECT_EQ(staying, GetParam().staying);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DestroyedTogether,
+    ::testing::Values(DestroyTogether{"SomeSiblings", {"3", "1"}, {"0", "2", "4"}},
+                      DestroyTogether{"AllSiblingsFirstToLast", {"0", "1", "2", "3", "4"}, {}},
+                      DestroyTogether{"GrandchildThenItsParent", {"1g", "1"}, {"0", "2", "3", "4"}},
+                      DestroyTogether{"ChildrenThenTheirParent", {"2", "0", "parent"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Game code cannot call callbacks: a type may override them as protected members, directly or
 // through a class between it and Component, and the engine still sees and calls exactly those.
