@@ -633,7 +633,9 @@ std::string PreferenceStorage::PendingNames() const {
   std::string text = pendingClear_ ? "the deletion of every key" : "";
   for (std::size_t i = 0; i < named; ++i)
     text += (text.empty() ? "\"" : ", \"") + std::string(keys[i].substr(0, 64)) + "\"";
-  if (keys.size() > named) text += " and " + std::to_string(keys.size() - named) + " more changes";
+  if (keys.size() > named)
+    text += " and " + std::to_string(keys.size() - named) +
+            (keys.size() - named > 1 ? " more changes" : " more change");
   return text;
 }
 
