@@ -81,12 +81,16 @@ bool LockHolder::Hold(int milliseconds) {
       read(answers_, &answer, 1) != 1 || answer != 'h')
     return false;
   holding_ = true;
+  timed_ = milliseconds >= 0;
   return true;
 }
 
 void LockHolder::Release() {
+  // A timed hold ends by itself; only one without an end is told to.
   const int release = kRelease;
-  if (holding_ && write(commands_, &release, sizeof release) != static_cast<ssize_t>(sizeof release)) return;
+  if (holding_ && !timed_ &&
+      write(commands_, &release, sizeof release) != static_cast<ssize_t>(sizeof release))
+    return;
   AwaitRelease();
 }
 

@@ -20,7 +20,7 @@ class LockHolder {
   /// Takes the write lock (BEGIN IMMEDIATE) once an earlier hold has ended, and returns when it is held
   /// (false when it could not be taken); it is let go after `milliseconds`, or at Release when negative.
   bool Hold(int milliseconds);
-  /// Lets go of a hold now, and returns once it is let go.
+  /// Returns once the hold is let go: at once for one without an end, when its time is up otherwise.
   void Release();
 
  private:
@@ -29,6 +29,7 @@ class LockHolder {
   int commands_ = -1;  // to the child: a hold's milliseconds, or a release
   int answers_ = -1;   // from the child: 'h' held, 'f' failed, 'r' released
   bool holding_ = false;
+  bool timed_ = false;
 };
 
 /// A small file system of its own (a tmpfs mounted on a fresh folder) that can be filled to the last
