@@ -43,7 +43,7 @@ class Launched {
     err_ = err[0];
   }
   ~Launched() {
-    if (pid_ > 0 && status_ < 0) End(SIGKILL);
+    if (pid_ > 0 && !ended_) End(SIGKILL);
   }
 
   bool Started() const { return pid_ > 0; }
@@ -52,16 +52,18 @@ class Launched {
     if (signal != 0) kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ended_ = true;
     out = Drain(out_);
     err = Drain(err_);
-    return status_;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   /// True once `done` holds, checked every 20 ms while the run goes on, for at most two minutes.
   bool Await(const std::function<bool()>& done) const {
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!done()) {
-      if (std::chrono::steady_clock::now() > until || waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+      siginfo_t ended{};  // left for End to collect
+      waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT);
+      if (std::chrono::steady_clock::now() > until || ended.si_pid != 0) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
@@ -80,7 +82,7 @@ class Launched {
   }
   pid_t pid_ = -1;
   int out_ = -1, err_ = -1;
-  int status_ = -1;
+  bool ended_ = false;
 };
 
 // What another reader of the saved game sees: the int stored under `key`, or -1 (also when it holds no
