@@ -91,7 +91,8 @@ class PreferenceStorage {
   /// the player; empty otherwise.
   const std::string& ResetNotice() const { return resetNotice_; }
 
-  /// How long a store waits for another process to let go of the file's write lock.
+  /// How long a write's store waits for another process to let go of the file's write lock; once
+  /// changes are unsaved, the next writes try again without waiting, so the game stalls once at most.
   static constexpr std::chrono::milliseconds kBusyWait{2000};
 
   /// True when a value of any kind is stored under `key` (keys compare exactly, bytewise).
