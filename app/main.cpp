@@ -21,6 +21,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/prefs/PreferenceStorage.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -142,6 +143,15 @@ int CheckClicks(const app::ScriptedClicks& clicks, int status) {
   return 1;
 }
 
+// `status`, or 4 when progress the run made is still not stored after a last try (another process
+// held the file too long, the disk is full), saying which changes and why.
+int CheckSaved(engine::Engine& engine, int status) {
+  engine::PreferenceStorage& storage = engine.Prefs();
+  if (storage.Save()) return status;
+  std::fprintf(stderr, "gatehold: progress is not saved: %s\n", storage.Unsaved().c_str());
+  return 4;
+}
+
 // Headless: with the bot, plays the stored current mission and prints one line (outcome, kills,
 // time, reward, seed); without it, runs the start scene with no input and says where it stopped.
 int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
@@ -170,16 +180,16 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
                   run->CurrentMission ? run->CurrentMission->index : -1, run->KillsCount,
                   game::MissionsGamePlay::Formatedtime(run->playTime).c_str(), won ? run->Reward : 0,
                   eo.seed);
-      return CheckClicks(clicks, 0);
+      return CheckSaved(engine, CheckClicks(clicks, 0));
     }
   }
   if (o.autoplay) {
     std::printf("Undecided after %lld frames seed=%u\n", static_cast<long long>(frame), eo.seed);
-    return CheckClicks(clicks, 2);
+    return CheckSaved(engine, CheckClicks(clicks, 2));
   }
   std::printf("Stopped after %lld frames in scene %s seed=%u\n", static_cast<long long>(frame),
               engine.ActiveScene().Name().c_str(), eo.seed);
-  return CheckClicks(clicks, 0);
+  return CheckSaved(engine, CheckClicks(clicks, 0));
 }
 
 // The first scene could not be loaded: say why on screen, where a player looks, until the
@@ -210,8 +220,11 @@ int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   game::CampaignBot bot(engine, [&] { runner.Step(); });
   bot.maxSecondsPerAttempt = static_cast<float>(o.maxSeconds);
   const bool won = bot.Run([](const game::CampaignAttempt& a) { std::printf("%s\n", a.Line().c_str()); });
-  std::printf("%s seed=%u\n", won ? "Campaign won" : "Campaign lost", eo.seed);
-  return won ? 0 : 3;
+  // Only a campaign whose progress is all stored is won.
+  const int status = CheckSaved(engine, won ? 0 : 3);
+  const char* outcome = status == 0 ? "Campaign won" : status == 3 ? "Campaign lost" : "Campaign not saved";
+  std::printf("%s seed=%u\n", outcome, eo.seed);
+  return status;
 }
 
 #if GATEHOLD_HAS_SDL
@@ -299,6 +312,9 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Scripts and tests read the outcome lines as they come: a run that is killed keeps every line
+  // it printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   app::CommandLine o;
   std::string error;
   if (!app::Parse(std::vector<std::string>(argv + 1, argv + argc), SceneNames(), o, error)) {

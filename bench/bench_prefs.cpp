@@ -1,5 +1,5 @@
-// Set and get throughput of the preference storage on a real database file. Every set is its own
-// committed transaction, so the set figures include a write-ahead-log append per call.
+// Set and get throughput of the preference storage on a real database file. Every set outside a group is
+// its own committed transaction, so the set figures include a write-ahead-log append per call.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -128,6 +128,28 @@ void BM_PrefsSetString(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PrefsSetString);
+
+// A win's group (three sets, one commit) on a storage that holds kKeys values: the group keeps a copy
+// of them to go back to, so its cost grows with the saved game.
+void BM_PrefsGroupOfThree(benchmark::State& state) {
+  BenchStorage bench(state);
+  if (!bench.storage) return;
+  for (const std::string& key : bench.keys) bench.storage->SetString(key, kText);
+  int i = 0;
+  for (auto _ : state) {
+    engine::PreferenceStorage::Transaction group(*bench.storage);
+    bench.storage->SetInt("coins", i);
+    bench.storage->SetInt("mission", i);
+    bench.storage->SetString("unlocked", kText);
+    if (!group.Commit()) {
+      state.SkipWithError(bench.storage->LastError().c_str());
+      break;
+    }
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefsGroupOfThree);
 
 void BM_PrefsGetString(benchmark::State& state) {
   BenchStorage bench(state);

@@ -92,6 +92,13 @@ void Engine::Tick(float realSeconds) {
   FlushDestroyed();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndFrame();
+  // Changes the saved game could not take are kept in memory and tried again about once a second,
+  // without waiting for another process's lock, so the frame never stalls on it.
+  const auto now = std::chrono::steady_clock::now();
+  if (!prefs_->Unsaved().empty() && now >= nextSaveTry_) {
+    prefs_->Save(std::chrono::milliseconds(0));
+    nextSaveTry_ = now + std::chrono::seconds(1);
+  }
 }
 
 void Engine::RunStarts() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -211,6 +212,7 @@ class Engine {
   std::unique_ptr<Platform> ownedPlatform_;
   Platform* platform_;
   std::unique_ptr<PreferenceStorage> prefs_;
+  std::chrono::steady_clock::time_point nextSaveTry_{};  // when changes kept unsaved are tried again
   std::unique_ptr<AssetDatabase> assets_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;  // by system id
   std::vector<EngineSystem*> systemOrder_;              // in creation order

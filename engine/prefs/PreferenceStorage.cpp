@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -580,7 +581,7 @@ PreferenceStorage::Outcome PreferenceStorage::Connect(const fs::path& path, cons
   }
   // Until the file is known to be this storage, closing must not copy a write-ahead log into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
   if (sqlite3_db_readonly(db, "main") == 1) {
     const std::string readOnly = ReadOnlyReason(path);
     message = Failure(path, "cannot be written", readOnly.empty() ? "it opens read-only" : readOnly);
@@ -739,29 +740,11 @@ bool PreferenceStorage::Load(std::string& message) {
 }
 
 PreferenceStorage::~PreferenceStorage() {
+  // The last try for what could not be stored while the game ran.
+  if (groupDepth_ == 0 && !Save()) Log::Error(Failure(path_, "closed with changes that are not stored"));
   for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
   sqlite3_close_v2(db_);
   if (lockFd_ >= 0) close(lockFd_);
-}
-
-sqlite3_stmt* PreferenceStorage::BindKey(Statement which, std::string_view key) {
-  sqlite3_stmt* stmt = statements_[which];
-  if (which == kDeleteAll) return stmt;
-  const int rc = BindText(stmt, 1, key);
-  if (rc == SQLITE_OK) return stmt;
-  lastError_ =
-      Failure(path_, "cannot use the key \"" + std::string(key.substr(0, 64)) + "\"", sqlite3_errstr(rc));
-  sqlite3_clear_bindings(stmt);
-  return nullptr;
-}
-
-bool PreferenceStorage::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-  ResetOnExit reset{stmt};
-  const int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) return true;
-  lastError_ = Failure(path_, std::string(what) + " \"" + std::string(key.substr(0, 64)) + "\" failed",
-                       SqliteReason(db_, path_, rc, false));
-  return false;
 }
 
 void PreferenceStorage::Unreadable(std::string_view key, std::string_view why) {
@@ -779,17 +762,6 @@ const PreferenceStorage::Value* PreferenceStorage::Find(std::string_view key, Ki
   return it->second.kind == kind ? &it->second : nullptr;
 }
 
-bool PreferenceStorage::Store(std::string_view key, Value value, sqlite3_stmt* upsert) {
-  sqlite3_bind_int(upsert, 2, static_cast<int>(value.kind));
-  if (!Run(upsert, "setting", key)) return Wrote(false);
-  const auto it = values_.find(key);
-  if (it != values_.end())
-    it->second = std::move(value);
-  else
-    values_.emplace(std::string(key), std::move(value));
-  return Wrote(Committed());
-}
-
 // Copies the log into the file and starts a new one whose first frame is the header page with this
 // storage's identity: a log left beside another file after a kill then shows whose it is.
 bool PreferenceStorage::RestartLog() {
@@ -802,28 +774,113 @@ bool PreferenceStorage::RestartLog() {
   return false;
 }
 
-bool PreferenceStorage::Committed() {
-  if (groupDepth_ == 0 && ++commitsInLog_ >= kCommitsPerLog) RestartLog();
+bool PreferenceStorage::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+// A row SQLite can never hold is refused at once: kept for storing, it would fail every later store
+// and keep all other changes from the file with it.
+bool PreferenceStorage::Refused(std::string_view key, std::size_t valueBytes) {
+  // A row's own bytes besides its key and value: its header and the kind.
+  constexpr std::size_t kRowOverhead = 32;
+  const auto limit = static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1));
+  if (key.size() <= limit && valueBytes <= limit - key.size() &&
+      kRowOverhead <= limit - key.size() - valueBytes)
+    return false;
+  lastError_ = Failure(
+      path_, "setting \"" + std::string(key.substr(0, 64)) + "\" is refused",
+      "the key and its value are longer than the " + std::to_string(limit) + " bytes a saved value can hold");
+  Log::Error(lastError_);
+  if (groupDepth_ > 0) groupFailed_ = true;
   return true;
 }
 
-bool PreferenceStorage::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStorage::Set(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end())
+    it->second = std::move(value);
+  else
+    it = values_.emplace(std::string(key), std::move(value)).first;
+  pending_.insert(it->first);
+  return Changed();
+}
 
-bool PreferenceStorage::Wrote(bool ok) {
-  if (!ok && groupDepth_ > 0) groupFailed_ = true;
-  return ok;
+bool PreferenceStorage::Changed() {
+  if (groupDepth_ > 0) return true;
+  return Save(unsaved_.empty() ? kBusyWait : std::chrono::milliseconds(0));
+}
+
+// Writes the value in memory under `key` into the open transaction, or deletes the key's row when memory
+// holds none.
+int PreferenceStorage::Put(const std::string& key) {
+  const auto it = values_.find(key);
+  sqlite3_stmt* stmt = statements_[it != values_.end() ? kUpsert : kDelete];
+  ResetOnExit reset{stmt};
+  int rc = BindText(stmt, 1, key);
+  if (rc == SQLITE_OK && it != values_.end()) {
+    const Value& v = it->second;
+    rc = sqlite3_bind_int(stmt, 2, static_cast<int>(v.kind));
+    if (rc != SQLITE_OK) return rc;
+    if (v.kind == Kind::Int)
+      rc = sqlite3_bind_int64(stmt, 3, v.integer);
+    else if (v.kind == Kind::Float)
+      rc = sqlite3_bind_double(stmt, 3, v.real);  // NaN goes in as NULL; loading turns it back
+    else
+      rc = BindText(stmt, 3, v.text);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The changes not stored yet, for messages: a few keys in order and how many more.
+std::string PreferenceStorage::PendingNames() const {
+  constexpr std::size_t kNamed = 3;
+  std::vector<std::string_view> keys(pending_.begin(), pending_.end());
+  const std::size_t named = std::min(keys.size(), kNamed);
+  std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(named), keys.end());
+  std::string text = pendingClear_ ? "the deletion of every key" : "";
+  for (std::size_t i = 0; i < named; ++i)
+    text += (text.empty() ? "\"" : ", \"") + std::string(keys[i].substr(0, 64)) + "\"";
+  if (keys.size() > named)
+    text += " and " + std::to_string(keys.size() - named) +
+            (keys.size() - named > 1 ? " more changes" : " more change");
+  return text;
+}
+
+bool PreferenceStorage::Save(std::chrono::milliseconds wait) {
+  if (groupDepth_ > 0) return false;
+  if (pending_.empty() && !pendingClear_) return true;
+  sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+  // IMMEDIATE takes the write lock first, so that nothing is written unless all of it can be.
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && pendingClear_) {
+    ResetOnExit reset{statements_[kDeleteAll]};
+    rc = sqlite3_step(statements_[kDeleteAll]);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = Put(*it);
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+  const std::string why = rc != SQLITE_OK ? SqliteReason(db_, path_, rc, false) : "";
+  // After a failed COMMIT SQLite may already have rolled back; then this one has nothing to undo.
+  if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  sqlite3_busy_timeout(db_, static_cast<int>(kBusyWait.count()));
+  if (rc != SQLITE_OK) {
+    const bool first = unsaved_.empty();
+    unsaved_ = Failure(path_, "storing " + PendingNames() + " failed", why);
+    lastError_ = unsaved_;
+    if (first) Log::Error(unsaved_ + "; the game keeps it and tries again");
+    return false;
+  }
+  if (!unsaved_.empty()) Log::Info(Failure(path_, "every change is stored again"));
+  unsaved_.clear();
+  pending_.clear();
+  pendingClear_ = false;
+  if (++commitsInLog_ >= kCommitsPerLog) RestartLog();
+  return true;
 }
 
 void PreferenceStorage::BeginGroup() {
   if (groupDepth_++ > 0) return;
   groupFailed_ = false;
-  groupStart_ = values_;
-  // IMMEDIATE takes the write lock now, so the commit cannot fail for a writer that came in between.
-  const int rc = Exec(db_, "BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) {
-    lastError_ = Failure(path_, "starting a group of writes failed", SqliteReason(db_, path_, rc, false));
-    groupFailed_ = true;
-  }
+  groupStart_ = {values_, pending_, pendingClear_};
 }
 
 bool PreferenceStorage::EndGroup(bool commit) {
@@ -834,62 +891,45 @@ bool PreferenceStorage::EndGroup(bool commit) {
       lastError_ = Failure(path_, "a group of writes joined to another was left before its commit");
   }
   if (--groupDepth_ > 0) return !groupFailed_;
-  bool stored = false;
-  if (!groupFailed_) {
-    const int rc = Exec(db_, "COMMIT");
-    stored = rc == SQLITE_OK;
-    if (!stored)
-      lastError_ = Failure(path_, "storing a group of writes failed", SqliteReason(db_, path_, rc, false));
-  }
-  // After a failed COMMIT SQLite may already have rolled back; then this one has nothing to undo.
-  if (!stored && sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-  if (!stored) values_ = std::move(groupStart_);
-  if (stored) Committed();
-  groupStart_.clear();
-  groupFailed_ = false;
-  return stored;
+  Group start = std::move(groupStart_);
+  groupStart_ = {};
+  if (!groupFailed_) return Changed();
+  // Nothing of the group was stored: memory and what is kept for storing go back to its start.
+  values_ = std::move(start.values);
+  pending_ = std::move(start.pending);
+  pendingClear_ = start.pendingClear;
+  return false;
 }
 
 bool PreferenceStorage::DeleteKey(std::string_view key) {
-  sqlite3_stmt* stmt = BindKey(kDelete, key);
-  if (stmt == nullptr || !Run(stmt, "deleting", key)) return Wrote(false);
   const auto it = values_.find(key);
-  if (it != values_.end()) values_.erase(it);
-  return Wrote(Committed());
+  // Absent in memory is absent in the file, or its deletion is kept already.
+  if (it == values_.end()) return Changed();
+  pending_.insert(it->first);
+  values_.erase(it);
+  return Changed();
 }
 
 bool PreferenceStorage::DeleteAll() {
-  if (!Run(statements_[kDeleteAll], "deleting", "every key")) return Wrote(false);
   values_.clear();
-  return Wrote(Committed());
+  pending_.clear();
+  pendingClear_ = true;
+  return Changed();
 }
 
 bool PreferenceStorage::SetInt(std::string_view key, std::int32_t value) {
-  sqlite3_stmt* stmt = BindKey(kUpsert, key);
-  if (stmt == nullptr) return Wrote(false);
-  sqlite3_bind_int(stmt, 3, value);
-  return Store(key, {Kind::Int, value, 0, {}}, stmt);
+  if (Refused(key, 0)) return false;
+  return Set(key, {Kind::Int, value, 0, {}});
 }
 
 bool PreferenceStorage::SetFloat(std::string_view key, float value) {
-  sqlite3_stmt* stmt = BindKey(kUpsert, key);
-  if (stmt == nullptr) return Wrote(false);
-  // SQLite stores NaN as NULL; loading turns a NULL float back into NaN.
-  sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-  return Store(key, {Kind::Float, 0, static_cast<double>(value), {}}, stmt);
+  if (Refused(key, 0)) return false;
+  return Set(key, {Kind::Float, 0, static_cast<double>(value), {}});
 }
 
 bool PreferenceStorage::SetString(std::string_view key, std::string_view value) {
-  sqlite3_stmt* stmt = BindKey(kUpsert, key);
-  if (stmt == nullptr) return Wrote(false);
-  const int rc = BindText(stmt, 3, value);
-  if (rc != SQLITE_OK) {
-    sqlite3_clear_bindings(stmt);
-    lastError_ =
-        Failure(path_, "setting \"" + std::string(key.substr(0, 64)) + "\" failed", sqlite3_errstr(rc));
-    return Wrote(false);
-  }
-  return Store(key, {Kind::String, 0, 0, std::string(value)}, stmt);
+  if (Refused(key, value.size())) return false;
+  return Set(key, {Kind::String, 0, 0, std::string(value)});
 }
 
 bool PreferenceStorage::Holds(std::string_view key, Kind kind) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's persistent key/value storage: one SQLite database file, written through on every set and
 // served from memory on every read.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 struct sqlite3;
@@ -16,12 +18,16 @@ struct sqlite3_stmt;
 namespace engine {
 
 /// A persistent map from string keys to one value each: a 32-bit int, a 32-bit float or a string.
-/// Every set and delete is its own committed transaction (WAL journal, synchronous=NORMAL), unless a
-/// Transaction groups it with others: once a call (or the group's Commit) returns true the values
-/// survive the process being killed, and a power cut may lose only the last few writes, never the
-/// file. All values are loaded at open and reads are answered from memory; this process holds the
-/// file exclusively while open, so nobody else can change it underneath. Reads of a key stored with
-/// another kind give the default and change nothing. Main thread only; not copyable.
+/// Memory is the truth: every set and delete changes the value in memory at once and is then stored in
+/// its own transaction (WAL journal, synchronous=NORMAL), unless a Transaction groups it with others.
+/// Once a call (or the group's Commit) returns true the values survive the process being killed, and a
+/// power cut may lose only the last few writes, never the file. A change the file cannot take now
+/// (another process holds its lock, the disk is full) stays in memory and is kept for storing (see
+/// Unsaved); every later store, by the next write or Save, writes everything kept in one transaction,
+/// so the file only ever holds whole groups. All values are loaded at open and reads are answered
+/// from memory; this process holds the file exclusively while open, so no copy of the game changes it
+/// underneath. Reads of a key stored with another kind give the default and change nothing. Main
+/// thread only; not copyable.
 class PreferenceStorage {
  public:
   /// How a value is stored: as one of the three kinds, or as a row this storage cannot read (written by
@@ -50,10 +56,12 @@ class PreferenceStorage {
   /// and a fresh database or log takes their place; nothing of them is mixed into it.
   static OpenResult Open(const std::filesystem::path& path);
 
-  /// Groups the writes made on `storage` while it lives into one unit: Commit stores them all at once,
-  /// and a group that ends without a successful Commit (its scope left early, a write or the commit
-  /// failed) stores none of them. Reads in the meantime see the grouped writes. A Transaction opened
-  /// while another is live joins it, and only the outermost one commits.
+  /// Groups the writes made on `storage` while it lives into one unit: nothing of it is stored before its
+  /// Commit, which stores it together with everything kept from before, in one transaction. A group left
+  /// without Commit (its scope left early, an exception) or holding a refused write puts memory and
+  /// the changes kept for storing back as they were when it began: none of it is stored, ever. Reads in
+  /// the meantime see the grouped writes. A Transaction opened while another is live joins it, and only
+  /// the outermost one stores; a joined one left without its Commit keeps the whole group from it.
   class Transaction {
    public:
     explicit Transaction(PreferenceStorage& storage) : storage_(storage) { storage_.BeginGroup(); }
@@ -62,8 +70,10 @@ class PreferenceStorage {
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    /// Ends the group; true when every write of the outermost group is stored. False (see LastError)
-    /// when any of them failed, and then none is. An inner group's true only means it held no failure.
+    /// Ends the group; true when the outermost group is stored now. False when it was refused (see
+    /// LastError; nothing of it is kept) or when the file cannot take it now: memory keeps it and it is
+    /// stored with the next store that succeeds (see Unsaved). An inner group's true only means it held
+    /// no failure.
     bool Commit() {
       ended_ = true;
       return storage_.EndGroup(true);
@@ -85,15 +95,21 @@ class PreferenceStorage {
   /// the player; empty otherwise.
   const std::string& ResetNotice() const { return resetNotice_; }
 
+  /// How long a write's store waits for another process to let go of the file's write lock; once
+  /// changes are unsaved, the next writes try again without waiting, so the game stalls once at most.
+  static constexpr std::chrono::milliseconds kBusyWait{2000};
+
   /// True when a value of any kind is stored under `key` (keys compare exactly, bytewise).
   bool HasKey(std::string_view key) const;
-  /// Removes the value under `key`; false (see LastError) when the write failed.
+  /// Removes the value under `key`; true when that is stored now (inside a group: always).
   bool DeleteKey(std::string_view key);
-  /// Removes every value; false (see LastError) when the write failed.
+  /// Removes every value; true when that is stored now (inside a group: always).
   bool DeleteAll();
 
-  /// Store `value` under `key` as that kind, replacing any value of any kind. False (see LastError)
-  /// when the write failed; the stored value is then unchanged.
+  /// Store `value` under `key` as that kind, replacing any value of any kind; true when it is stored
+  /// now (inside a group: when it is kept for the group's Commit). False when it is refused (see
+  /// LastError: a key and value longer than a saved value can be; nothing changes) or when the file
+  /// cannot take it now (memory holds it and keeps it for storing, see Unsaved).
   bool SetInt(std::string_view key, std::int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -116,6 +132,13 @@ class PreferenceStorage {
   /// The last failed call's message (naming the file and the reason); empty when none failed.
   const std::string& LastError() const { return lastError_; }
 
+  /// Empty when every change outside an open group is stored; otherwise which changes are not stored
+  /// yet and why the last try failed, naming the file, the keys and the reason.
+  const std::string& Unsaved() const { return unsaved_; }
+  /// Stores every change kept for storing in one transaction, waiting up to `wait` for another
+  /// process's lock; true when nothing is left unsaved. Stores nothing while a group is open.
+  bool Save(std::chrono::milliseconds wait = kBusyWait);
+
  private:
   // One stored row as it is in the file; a row this storage cannot read keeps why in `text`.
   struct Value {
@@ -129,15 +152,24 @@ class PreferenceStorage {
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
   using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  using Keys = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
   enum Statement { kUpsert, kDelete, kDeleteAll, kStatementCount };
+  // What a group restores when it ends without being kept.
+  struct Group {
+    Values values;
+    Keys pending;
+    bool pendingClear = false;
+  };
 
   PreferenceStorage(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
   const Value* Find(std::string_view key, Kind kind);
-  bool Store(std::string_view key, Value value, sqlite3_stmt* upsert);
-  bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
-  sqlite3_stmt* BindKey(Statement which, std::string_view key);
-  // A write's result, noted so that a group holding a failed write is never committed.
-  bool Wrote(bool ok);
+  bool Refused(std::string_view key, std::size_t valueBytes);
+  bool Set(std::string_view key, Value value);
+  // Stores what is kept now unless a group is open; true when nothing is left unsaved (or kept for the
+  // group). A try after a failed one does not wait for another process's lock.
+  bool Changed();
+  int Put(const std::string& key);
+  std::string PendingNames() const;
   void BeginGroup();
   bool EndGroup(bool commit);
   void Unreadable(std::string_view key, std::string_view why);
@@ -150,23 +182,25 @@ class PreferenceStorage {
                          std::unique_ptr<PreferenceStorage>& out, std::string& message);
   Outcome SetUp(std::int32_t application, std::int32_t version, std::string& message);
   bool RestartLog();
-  // Counts a commit outside a group; returns true.
-  bool Committed();
   bool Load(std::string& message);
 
   sqlite3* db_;
   std::filesystem::path path_;
   sqlite3_stmt* statements_[kStatementCount] = {};
   Values values_;
-  // The values as they were when the outermost group began, restored when it stores nothing.
-  Values groupStart_;
+  // Keys whose value in memory (or absence) the file does not hold yet; with pendingClear_, the file's
+  // rows are all to go first.
+  Keys pending_;
+  bool pendingClear_ = false;
+  Group groupStart_;  // as things were when the outermost open group began
+  int groupDepth_ = 0;
+  bool groupFailed_ = false;  // a write was refused or a joined group left: nothing of it is kept
+  std::string unsaved_;
   std::string lastError_;
   std::string resetNotice_;
   int lockFd_ = -1;
   std::int32_t identity_ = 0;
   int commitsInLog_ = 0;
-  int groupDepth_ = 0;
-  bool groupFailed_ = false;
 };
 
 }  // namespace engine

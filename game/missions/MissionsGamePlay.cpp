@@ -284,12 +284,11 @@ engine::Routine MissionsGamePlay::Pass() {
   {
     // The next position, the unlock and the reward are one win: stored together and before the wait,
     // so that leaving during it (or the process dying at any write) never keeps one part without the
-    // others. The panel only shows the reward.
+    // others. A win the file cannot take now is kept and stored later. The panel only shows the reward.
     PrefsStore::Transaction win;
     UnlockNext();
     CurrencyManagement::Add(Currencies::Money, Reward);
-    // The balance labels were told of a reward that is not stored after all.
-    if (!win.Commit()) CurrencyManagement::OnCurrencyChange().Invoke();
+    win.Commit();
   }
   if (GamePlayManager* manager = GamePlayManager::INSTENCE.Get())
     if (PlayerController* player = manager->CurrentPlayerController.Get()) player->LevelWinEffect();

@@ -150,31 +150,20 @@ std::vector<T> ReadList(const std::string& key, Read read) {
 }  // namespace
 
 bool PrefsStore::HasKey(const std::string& key) { return engine::Prefs().HasKey(key); }
-namespace {
-// The store raises nothing of its own, but a write the disk refused must not pass unseen.
-void Check(bool written) {
-  if (!written) engine::Log::Error(engine::Prefs().LastError());
-}
-}  // namespace
 
+// A write the storage refuses, or cannot store now, is logged by the storage itself.
 PrefsStore::Transaction::Transaction() : group_(engine::Prefs()) {}
 
-bool PrefsStore::Transaction::Commit() {
-  const bool stored = group_.Commit();
-  Check(stored);
-  return stored;
-}
+bool PrefsStore::Transaction::Commit() { return group_.Commit(); }
 
-void PrefsStore::DeleteAll() { Check(engine::Prefs().DeleteAll()); }
-void PrefsStore::DeleteKey(const std::string& key) { Check(engine::Prefs().DeleteKey(key)); }
+void PrefsStore::DeleteAll() { engine::Prefs().DeleteAll(); }
+void PrefsStore::DeleteKey(const std::string& key) { engine::Prefs().DeleteKey(key); }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
-  Check(engine::Prefs().SetString(key, value));
+  engine::Prefs().SetString(key, value);
 }
-void PrefsStore::SetInt(const std::string& key, int value) { Check(engine::Prefs().SetInt(key, value)); }
-void PrefsStore::SetFloat(const std::string& key, float value) {
-  Check(engine::Prefs().SetFloat(key, value));
-}
+void PrefsStore::SetInt(const std::string& key, int value) { engine::Prefs().SetInt(key, value); }
+void PrefsStore::SetFloat(const std::string& key, float value) { engine::Prefs().SetFloat(key, value); }
 
 std::string PrefsStore::GetString(const std::string& key) { return GetString(key, ""); }
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {

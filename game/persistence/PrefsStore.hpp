@@ -35,12 +35,14 @@ class PrefsStore {
   PrefsStore() = delete;
 
   /// Groups the writes made while it lives on the active storage: Commit stores them together, and
-  /// a group left without Commit stores none. For values that only make sense together; a failed
-  /// Commit is logged.
+  /// a group left without Commit keeps none of them, in memory or on disk. For values that only make
+  /// sense together, such as a win or a purchase.
   class Transaction {
    public:
     Transaction();
-    /// True when every grouped write is stored; false (logged) when none is.
+    /// True when the group is stored now. False when it was refused (nothing of it is kept) or when
+    /// the file cannot take it now: the game then holds it and stores it as soon as it can (see
+    /// engine::PreferenceStorage::Unsaved). The storage logs either.
     bool Commit();
 
    private:

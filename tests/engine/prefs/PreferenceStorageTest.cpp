@@ -21,6 +21,7 @@
 
 #include "engine/prefs/PreferenceStorage.hpp"
 #include "engine/prefs/Prefs.hpp"
+#include "tests/support/Faults.hpp"
 
 namespace {
 
@@ -915,6 +916,134 @@ TEST_F(PreferenceStorageTest, AKillNeverLeavesAGroupOfWritesInPart) {
       }
     }
   }
+}
+
+// What another reader of the file sees: the committed rows, in key order ("key=value" each).
+std::string OnDisk(const fs::path& path) {
+  sqlite3* db = nullptr;
+  std::string rows;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key || '=' || substr(value, 1, 8) FROM prefs ORDER BY key", -1, &stmt,
+                       nullptr);
+    while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW)
+      rows += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) + std::string(" ");
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// A fault the file meets while a group of writes is made, and how the group ends.
+struct GroupFault {
+  const char* name;
+  enum { kNone, kLockHeld, kDiskFull } fault;
+  bool commit;         // the group's Commit is called (else its scope is left)
+  const char* reason;  // in Unsaved while the fault lasts; "" when nothing is kept unsaved
+};
+
+// A change made before the group (kept unsaved while the fault lasts) and the group itself: whatever the
+// file answers, memory holds the group when it was committed and nothing of it otherwise; the file
+// holds nothing of either while the fault lasts, and once it is gone one store lands what memory holds.
+TEST_F(PreferenceStorageTest, AGroupIsKeptWholeInMemoryAndStoredWholeWhateverTheFileAnswers) {
+  const GroupFault faults[] = {
+      {"committed", GroupFault::kNone, true, ""},
+      {"left without its commit", GroupFault::kNone, false, ""},
+      {"committed while another process holds the write lock", GroupFault::kLockHeld, true,
+       "locked by another process"},
+      {"left while another process holds the write lock", GroupFault::kLockHeld, false,
+       "locked by another process"},
+      {"committed on a full disk", GroupFault::kDiskFull, true, "the disk is full"},
+      {"left on a full disk", GroupFault::kDiskFull, false, "the disk is full"},
+  };
+  // Longer than the log's free room, so a full disk cannot take it in space left over.
+  const std::string gun(64 * 1024, 'g');
+  for (const GroupFault& f : faults) {
+    SCOPED_TRACE(f.name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    test::SmallDisk disk(2 * 1024 * 1024);
+    if (f.fault == GroupFault::kDiskFull) {
+      if (!disk.Error().empty()) GTEST_SKIP() << disk.Error();
+      path = disk.Folder() / "prefs.db";
+    } else {
+      path = folder / "prefs.db";
+    }
+    test::LockHolder other(path);  // started before this process opens the file
+    auto storage = OpenClean();
+    ASSERT_TRUE(storage);
+    ASSERT_TRUE(storage->SetInt("before", 1));
+    if (f.fault == GroupFault::kLockHeld) {
+      ASSERT_TRUE(other.Hold(-1));
+    }
+    if (f.fault == GroupFault::kDiskFull) disk.Fill();
+    const bool faulty = f.fault != GroupFault::kNone;
+
+    EXPECT_EQ(storage->SetString("waiting", gun), !faulty);
+    {
+      PreferenceStorage::Transaction group(*storage);
+      EXPECT_TRUE(storage->SetInt("coins", 100));
+      EXPECT_TRUE(storage->SetString("gun", gun));
+      EXPECT_TRUE(storage->DeleteKey("before"));
+      if (f.commit) {
+        EXPECT_EQ(group.Commit(), !faulty);
+      }
+    }
+    const std::string before = "before=1 ";
+    const std::string waiting = "waiting=gggggggg ";
+    const std::string group = "coins=100 gun=gggggggg ";
+    // Memory, and what the file holds once the fault is gone and one store has run.
+    const std::string held = f.commit ? group + waiting : before + waiting;
+    EXPECT_EQ(storage->GetInt("coins", -1), f.commit ? 100 : -1);
+    EXPECT_EQ(storage->HasKey("before"), !f.commit);
+    EXPECT_TRUE(storage->GetString("waiting", "") == gun);
+    EXPECT_EQ(OnDisk(path), faulty ? before : held) << "the file holds no part of what is kept";
+    EXPECT_NE(storage->Unsaved().find(f.reason), std::string::npos) << storage->Unsaved();
+    EXPECT_EQ(storage->Unsaved().empty(), !faulty) << storage->Unsaved();
+    if (faulty) {
+      const std::string named = f.commit ? "storing \"before\", \"coins\", \"gun\" and 1 more change failed"
+                                         : "storing \"waiting\" failed";
+      EXPECT_NE(storage->Unsaved().find(named), std::string::npos) << storage->Unsaved();
+      EXPECT_NE(storage->Unsaved().find(path.string()), std::string::npos) << storage->Unsaved();
+    }
+
+    other.Release();
+    disk.Free();
+    EXPECT_TRUE(storage->Save()) << storage->Unsaved();
+    EXPECT_EQ(storage->Unsaved(), "");
+    EXPECT_EQ(OnDisk(path), held);
+    storage.reset();
+    storage = OpenClean();
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->GetInt("coins", -1), f.commit ? 100 : -1);
+    EXPECT_EQ(storage->GetString("gun", "").size(), f.commit ? gun.size() : 0u);
+    EXPECT_EQ(storage->GetInt("before", -1), f.commit ? -1 : 1);
+    EXPECT_TRUE(storage->GetString("waiting", "") == gun);
+  }
+}
+
+// Kept unsaved, a write the file can never take would fail every later store: it is refused at once,
+// changes nothing, and a group holding it keeps none of its writes.
+TEST_F(PreferenceStorageTest, AValueLongerThanTheFileCanHoldIsRefusedAtOnce) {
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  const std::string huge(1'000'000'001, 'h');  // SQLite's longest text is 1,000,000,000 bytes
+  EXPECT_FALSE(storage->SetString("huge", huge));
+  EXPECT_NE(storage->LastError().find("\"huge\" is refused"), std::string::npos) << storage->LastError();
+  EXPECT_FALSE(storage->HasKey("huge"));
+  {
+    PreferenceStorage::Transaction group(*storage);
+    EXPECT_TRUE(storage->SetInt("coins", 100));
+    EXPECT_FALSE(storage->SetString(huge, "key too long"));
+    EXPECT_FALSE(group.Commit());
+  }
+  EXPECT_FALSE(storage->HasKey("coins"));
+  EXPECT_EQ(storage->Unsaved(), "");
+  EXPECT_TRUE(storage->SetInt("after", 1)) << "later writes are stored";
+  storage.reset();
+  storage = OpenClean();
+  EXPECT_EQ(storage->GetInt("after", -1), 1);
+  EXPECT_FALSE(storage->HasKey("coins"));
 }
 
 TEST_F(PreferenceStorageTest, PrefsReturnsTheStorageInUse) {
