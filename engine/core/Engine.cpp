@@ -1,6 +1,7 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 
@@ -13,6 +14,12 @@
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
+
+struct Engine::AsyncLoad {
+  std::shared_ptr<AsyncOperation> op;
+  std::thread reader;  // joined once it has read the file
+};
+
 namespace {
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 constexpr double kTimeEpsilon = 1e-6;  // a wait of k frames' worth of time ends after k frames

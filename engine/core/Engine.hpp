@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/core/AsyncOperation.hpp"
@@ -233,10 +232,7 @@ class Engine {
   std::vector<SceneEntry> buildList_;
   std::unique_ptr<Scene> persistent_, active_;
   int pendingLoad_ = -1;
-  struct AsyncLoad {
-    std::shared_ptr<AsyncOperation> op;
-    std::thread reader;  // joined once it has read the file
-  };
+  struct AsyncLoad;  // a scene file read on its own thread (Engine.cpp)
   std::vector<AsyncLoad> asyncLoads_;
 
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
