@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "backends/sdl/WindowPlacement.hpp"
 
@@ -39,6 +42,143 @@ std::string Joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
   return text;
+}
+
+// Whether `path` names objects from a scene root down: "/" before each name, none empty.
+bool IsObjectPath(const std::string& path) {
+  return path.size() >= 2 && path.front() == '/' && path.back() != '/' &&
+         path.find("//") == std::string::npos;
+}
+
+// The options without a value, and what each turns on.
+const std::pair<std::string_view, bool CommandLine::*> kSwitches[] = {
+    {"--headless", &CommandLine::headless}, {"--autoplay", &CommandLine::autoplay},
+    {"--campaign", &CommandLine::campaign}, {"--fullscreen", &CommandLine::fullscreen},
+    {"--help", &CommandLine::help},         {"-h", &CommandLine::help}};
+
+// The options that take the argument after them as their value.
+constexpr std::string_view kValueOptions[] = {"--window", "--click",       "--frame-time", "--scene",
+                                              "--frames", "--max-seconds", "--seed",       "--prefs",
+                                              "--assets", "--screenshot"};
+
+// Reads the arguments one option at a time into `o`; the first that does not fit stops it, with
+// `error` saying which argument and what was expected.
+class Reader {
+ public:
+  Reader(const std::vector<std::string>& args, const std::vector<std::string>& sceneNames, CommandLine& o,
+         std::string& error)
+      : args_(args), sceneNames_(sceneNames), o_(o), error_(error) {}
+
+  bool ReadAll() {
+    for (i_ = 0; i_ < args_.size(); ++i_) {
+      option_ = i_;
+      if (!Option(args_[i_])) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Option(const std::string& a) {
+    if (Flag(a)) return true;
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), a) == std::end(kValueOptions))
+      return Fail("unknown option " + a);
+    if (i_ + 1 >= args_.size()) return Fail(a + " needs a value");
+    const std::string& v = args_[++i_];
+    return a == "--screenshot" ? Screenshot(v) : Value(a, v);
+  }
+
+  // Sets the switch `a` names; false when it names none.
+  bool Flag(const std::string& a) {
+    for (const auto& [name, field] : kSwitches) {
+      if (a != name) continue;
+      o_.*field = true;
+      return true;
+    }
+    return false;
+  }
+
+  bool Value(const std::string& a, const std::string& v) {
+    if (a == "--window")
+      return ParseSize(v, o_.windowWidth, o_.windowHeight) ||
+             Bad(v, "a size WxH such as 1280x720, from 320x180 to 16384x16384");
+    if (a == "--click") {
+      if (!IsObjectPath(v))
+        return Bad(v, "a path from a scene root such as /MenuCanvas/Popup/Panel/AcceptButton");
+      o_.clicks.push_back(v);
+      return true;
+    }
+    if (a == "--frame-time") {
+      double step = 0;
+      if (!ParseSeconds(v, step) || step <= 0 || step > 1) return Bad(v, "seconds above 0, at most 1");
+      o_.frameTime = step;
+      return true;
+    }
+    if (a == "--scene") {
+      o_.scene = v;
+      return std::find(sceneNames_.begin(), sceneNames_.end(), v) != sceneNames_.end() ||
+             Bad(v, "a scene of the build list: " + Joined(sceneNames_));
+    }
+    if (a == "--frames")
+      return ParseInRange<std::int64_t>(v, 1, 100'000'000, o_.frames) ||
+             Bad(v, "a whole number from 1 to 100000000");
+    if (a == "--max-seconds")
+      return ParseInRange(v, 1, 1'000'000, o_.maxSeconds) || Bad(v, "a whole number from 1 to 1000000");
+    if (a == "--seed") {
+      std::uint32_t seed = 0;
+      if (!ParseInRange(v, 0u, std::numeric_limits<std::uint32_t>::max(), seed))
+        return Bad(v, "a whole number from 0 to 4294967295");
+      o_.seed = seed;
+      return true;
+    }
+    if (a == "--prefs") {
+      o_.prefs = v;
+      return !v.empty() || Bad("''", "the path of a saved-game file");
+    }
+    o_.assets = v;  // --assets
+    return true;
+  }
+
+  // The older form of --screenshot names the seconds right after the file.
+  bool Screenshot(const std::string& file) {
+    o_.screenshot = file;
+    if (i_ + 1 >= args_.size() || args_[i_ + 1].starts_with("--")) return true;
+    double seconds = 0;
+    if (!ParseSeconds(args_[++i_], seconds))
+      return Bad(args_[i_], "seconds from 0 to 1000000 after the file");
+    o_.seconds = seconds;
+    return true;
+  }
+
+  bool Bad(const std::string& v, const std::string& expected) {
+    return Fail(args_[option_] + " " + v + ": expected " + expected);
+  }
+  bool Fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  const std::vector<std::string>& args_;
+  const std::vector<std::string>& sceneNames_;
+  CommandLine& o_;
+  std::string& error_;
+  size_t i_ = 0;       // the argument being read
+  size_t option_ = 0;  // the option it belongs to
+};
+
+// What makes the options not fit together; empty when they do.
+std::string Misfit(const CommandLine& o) {
+  if (o.campaign && !o.clicks.empty())
+    return "--click does not go with --campaign, whose bot does its own shopping";
+  if (o.headless && o.frameTime)
+    return "--frame-time needs a window (headless runs always advance 1/60 s a frame)";
+  if (o.campaign && (!o.headless || o.autoplay))
+    return "--campaign runs headless on its own (use --headless --campaign, without --autoplay)";
+  if (o.headless && (o.windowWidth > 0 || o.fullscreen))
+    return "--window and --fullscreen need a window (leave out --headless)";
+  if (!o.screenshot.empty() && o.headless) return "--screenshot needs a window (leave out --headless)";
+  if (!o.screenshot.empty() && o.frames == 0 && !o.seconds)
+    return "--screenshot needs --frames N or seconds after the file, to know when to take it";
+  return "";
 }
 
 }  // namespace
@@ -80,105 +220,9 @@ const char* Usage() {
 bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& sceneNames, CommandLine& out,
            std::string& error) {
   CommandLine o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
-    auto bad = [&](const std::string& v, const char* expected) {
-      error = std::string(a).append(" ").append(v).append(": expected ").append(expected);
-      return false;
-    };
-    std::string v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--campaign") {
-      o.campaign = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--window") {
-      if (!value(v)) return false;
-      if (!ParseSize(v, o.windowWidth, o.windowHeight))
-        return bad(v, "a size WxH such as 1280x720, from 320x180 to 16384x16384");
-    } else if (a == "--click") {
-      if (!value(v)) return false;
-      if (v.size() < 2 || v.front() != '/' || v.back() == '/' || v.find("//") != std::string::npos)
-        return bad(v, "a path from a scene root such as /MenuCanvas/Popup/Panel/AcceptButton");
-      o.clicks.push_back(v);
-    } else if (a == "--frame-time") {
-      if (!value(v)) return false;
-      double step = 0;
-      if (!ParseSeconds(v, step) || step <= 0 || step > 1) return bad(v, "seconds above 0, at most 1");
-      o.frameTime = step;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--scene") {
-      if (!value(o.scene)) return false;
-      if (std::find(sceneNames.begin(), sceneNames.end(), o.scene) == sceneNames.end())
-        return bad(o.scene, ("a scene of the build list: " + Joined(sceneNames)).c_str());
-    } else if (a == "--frames") {
-      if (!value(v)) return false;
-      if (!ParseInRange<std::int64_t>(v, 1, 100'000'000, o.frames))
-        return bad(v, "a whole number from 1 to 100000000");
-    } else if (a == "--max-seconds") {
-      if (!value(v)) return false;
-      if (!ParseInRange(v, 1, 1'000'000, o.maxSeconds)) return bad(v, "a whole number from 1 to 1000000");
-    } else if (a == "--seed") {
-      if (!value(v)) return false;
-      std::uint32_t seed = 0;
-      if (!ParseInRange(v, 0u, std::numeric_limits<std::uint32_t>::max(), seed))
-        return bad(v, "a whole number from 0 to 4294967295");
-      o.seed = seed;
-    } else if (a == "--prefs") {
-      if (!value(o.prefs)) return false;
-      if (o.prefs.empty()) return bad("''", "the path of a saved-game file");
-    } else if (a == "--assets") {
-      if (!value(o.assets)) return false;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return false;
-      // The older form names the seconds right after the file.
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-        double seconds = 0;
-        if (!ParseSeconds(args[++i], seconds))
-          return bad(args[i], "seconds from 0 to 1000000 after the file");
-        o.seconds = seconds;
-      }
-    } else {
-      error = "unknown option " + a;
-      return false;
-    }
-  }
-  if (o.campaign && !o.clicks.empty()) {
-    error = "--click does not go with --campaign, whose bot does its own shopping";
-    return false;
-  }
-  if (o.headless && o.frameTime) {
-    error = "--frame-time needs a window (headless runs always advance 1/60 s a frame)";
-    return false;
-  }
-  if (o.campaign && (!o.headless || o.autoplay)) {
-    error = "--campaign runs headless on its own (use --headless --campaign, without --autoplay)";
-    return false;
-  }
-  if (o.headless && (o.windowWidth > 0 || o.fullscreen)) {
-    error = "--window and --fullscreen need a window (leave out --headless)";
-    return false;
-  }
-  if (!o.screenshot.empty() && o.headless) {
-    error = "--screenshot needs a window (leave out --headless)";
-    return false;
-  }
-  if (!o.screenshot.empty() && o.frames == 0 && !o.seconds) {
-    error = "--screenshot needs --frames N or seconds after the file, to know when to take it";
-    return false;
-  }
+  if (!Reader(args, sceneNames, o, error).ReadAll()) return false;
+  error = Misfit(o);
+  if (!error.empty()) return false;
   out = std::move(o);
   return true;
 }

@@ -26,9 +26,10 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameScenes.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/bot/CampaignBot.hpp"
-#include "game/missions/MissionsGamePlay.hpp"
+#include "game/bot/HeadlessPlay.hpp"
 #if GATEHOLD_HAS_SDL
 #include "backends/sdl/SdlApp.hpp"
 #include "backends/sdl/SdlAudioDevice.hpp"
@@ -39,13 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"},
-                                                    {"Game", "scenes/game.json"}};
-
 std::vector<std::string> SceneNames() {
   std::vector<std::string> names;
-  names.reserve(kBuildList.size());
-  for (const engine::SceneEntry& e : kBuildList) names.push_back(e.name);
+  names.reserve(game::BuildList().size());
+  for (const engine::SceneEntry& e : game::BuildList()) names.push_back(e.name);
   return names;
 }
 
@@ -130,7 +128,7 @@ std::string HeadlessPrefs(const char* file) {
 
 std::string StartScene(const app::CommandLine& o) {
   if (!o.scene.empty()) return o.scene;
-  return o.autoplay ? "Game" : kBuildList.front().name;
+  return o.autoplay ? "Game" : game::BuildList().front().name;
 }
 
 // `status`, or 1 when a click asked for at launch never happened (its object never showed, or
@@ -160,36 +158,15 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("autoplay.db");
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
-  game::AutoplayBot bot;
   app::ScriptedClicks clicks(o.clicks);
   engine.LoadScene(StartScene(o));
   const std::int64_t maxFrames = o.frames > 0 ? o.frames : static_cast<std::int64_t>(o.maxSeconds) * 60;
-  std::int64_t frame = 0;
-  for (; frame < maxFrames && !platform.QuitRequested(); ++frame) {
-    if (o.autoplay) bot.Drive(engine);
+  const game::HeadlessRun run = game::PlayHeadless(engine, o.autoplay, maxFrames, [&] {
     clicks.Drive(engine);
     runner.Step();
-    game::MissionsGamePlay* run = o.autoplay ? game::MissionsGamePlay::INSTENCE.Get() : nullptr;
-    if (!run) continue;
-    const bool won = run->completionStatus == game::MissionsCompletionStatus::Won && run->PassUI &&
-                     run->PassUI->ActiveSelf();
-    const bool lost = run->completionStatus == game::MissionsCompletionStatus::Lost && run->FailedUI &&
-                      run->FailedUI->ActiveSelf();
-    if (won || lost) {
-      std::printf("%s mission=%d kills=%d time=%s reward=%d seed=%u\n", won ? "Won" : "Lost",
-                  run->CurrentMission ? run->CurrentMission->index : -1, run->KillsCount,
-                  game::MissionsGamePlay::Formatedtime(run->playTime).c_str(), won ? run->Reward : 0,
-                  eo.seed);
-      return CheckSaved(engine, CheckClicks(clicks, 0));
-    }
-  }
-  if (o.autoplay) {
-    std::printf("Undecided after %lld frames seed=%u\n", static_cast<long long>(frame), eo.seed);
-    return CheckSaved(engine, CheckClicks(clicks, 2));
-  }
-  std::printf("Stopped after %lld frames in scene %s seed=%u\n", static_cast<long long>(frame),
-              engine.ActiveScene().Name().c_str(), eo.seed);
-  return CheckSaved(engine, CheckClicks(clicks, 0));
+  });
+  std::printf("%s seed=%u\n", run.Line().c_str(), eo.seed);
+  return CheckSaved(engine, CheckClicks(clicks, run.autoplay && !run.decided ? 2 : 0));
 }
 
 // The first scene could not be loaded: say why on screen, where a player looks, until the
@@ -248,6 +225,56 @@ engine::WindowOptions WindowFor(const app::CommandLine& o, const engine::EngineO
 }
 #endif
 
+#if GATEHOLD_HAS_SDL
+// Keeps the window's placement as the player moves, resizes or switches it, so a crash or a kill
+// loses none of it; `saved` is what was stored last.
+void KeepPlacement(engine::SdlApp& app, std::optional<engine::WindowPlacement>& saved) {
+  const engine::WindowPlacement now = app.Window().Placement();
+  if (saved == now) return;
+  app::WindowSettings::Save(now);
+  saved = now;
+}
+
+// Runs one frame and adds its time to `elapsed`. False when the first scene cannot be loaded: the
+// reason is then on screen. Bad data in a game already running ends it as headless does.
+bool RunFrame(engine::SdlApp& app, engine::Engine& engine, double& elapsed) {
+  try {
+    elapsed += app.RunFrame(engine);
+    return true;
+  } catch (const engine::LoadError& e) {
+    if (engine.ActiveScene().BuildIndex() >= 0) throw;
+    std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());
+    ShowStartFailure(engine, e.what());
+    return false;
+  }
+}
+
+// Plays in the open window until the player closes it or the run has lasted what was asked
+// (then with the screenshot taken); the exit status.
+int PlayWindow(engine::SdlApp& app, engine::Engine& engine, const app::CommandLine& o) {
+  game::AutoplayBot bot;
+  app::ScriptedClicks clicks(o.clicks);
+  double elapsed = 0;
+  std::int64_t frames = 0;
+  bool failed = false;
+  std::optional<engine::WindowPlacement> saved;
+  while (!app.QuitRequested()) {
+    if (o.autoplay && !failed) bot.Drive(engine);
+    if (!failed) clicks.Drive(engine);
+    failed = !RunFrame(app, engine, elapsed) || failed;
+    KeepPlacement(app, saved);
+    ++frames;
+    const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
+    if (!done) continue;
+    const bool shot = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
+    app.Detach(engine);
+    return CheckClicks(clicks, shot && !failed ? 0 : 1);
+  }
+  app.Detach(engine);
+  return CheckClicks(clicks, failed ? 1 : 0);
+}
+#endif
+
 int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
 #if GATEHOLD_HAS_SDL
   // The saved game says where the window opens, so the engine and its storage come first.
@@ -267,40 +294,7 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   std::printf("seed=%u\n", eo.seed);
   std::fflush(stdout);
   engine.LoadScene(StartScene(o));
-  game::AutoplayBot bot;
-  app::ScriptedClicks clicks(o.clicks);
-  double elapsed = 0;
-  std::int64_t frames = 0;
-  bool failed = false;
-  // Kept as the player moves, resizes or switches the window, so a crash or a kill loses none of it.
-  std::optional<engine::WindowPlacement> saved;
-  const auto keepPlacement = [&] {
-    const engine::WindowPlacement now = app.Window().Placement();
-    if (saved == now) return;
-    app::WindowSettings::Save(now);
-    saved = now;
-  };
-  while (!app.QuitRequested()) {
-    if (o.autoplay && !failed) bot.Drive(engine);
-    if (!failed) clicks.Drive(engine);
-    try {
-      elapsed += app.RunFrame(engine);
-    } catch (const engine::LoadError& e) {
-      if (engine.ActiveScene().BuildIndex() >= 0) throw;  // a game already running ends as headless does
-      std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());
-      ShowStartFailure(engine, e.what());
-      failed = true;
-    }
-    keepPlacement();
-    ++frames;
-    const bool done = (o.frames > 0 && frames >= o.frames) || (o.seconds && elapsed >= *o.seconds);
-    if (!done) continue;
-    const bool shot = o.screenshot.empty() || app.Screenshot(engine, o.screenshot);
-    app.Detach(engine);
-    return CheckClicks(clicks, shot && !failed ? 0 : 1);
-  }
-  app.Detach(engine);
-  return CheckClicks(clicks, failed ? 1 : 0);
+  return PlayWindow(app, engine, o);
 #else
   (void)o;
   (void)eo;
@@ -326,7 +320,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::EngineOptions eo;
-  eo.buildList = kBuildList;
+  eo.buildList = game::BuildList();
   eo.seed = o.seed ? *o.seed : engine::Random::EntropySeed();
   if (!o.prefs.empty()) eo.prefsPath = o.prefs;
   if (!FindAssets(o, eo, error)) {

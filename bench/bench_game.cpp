@@ -30,6 +30,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/missions/MissionsList.hpp"
@@ -53,7 +54,7 @@ struct Game {
   Game() : engine(Options(platform)), runner(engine) { engine::Log::SetEcho(false); }
   static engine::EngineOptions Options(engine::NullPlatform& platform) {
     engine::EngineOptions o;
-    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    o.buildList = game::BuildList();
     o.platform = &platform;
     o.seed = 1;
     return o;

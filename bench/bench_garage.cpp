@@ -20,6 +20,7 @@
 #include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/GameScenes.hpp"
 #include "game/garage/Weapons.hpp"
 
 namespace {
@@ -75,7 +76,7 @@ void BM_GarageGuns(benchmark::State& state) {
   for (auto _ : state) {
     engine::NullPlatform platform;
     engine::EngineOptions o;
-    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    o.buildList = game::BuildList();
     o.platform = &platform;
     o.seed = 1;
     o.assetRoot = folder.Path().string();

@@ -32,15 +32,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/PlayerController.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 
 namespace {
-
-const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"},
-                                                    {"Game", "scenes/game.json"}};
 
 double Now() {
   timespec t{};
@@ -75,7 +73,7 @@ struct Game {
     step("window, GL context and renderer");
     engine::EngineOptions eo;
     eo.platform = &app.Platform();
-    eo.buildList = kBuildList;
+    eo.buildList = game::BuildList();
     eo.prefsPath =
         (std::filesystem::temp_directory_path() / ("gatehold-bench-" + std::to_string(getpid()) + ".db"))
             .string();

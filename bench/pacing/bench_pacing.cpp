@@ -23,6 +23,7 @@
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
+#include "game/GameScenes.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   const double seconds = std::atof(argv[3]);
 
   engine::EngineOptions eo;
-  eo.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  eo.buildList = game::BuildList();
   eo.platform = &app.Platform();
   eo.prefsPath = ":memory:";
   eo.seed = 1;

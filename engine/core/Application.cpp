@@ -13,11 +13,10 @@ namespace {
 constexpr int kHighestQuality = 5;
 int quality = kHighestQuality;
 int targetFrameRate = -1;
-[[maybe_unused]] const bool reset = (Engine::OnReset([] {
-                                       quality = kHighestQuality;
-                                       targetFrameRate = -1;
-                                     }),
-                                     true);
+const StaticReset reset([] {
+  quality = kHighestQuality;
+  targetFrameRate = -1;
+});
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;

@@ -24,8 +24,8 @@ namespace {
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 constexpr double kTimeEpsilon = 1e-6;  // a wait of k frames' worth of time ends after k frames
 
-std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> resets;
+std::vector<void (*)()>& Resets() {
+  static std::vector<void (*)()> resets;
   return resets;
 }
 }  // namespace
@@ -49,7 +49,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   Random::Seed(options_.seed);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   active_ = std::make_unique<Scene>("Untitled", -1);
-  for (auto& reset : Resets()) reset();
+  for (void (*reset)() : Resets()) reset();
 }
 
 Engine::~Engine() {
@@ -64,13 +64,13 @@ Engine::~Engine() {
   objects_.clear();
   systemOrder_.clear();
   systems_.clear();
-  for (auto& reset : Resets()) reset();
+  for (void (*reset)() : Resets()) reset();
   UsePrefs(nullptr);
   current_ = previous_;
   if (current_) UsePrefs(current_->prefs_.get());
 }
 
-void Engine::OnReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void Engine::OnReset(void (*reset)()) { Resets().push_back(reset); }
 
 size_t Engine::SystemId(const std::type_info& t) {
   static std::unordered_map<std::type_index, size_t> ids;

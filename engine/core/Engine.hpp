@@ -70,8 +70,6 @@ class Engine {
     return *current_;
   }
   static bool HasCurrent() { return current_ != nullptr; }
-  /// Registers a reset for game statics that outlive scenes; run whenever an Engine is made.
-  static void OnReset(std::function<void()> reset);
 
   /// Runs one frame with `realSeconds` of real time elapsed since the last one, in these steps
   /// (comments elsewhere say "step N"):
@@ -150,6 +148,9 @@ class Engine {
   const EngineOptions& Options() const { return options_; }
 
  private:
+  friend class StaticReset;
+  static void OnReset(void (*reset)());
+
   // The machinery of components, routines and loading, reached through EngineAccess only.
   friend class EngineAccess;
   // Calls Awake, OnEnable or OnDisable as the component's switches and its object's activity say.
@@ -295,5 +296,14 @@ template <class T>
 T* FindObjectOfType() {
   return Engine::Current().FindObjectOfType<T>();
 }
+
+/// Puts back statics that outlive scenes but belong to one engine (an instance pointer, a flag kept
+/// between visits of the menu) whenever an Engine is made and when it ends. One at namespace scope
+/// in the .cpp that owns them: `const engine::StaticReset reset([] { shown = false; });`. The reset
+/// captures nothing, as it runs long after any local it could name.
+class StaticReset {
+ public:
+  explicit StaticReset(void (*reset)()) { Engine::OnReset(reset); }
+};
 
 }  // namespace engine

@@ -13,24 +13,24 @@ ENGINE_COMPONENT(BackgroundMusic) {
   Method("Volume", &BackgroundMusic::Volume);
 }
 
-struct BackgroundMusicReset {
-  BackgroundMusicReset() {
-    engine::Engine::OnReset([] { BackgroundMusic::_instance = nullptr; });
-  }
-};
-[[maybe_unused]] static const BackgroundMusicReset reset;
+namespace {
+engine::Ref<BackgroundMusic> instance;  // the surviving player
+const engine::StaticReset reset([] { instance = nullptr; });
+}  // namespace
+
+BackgroundMusic* BackgroundMusic::Instance() { return instance.Get(); }
 
 void BackgroundMusic::Awake() {
   engine::AudioSource* audio = GetComponent<engine::AudioSource>();
-  if (_instance && _instance.Get() != this) {
+  if (instance && instance.Get() != this) {
     duplicate_ = true;
     // The copy's source must not sound beside the survivor's, whatever the scene says of it.
     if (audio) audio->Stop();
     // Designer calls bound to this copy (the settings' toggle and slider) reach the survivor.
-    engine::Engine::Current().Replace(Owner(), _instance->Owner());
+    engine::Engine::Current().Replace(Owner(), instance->Owner());
     return;
   }
-  _instance = this;
+  instance = this;
   engine::Engine::Current().DontDestroyOnLoad(Owner());
   _audio = audio;
   if (audio) {

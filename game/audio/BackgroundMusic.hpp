@@ -24,7 +24,7 @@ class BackgroundMusic : public engine::Component {
   float _Volume = 1;
 
   /// The surviving player; null before the first is created and after it is destroyed.
-  static BackgroundMusic* Instance() { return _instance.Get(); }
+  static BackgroundMusic* Instance();
   /// True asks for silence (the settings pass the opposite of the audio choice). Playing music
   /// goes on where it is rather than starting the track again.
   void Unmute(bool isMute);
@@ -43,8 +43,6 @@ class BackgroundMusic : public engine::Component {
   std::shared_ptr<engine::AudioClip> ownTrack_;  // the source's clip as the scene gave it
   float trackLevel_ = 1;                         // the playing track's own level
   bool duplicate_ = false;
-  static inline engine::Ref<BackgroundMusic> _instance;
-  friend struct BackgroundMusicReset;
 };
 
 }  // namespace game

@@ -17,16 +17,14 @@ ENGINE_COMPONENT(SFXManager) {
   Method("PlaySFX", &SFXManager::PlaySFX);
 }
 
-struct SFXManagerReset {
-  SFXManagerReset() {
-    engine::Engine::OnReset([] { SFXManager::_instance = nullptr; });
-  }
-};
-[[maybe_unused]] static const SFXManagerReset reset;
+namespace {
+engine::Ref<SFXManager> instance;  // the manager found last
+const engine::StaticReset reset([] { instance = nullptr; });
+}  // namespace
 
 SFXManager* SFXManager::Instance() {
-  if (!_instance) _instance = engine::FindObjectOfType<SFXManager>();
-  return _instance.Get();
+  if (!instance) instance = engine::FindObjectOfType<SFXManager>();
+  return instance.Get();
 }
 
 void SFXManager::PlaySFX(const std::string& id) {

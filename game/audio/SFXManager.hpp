@@ -42,8 +42,6 @@ class SFXManager : public engine::Component {
  private:
   void _Play(const std::shared_ptr<engine::AudioClip>& clip, float volume);
   engine::Ref<engine::AudioListener> _listener;
-  static inline engine::Ref<SFXManager> _instance;
-  friend struct SFXManagerReset;
 };
 
 }  // namespace game

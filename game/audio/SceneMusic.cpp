@@ -20,7 +20,7 @@ std::vector<const SceneMusic*>& Requests() {
   static std::vector<const SceneMusic*> enabled;
   return enabled;
 }
-[[maybe_unused]] const bool resets = (engine::Engine::OnReset([] { Requests().clear(); }), true);
+const engine::StaticReset reset([] { Requests().clear(); });
 }  // namespace
 
 const SceneMusic* SceneMusic::Current() { return Requests().empty() ? nullptr : Requests().back(); }

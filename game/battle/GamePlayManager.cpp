@@ -33,8 +33,7 @@ ENGINE_COMPONENT(GamePlayManager) {
 }
 
 namespace {
-[[maybe_unused]] const bool reset =
-    (engine::Engine::OnReset([] { GamePlayManager::INSTENCE = nullptr; }), true);
+const engine::StaticReset reset([] { GamePlayManager::INSTENCE = nullptr; });
 }
 
 void GamePlayManager::Awake() {

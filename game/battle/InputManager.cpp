@@ -10,15 +10,17 @@ namespace game {
 
 ENGINE_COMPONENT(InputManager) {}
 
-struct InputManagerReset {
-  InputManagerReset() {
-    engine::Engine::OnReset([] {
-      InputManager::currentInput = 0;
-      InputManager::attack = false;
-    });
-  }
-};
-[[maybe_unused]] static const InputManagerReset reset;
+namespace {
+float currentInput = 0;
+bool attack = false;
+const engine::StaticReset reset([] {
+  currentInput = 0;
+  attack = false;
+});
+}  // namespace
+
+float InputManager::CurrentInput() { return currentInput; }
+bool InputManager::Attack() { return attack; }
 
 // Held state is read from this frame's input, never latched from edges alone: a press and
 // release within one frame shows both edges, and a latch would keep the character firing.

@@ -18,9 +18,9 @@ class InputManager : public engine::Component {
   float screenCenterX = 0;             // screen pixels; half the current width, read every frame
 
   /// Steering in [-1, 1]: -1 full speed left, 1 full speed right.
-  static float CurrentInput() { return currentInput; }
+  static float CurrentInput();
   /// The pointer is held, or was pressed during this frame.
-  static bool Attack() { return attack; }
+  static bool Attack();
 
   void Update() override;
 
@@ -30,9 +30,6 @@ class InputManager : public engine::Component {
   bool ReadMouse();
 
   int touchFingerId = 0;  // the finger isTouching follows
-  static inline float currentInput = 0;
-  static inline bool attack = false;
-  friend struct InputManagerReset;
 };
 
 }  // namespace game

@@ -116,17 +116,14 @@ CampaignAttempt CampaignBot::Play(int mission, int attempt) {
   double decided = -1;
   const int maxFrames = static_cast<int>(maxSecondsPerAttempt * 60);
   for (int frame = 0; frame < maxFrames; ++frame) {
-    MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
-    if (decided < 0 && run && run->MissionCompleted) decided = engine_.GameTime();
-    const bool won = run && run->completionStatus == MissionsCompletionStatus::Won && run->PassUI &&
-                     run->PassUI->ActiveSelf();
-    const bool lost = run && run->completionStatus == MissionsCompletionStatus::Lost && run->FailedUI &&
-                      run->FailedUI->ActiveSelf();
-    if (won || lost) {
-      a.won = won;
+    const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
+    const MissionOutcome outcome = run ? run->Outcome() : MissionOutcome{};
+    if (decided < 0 && outcome.decided) decided = engine_.GameTime();
+    if (outcome.shown) {
+      a.won = outcome.won;
       a.kills = run->KillsCount;
       a.time = static_cast<float>(decided - start);
-      a.reward = won ? run->Reward : 0;
+      a.reward = outcome.won ? run->Reward : 0;
       break;
     }
     bot_.Drive(engine_);

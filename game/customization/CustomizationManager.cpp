@@ -39,7 +39,7 @@ engine::Ref<CustomizationManager>& InstanceSlot() {
   static engine::Ref<CustomizationManager> instance;
   return instance;
 }
-[[maybe_unused]] const bool reset = (engine::Engine::OnReset([] { InstanceSlot() = nullptr; }), true);
+const engine::StaticReset reset([] { InstanceSlot() = nullptr; });
 
 void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
   if (o && !o->PendingDestroy()) o->SetActive(active);

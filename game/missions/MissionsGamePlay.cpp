@@ -83,11 +83,10 @@ ENGINE_COMPONENT(MissionsGamePlay) {
 
 namespace {
 constexpr const char* kCurrentMissionKey = "currentMission";
-[[maybe_unused]] const bool reset = (engine::Engine::OnReset([] {
-                                       MissionsGamePlay::CurrentMissionObject = nullptr;
-                                       MissionsGamePlay::INSTENCE = nullptr;
-                                     }),
-                                     true);
+const engine::StaticReset reset([] {
+  MissionsGamePlay::CurrentMissionObject = nullptr;
+  MissionsGamePlay::INSTENCE = nullptr;
+});
 
 void SetText(engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.Get()) t->text = text;
@@ -303,6 +302,13 @@ engine::Routine MissionsGamePlay::Failed() {
   co_await engine::WaitSeconds(DelayBeforeFailedUI);
   if (engine::GameObject* panel = FailedUI.Get()) panel->SetActive(true);
   if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySFX(SFXManager::MISSION_FAILED);
+}
+
+MissionOutcome MissionsGamePlay::Outcome() const {
+  const bool won = completionStatus == MissionsCompletionStatus::Won;
+  const bool decided = MissionCompleted && (won || completionStatus == MissionsCompletionStatus::Lost);
+  const engine::GameObject* panel = (won ? PassUI : FailedUI).Get();
+  return {decided, decided && won, decided && panel && panel->ActiveSelf()};
 }
 
 std::string MissionsGamePlay::FailureReason() const {

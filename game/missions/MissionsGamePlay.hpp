@@ -20,6 +20,13 @@ namespace game {
 
 class EnemyController;
 
+/// How a mission run stands, for whoever waits for its end (the bots, the headless run, tests).
+struct MissionOutcome {
+  bool decided = false;  // won or lost: no kill, entry or second counts any more
+  bool won = false;      // decided, and won
+  bool shown = false;    // decided, and its success or failure panel is up where the player sees it
+};
+
 /// The mission run controller of the gameplay scene: sets the mission up on its first frame,
 /// spawns its enemies, counts kills, entries and time, and ends the run with the success or
 /// failure sequence.
@@ -82,6 +89,8 @@ class MissionsGamePlay : public engine::Component {
   void PlayAgain(bool downTheIndex);
   void NextMission();
   void UnlockNext();
+  /// Where the run stands now: the one answer to "is it won or lost, and does the player see it".
+  MissionOutcome Outcome() const;
 
   void Awake() override;
   void OnEnable() override;

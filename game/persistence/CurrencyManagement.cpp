@@ -17,8 +17,7 @@ ENGINE_RECORD(CurrencyDefaultValue) {
 ENGINE_COMPONENT(CurrencyManagement) { Field("DefaultValues", &CurrencyManagement::DefaultValues); }
 
 namespace {
-[[maybe_unused]] const bool reset =
-    (engine::Engine::OnReset([] { CurrencyManagement::OnCurrencyChange().Clear(); }), true);
+const engine::StaticReset reset([] { CurrencyManagement::OnCurrencyChange().Clear(); });
 
 int Wrap(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
 }  // namespace

@@ -7,15 +7,13 @@
 
 namespace game {
 
-struct LevelLoaderReset {
-  LevelLoaderReset() {
-    engine::Engine::OnReset([] {
-      LevelLoader::Manager = nullptr;
-      LevelLoader::singleton = nullptr;
-    });
-  }
-};
-[[maybe_unused]] static const LevelLoaderReset reset;
+namespace {
+engine::Ref<LevelLoader> singleton;  // the surviving loader
+const engine::StaticReset reset([] {
+  LevelLoader::Manager = nullptr;
+  singleton = nullptr;
+});
+}  // namespace
 
 ENGINE_COMPONENT(LevelLoader) {
   Field("loaderBody", &LevelLoader::loaderBody);

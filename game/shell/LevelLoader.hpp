@@ -30,8 +30,6 @@ class LevelLoader : public engine::Component {
   engine::Routine Load(int index);
 
   std::string sceneName;
-  static inline engine::Ref<LevelLoader> singleton;
-  friend struct LevelLoaderReset;
 };
 
 }  // namespace game

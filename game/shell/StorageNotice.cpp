@@ -10,7 +10,7 @@ namespace game {
 namespace {
 // The menu is entered again after every mission; the notice belongs to the first time only.
 bool shown = false;
-[[maybe_unused]] const bool resets = (engine::Engine::OnReset([] { shown = false; }), true);
+const engine::StaticReset reset([] { shown = false; });
 }  // namespace
 
 ENGINE_COMPONENT(StorageNotice) { Field("seconds", &StorageNotice::seconds); }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -23,7 +24,7 @@ namespace e2e {
 
 inline engine::EngineOptions GameOptions() {
   engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  o.buildList = game::BuildList();
   return o;
 }
 
@@ -46,6 +47,11 @@ class Mission : public ::testing::Test {
   game::PlayerController& Player() { return *Manager().CurrentPlayerController; }
   std::string Label(engine::Ref<engine::Text>& t) { return t ? t->text : "<none>"; }
   bool Shown(engine::Ref<engine::GameObject>& o) { return o && o->ActiveInHierarchy(); }
+  /// The run's outcome in words ("playing", "decided won shown" ...), so a failure says what it was.
+  std::string Outcome() {
+    const game::MissionOutcome o = Run().Outcome();
+    return std::string(o.decided ? "decided" : "playing") + (o.won ? " won" : "") + (o.shown ? " shown" : "");
+  }
 
   /// Steps with the bot playing until `done` or `seconds` of game time.
   template <class F>

@@ -11,8 +11,10 @@ TEST_F(Mission, ScriptedPlayerWinsTheFirstMission) {
   const int target = Catalogue().Missions[0].Kills;
   int passCalls = 0;
   Run().OnPass.AddListener([&] { ++passCalls; });
+  EXPECT_EQ(Outcome(), "playing");
   ASSERT_TRUE(PlayUntil([&] { return Run().MissionCompleted; }, 300));
   EXPECT_EQ(Run().completionStatus, MissionsCompletionStatus::Won);
+  EXPECT_EQ(Outcome(), "decided won");
   EXPECT_EQ(Run().KillsCount, target);
   EXPECT_EQ(Label(Run().KillsText), std::to_string(target) + "/" + std::to_string(target));
   EXPECT_EQ(passCalls, 1);
@@ -20,6 +22,7 @@ TEST_F(Mission, ScriptedPlayerWinsTheFirstMission) {
   EXPECT_FALSE(Shown(Run().PassUI));
   EXPECT_EQ(world.PlayCount("success"), 0);
   ASSERT_TRUE(WaitUntil([&] { return Shown(Run().PassUI); }, Run().DelayBeforePassUI + 0.1f));
+  EXPECT_EQ(Outcome(), "decided won shown");
   EXPECT_EQ(world.PlayCount("success"), 1);
   const int reward = Run().Reward;
   EXPECT_GE(reward, 20 * target);
@@ -45,8 +48,10 @@ TEST_F(Mission, EnoughEntriesLoseTheMission) {
   Run().OnPlayerDie.AddListener([&] { ++deaths; });
   ASSERT_TRUE(WaitUntil([&] { return Run().MissionCompleted; }, 120));
   EXPECT_EQ(Run().completionStatus, MissionsCompletionStatus::Lost);
+  EXPECT_EQ(Outcome(), "decided");
   EXPECT_EQ(Label(Run().EnteriesText), "2/2");
   ASSERT_TRUE(WaitUntil([&] { return Shown(Run().FailedUI); }, Run().DelayBeforeFailedUI + 0.1f));
+  EXPECT_EQ(Outcome(), "decided shown");
   EXPECT_EQ(world.PlayCount("failed"), 1);
   EXPECT_EQ(fails, 1);
   EXPECT_EQ(deaths, 0);

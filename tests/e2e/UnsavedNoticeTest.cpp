@@ -14,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(UnsavedNotice, TheMenuAndTheBattleSayProgressIsNotSavedUntilItIsStored) {
-  const char* scenes[] = {"Menu", "Game"};
-  for (const char* scene : scenes) {
+  for (const engine::SceneEntry& entry : game::BuildList()) {
+    const std::string& scene = entry.name;
     SCOPED_TRACE(scene);
-    const fs::path path = test::TempPath(std::string(scene) + ".db");
+    const fs::path path = test::TempPath(scene + ".db");
     test::LockHolder other(path);  // started before the game opens the file
     engine::EngineOptions options = GameOptions();
     options.prefsPath = path.string();

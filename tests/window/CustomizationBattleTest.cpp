@@ -7,6 +7,7 @@
 
 #include "backends/sdl/GlScreenshot.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/GameScenes.hpp"
 #include "game/customization/CustomizationManager.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/PrefsStore.hpp"
@@ -19,7 +20,7 @@ class OutfitInBattle : public GlWindow {
  protected:
   EngineOptions Options() const override {
     EngineOptions o;
-    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    o.buildList = game::BuildList();
     return o;
   }
   // Where the centre of the part at `path` below the character's body shows, in pixels.

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -36,7 +37,7 @@ class GameView : public GlWindow {
  protected:
   EngineOptions Options() const override {
     EngineOptions o;
-    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    o.buildList = game::BuildList();
     return o;
   }
 };
@@ -215,7 +216,7 @@ class GameLayout : public ::testing::TestWithParam<Shape> {
   void SetUp() override {
     app = std::make_unique<SdlApp>();
     EngineOptions o;
-    o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    o.buildList = game::BuildList();
     std::string error;
     world = OpenShapedWorld(*app, GetParam(), o, error);
     if (!world) GTEST_SKIP() << error;

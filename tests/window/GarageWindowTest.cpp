@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/GameScenes.hpp"
 #include "game/garage/WeaponLoadout.hpp"
 #include "game/garage/Weapons.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -107,7 +108,7 @@ TEST_F(GarageWindow, ScreenShowsTheGunModelOverTheSkyAndNothingOnceHidden) {
 namespace {
 
 TEST_F(GarageWindow, BattleShowsTheChosenGunInTheHand) {
-  world->Engine().SetBuildList({{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}});
+  world->Engine().SetBuildList(game::BuildList());
   game::PrefsStore::SetBool("RIFLE", false);
   game::PrefsStore::SetInt(game::Weapons::CURRENT_KEY, 2);
   world->Engine().LoadScene("Game");

@@ -16,6 +16,7 @@
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameScenes.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
 #include "tests/support/Contrast.hpp"
@@ -31,7 +32,7 @@ class MenuScreens : public ::testing::TestWithParam<Shape> {
   void SetUp() override {
     app = std::make_unique<engine::SdlApp>();
     engine::EngineOptions eo;
-    eo.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+    eo.buildList = game::BuildList();
     std::string error;
     world = engine::OpenShapedWorld(*app, GetParam(), eo, error);
     if (!world) GTEST_SKIP() << error;

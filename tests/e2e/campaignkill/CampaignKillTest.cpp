@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "game/GameScenes.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/garage/Weapon.hpp"
 #include "game/garage/Weapons.hpp"
@@ -84,9 +85,7 @@ struct Reward {
 void NoteReward() {
   static Reward noted;
   const game::MissionsGamePlay* run = game::MissionsGamePlay::INSTENCE.Get();
-  if (!run || !run->MissionCompleted || run->completionStatus != game::MissionsCompletionStatus::Won ||
-      !run->CurrentMission)
-    return;
+  if (!run || !run->Outcome().won || !run->CurrentMission) return;
   const Reward now{run->CurrentMission->index, run->Reward};
   if (now.mission == noted.mission && now.coins == noted.coins) return;
   noted = now;
@@ -98,7 +97,7 @@ struct Enough {};
 
 engine::EngineOptions Options(const std::string& prefsPath) {
   engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  o.buildList = game::BuildList();
   o.prefsPath = prefsPath;
   return o;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStorage.hpp"
+#include "game/GameScenes.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 engine::EngineOptions Options(const std::string& prefsPath) {
   engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  o.buildList = game::BuildList();
   o.prefsPath = prefsPath;
   return o;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "game/GameScenes.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 engine::EngineOptions Options(const std::string& prefsPath) {
   engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  o.buildList = game::BuildList();
   o.prefsPath = prefsPath;
   return o;
 }
@@ -45,7 +46,11 @@ engine::EngineOptions Options(const std::string& prefsPath) {
     };
     if (!play([&] { return run.KillsCount == target - 1; })) _exit(3);
     faults::KillAfterSteps(steps);
-    if (!play([&] { return run.PassUI && run.PassUI->ActiveSelf(); })) _exit(4);
+    if (!play([&] {
+          const game::MissionOutcome outcome = run.Outcome();
+          return outcome.won && outcome.shown;
+        }))
+      _exit(4);
   }
   _exit(0);
 }

@@ -18,6 +18,20 @@ ENGINE_COMPONENT(Probe) { Field("label", &Probe::label); }
 
 namespace {
 
+// A static that belongs to one engine's run, such as an instance pointer.
+int heldByTheRun = 0;
+const engine::StaticReset resetHeld([] { heldByTheRun = 0; });
+
+TEST(StaticReset, PutsItsStaticsBackWhenAnEngineIsMadeAndWhenItEnds) {
+  heldByTheRun = 5;
+  {
+    test::World world;
+    EXPECT_EQ(heldByTheRun, 0) << "left over from before the engine";
+    heldByTheRun = 7;
+  }
+  EXPECT_EQ(heldByTheRun, 0) << "kept after the engine ended";
+}
+
 using Calls = std::vector<std::string>;
 
 Calls Take() {

@@ -13,6 +13,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "game/GameScenes.hpp"
 #include "game/garage/PrefabsContainer.hpp"
 #include "game/missions/MissionsList.hpp"
 #include "tests/support/World.hpp"
@@ -20,10 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The scenes the game opens, by their place in the build list.
-const std::vector<engine::SceneEntry> kBuildList = {{"Menu", "scenes/menu.json"},
-                                                    {"Game", "scenes/game.json"}};
 
 // Where each kind of data asset lives; a JSON file in none of these folders fails the test.
 struct DataFolder {
@@ -49,7 +46,7 @@ class ShippedAssets : public ::testing::TestWithParam<std::string> {
  protected:
   ShippedAssets() {
     engine::EngineOptions o;
-    o.buildList = kBuildList;
+    o.buildList = game::BuildList();
     world = std::make_unique<test::World>(o);
   }
   std::unique_ptr<test::World> world;
@@ -60,9 +57,10 @@ TEST_P(ShippedAssets, LoadThroughTheLoader) {
   engine::Engine& e = world->Engine();
   try {
     if (file.starts_with("scenes/")) {
-      const int index = e.BuildIndexOf(file == "scenes/menu.json"   ? "Menu"
-                                       : file == "scenes/game.json" ? "Game"
-                                                                    : "");
+      const auto& scenes = game::BuildList();
+      const auto listed =
+          std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.path == file; });
+      const int index = listed == scenes.end() ? -1 : e.BuildIndexOf(listed->name);
       if (index >= 0) {
         ASSERT_TRUE(e.LoadScene(index));
         world->Step(2);

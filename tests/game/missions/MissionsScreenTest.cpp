@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameScenes.hpp"
 #include "game/missions/MissionUITile.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/missions/MissionsUIManager.hpp"
@@ -44,7 +45,7 @@ constexpr const char* kScene = R"({"objects": [
 
 engine::EngineOptions Options() {
   engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  o.buildList = game::BuildList();
   return o;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/GameScenes.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
 #include "tests/support/World.hpp"
@@ -16,7 +17,7 @@ namespace menu {
 
 inline engine::EngineOptions MenuOptions() {
   engine::EngineOptions o;
-  o.buildList = {{"Menu", "scenes/menu.json"}, {"Game", "scenes/game.json"}};
+  o.buildList = game::BuildList();
   return o;
 }
 
