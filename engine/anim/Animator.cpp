@@ -91,6 +91,31 @@ void Animator::Build() {
   }
 }
 
+namespace {
+// The object at a slash-separated path of child names below `root`; the empty path is `root`.
+Transform* FindAtPath(Transform& root, const std::string& path) {
+  Transform* t = &root;
+  for (size_t at = 0; t && at <= path.size();) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    if (slash > at) t = t->Find(std::string_view(path).substr(at, slash - at));
+    at = slash + 1;
+  }
+  return t;
+}
+}  // namespace
+
+int Animator::ChannelFor(Transform& target, AnimatedProperty property) {
+  for (size_t c = 0; c < channels_.size(); ++c)
+    if (channels_[c].target.Get() == &target && channels_[c].property == property) return static_cast<int>(c);
+  Channel ch;
+  ch.target = &target;
+  ch.property = property;
+  ch.restVector = property == AnimatedProperty::Scale ? target.LocalScale() : target.LocalPosition();
+  ch.restRotation = target.LocalRotation();
+  channels_.push_back(ch);
+  return static_cast<int>(channels_.size()) - 1;
+}
+
 void Animator::Bind() {
   bound_ = true;
   Transform& root = GetTransform();
@@ -101,31 +126,11 @@ void Animator::Bind() {
     for (size_t s = 0; s < states.size(); ++s) {
       if (!states[s].clip) continue;
       for (const AnimationCurve& curve : states[s].clip->curves) {
-        Transform* t = &root;
-        for (size_t at = 0; t && at <= curve.path.size();) {
-          const size_t slash = std::min(curve.path.find('/', at), curve.path.size());
-          if (slash > at) t = t->Find(std::string_view(curve.path).substr(at, slash - at));
-          at = slash + 1;
-        }
-        int index = -1;
-        if (!t) {
+        Transform* t = FindAtPath(root, curve.path);
+        if (!t)
           Warn("path:" + curve.path, "Animator on " + Owner().Name() + ": no object at path \"" + curve.path +
                                          "\" for state \"" + states[s].name + "\"");
-        } else {
-          for (size_t c = 0; c < channels_.size() && index < 0; ++c)
-            if (channels_[c].target.Get() == t && channels_[c].property == curve.property)
-              index = static_cast<int>(c);
-          if (index < 0) {
-            Channel ch;
-            ch.target = t;
-            ch.property = curve.property;
-            ch.restVector = curve.property == AnimatedProperty::Scale ? t->LocalScale() : t->LocalPosition();
-            ch.restRotation = t->LocalRotation();
-            index = static_cast<int>(channels_.size());
-            channels_.push_back(ch);
-          }
-        }
-        curveChannels_[l][s].push_back(index);
+        curveChannels_[l][s].push_back(t ? ChannelFor(*t, curve.property) : -1);
       }
     }
   }

@@ -91,6 +91,8 @@ class Animator : public Component {
   bool Ready();
   void Build();
   void Bind();
+  /// The channel that drives `property` of `target`, added at its rest pose if new.
+  int ChannelFor(Transform& target, AnimatedProperty property);
   int Parameter(std::string_view name, AnimatorParameterType type);
   void Warn(const std::string& key, const std::string& text);
   Layer* LayerAt(int layer, const char* use);

@@ -117,8 +117,8 @@ int ParameterOf(const AnimatorController& c, const std::string& name, bool float
   return i;
 }
 
-void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadContext& ctx,
-                const std::string& at) {
+void CheckStates(const AnimatorController& c, AnimatorLayer& layer, const LoadContext& ctx,
+                 const std::string& at) {
   if (layer.states.empty()) ctx.Fail(at + "/states", "a layer needs at least one state");
   for (size_t s = 0; s < layer.states.size(); ++s) {
     AnimatorState& st = layer.states[s];
@@ -134,35 +134,46 @@ void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadCon
             ? -1
             : ParameterOf(c, st.speedParameter, true, false, ctx, sat + "/speedParameter", "speedParameter");
   }
+}
+
+void CheckConditions(const AnimatorController& c, AnimatorTransition& tr, const LoadContext& ctx,
+                     const std::string& tat) {
+  for (size_t k = 0; k < tr.conditions.size(); ++k) {
+    AnimatorCondition& cond = tr.conditions[k];
+    const std::string cat = tat + "/conditions/" + std::to_string(k) + "/parameter";
+    const bool boolMode = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
+    const std::string use =
+        boolMode ? (cond.mode == AnimatorConditionMode::If ? "mode If" : "mode IfNot") : "a comparison";
+    cond.parameterIndex =
+        ParameterOf(c, cond.parameter, !boolMode, cond.mode == AnimatorConditionMode::If, ctx, cat, use);
+  }
+}
+
+void CheckTransition(const AnimatorController& c, const AnimatorLayer& layer, AnimatorTransition& tr,
+                     const LoadContext& ctx, const std::string& tat) {
+  tr.fromIndex = tr.from == kAnyState ? -1 : FindState(layer, tr.from);
+  if (tr.from != kAnyState && tr.fromIndex < 0) ctx.Fail(tat + "/from", "unknown state " + Quoted(tr.from));
+  tr.toIndex = FindState(layer, tr.to);
+  if (tr.toIndex < 0) ctx.Fail(tat + "/to", "unknown state " + Quoted(tr.to));
+  if (tr.duration < 0) ctx.Fail(tat + "/duration", "a crossfade cannot last less than 0 seconds");
+  if (tr.hasExitTime && tr.exitTime < 0) ctx.Fail(tat + "/exitTime", "exit time must be 0 or more");
+  // Such a transition would be taken on every frame.
+  if (!tr.hasExitTime && tr.conditions.empty())
+    ctx.Fail(tat, "a transition needs conditions or an exit time");
+  CheckConditions(c, tr, ctx, tat);
+}
+
+void CheckLayer(const AnimatorController& c, AnimatorLayer& layer, const LoadContext& ctx,
+                const std::string& at) {
+  CheckStates(c, layer, ctx, at);
   if (layer.defaultState.empty()) {
     layer.defaultIndex = 0;
   } else {
     layer.defaultIndex = FindState(layer, layer.defaultState);
     if (layer.defaultIndex < 0) ctx.Fail(at + "/defaultState", "unknown state " + Quoted(layer.defaultState));
   }
-  for (size_t t = 0; t < layer.transitions.size(); ++t) {
-    AnimatorTransition& tr = layer.transitions[t];
-    const std::string tat = at + "/transitions/" + std::to_string(t);
-    tr.fromIndex = tr.from == kAnyState ? -1 : FindState(layer, tr.from);
-    if (tr.from != kAnyState && tr.fromIndex < 0) ctx.Fail(tat + "/from", "unknown state " + Quoted(tr.from));
-    tr.toIndex = FindState(layer, tr.to);
-    if (tr.toIndex < 0) ctx.Fail(tat + "/to", "unknown state " + Quoted(tr.to));
-    if (tr.duration < 0) ctx.Fail(tat + "/duration", "a crossfade cannot last less than 0 seconds");
-    if (tr.hasExitTime && tr.exitTime < 0) ctx.Fail(tat + "/exitTime", "exit time must be 0 or more");
-    // Such a transition would be taken on every frame.
-    if (!tr.hasExitTime && tr.conditions.empty())
-      ctx.Fail(tat, "a transition needs conditions or an exit time");
-    for (size_t k = 0; k < tr.conditions.size(); ++k) {
-      AnimatorCondition& cond = tr.conditions[k];
-      const std::string cat = tat + "/conditions/" + std::to_string(k) + "/parameter";
-      const bool boolMode =
-          cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
-      const std::string use =
-          boolMode ? (cond.mode == AnimatorConditionMode::If ? "mode If" : "mode IfNot") : "a comparison";
-      cond.parameterIndex =
-          ParameterOf(c, cond.parameter, !boolMode, cond.mode == AnimatorConditionMode::If, ctx, cat, use);
-    }
-  }
+  for (size_t t = 0; t < layer.transitions.size(); ++t)
+    CheckTransition(c, layer, layer.transitions[t], ctx, at + "/transitions/" + std::to_string(t));
 }
 }  // namespace
 

@@ -28,6 +28,16 @@ std::vector<void (*)()>& Resets() {
   static std::vector<void (*)()> resets;
   return resets;
 }
+
+void LogRoutineFailure(const std::exception_ptr& error, const std::string& owner) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("routine of " + owner + " failed: " + e.what());
+  } catch (...) {
+    Log::Error("routine of " + owner + " failed");
+  }
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current_) {
@@ -149,15 +159,7 @@ void Engine::RunRoutines() {
     // threw has finished as well, so one that is neither stopped nor done is simply waiting.
     RoutineSlot& slot = routines_[i];
     if (!slot.stop && !h.done()) continue;
-    if (!slot.stop && h.promise().error) {
-      try {
-        std::rethrow_exception(h.promise().error);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("routine of ") + slot.owner->owner_->Name() + " failed: " + e.what());
-      } catch (...) {
-        Log::Error(std::string("routine of ") + slot.owner->owner_->Name() + " failed");
-      }
-    }
+    if (!slot.stop && h.promise().error) LogRoutineFailure(h.promise().error, slot.owner->owner_->Name());
     if (!slot.stop) --slot.owner->routineCount_;
     slot.stop = true;
     h.destroy();

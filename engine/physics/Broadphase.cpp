@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+constexpr std::uint32_t kGoneSlot = UINT32_MAX;  // a sort key of a destroyed proxy
 
 // Four lanes of the target's vector unit (SSE, NEON), through the compiler's vector extension.
 using F4 = float __attribute__((vector_size(16)));
@@ -79,28 +80,40 @@ void Broadphase::UpdatePairs(std::vector<Pair>& newPairs) {
 }
 
 void Broadphase::SortKeys() {
-  constexpr std::uint32_t kGone = UINT32_MAX;
+  RefreshKeys();
+  const std::size_t placed = ShiftKeys();
+  for (std::uint32_t slot : created_)
+    if ((proxies_[slot].flags & kAlive) != 0) stragglers_.push_back({proxies_[slot].box.min.z, slot});
+  created_.clear();
+  MergeStragglers(placed);
+}
+
+void Broadphase::RefreshKeys() {
   SortKey* keys = keys_.data();
   const std::size_t n = keys_.size();
-  // Refreshed first, in a loop without branches, so that the reads of scattered proxies overlap.
+  // In a loop without branches, so that the reads of scattered proxies overlap.
   constexpr std::size_t kAhead = 16;
   for (std::size_t r = 0; r < n; ++r) {
     if (r + kAhead < n) __builtin_prefetch(&proxies_[keys[r + kAhead].slot]);
     const Proxy& p = proxies_[keys[r].slot];
-    keys[r] = {p.box.min.z, (p.flags & kAlive) != 0 ? keys[r].slot : kGone};
+    keys[r] = {p.box.min.z, (p.flags & kAlive) != 0 ? keys[r].slot : kGoneSlot};
   }
+}
 
+std::size_t Broadphase::ShiftKeys() {
   // Coherent motion moves a box back by a few places; shifting is cheapest for that. A box that
   // would have to travel further (a teleport, a respawn) is set aside and merged in afterwards, so a
   // long jump costs one pass over the list instead of one shift per place.
   constexpr std::size_t kMaxShift = 32;
   constexpr std::size_t kWindow = 4;
+  SortKey* keys = keys_.data();
+  const std::size_t n = keys_.size();
   stragglers_.clear();
   std::size_t w = 0;
   for (std::size_t r = 0; r < n; ++r) {
     // w never passes r, so nothing unread is overwritten.
     const SortKey e = keys[r];
-    if (e.slot == kGone) continue;
+    if (e.slot == kGoneSlot) continue;
     std::size_t later = kWindow;
     if (w >= kWindow) {
       later = 0;
@@ -125,18 +138,18 @@ void Broadphase::SortKeys() {
     keys[j] = e;
     ++w;
   }
-  for (std::uint32_t slot : created_)
-    if ((proxies_[slot].flags & kAlive) != 0) stragglers_.push_back({proxies_[slot].box.min.z, slot});
-  created_.clear();
+  return w;
+}
 
+void Broadphase::MergeStragglers(std::size_t placed) {
   const std::size_t k = stragglers_.size();
-  keys_.resize(w + k);
+  keys_.resize(placed + k);
   if (k == 0) return;
   std::sort(stragglers_.begin(), stragglers_.end(),
             [](const SortKey& a, const SortKey& b) { return a.minZ < b.minZ; });
-  keys = keys_.data();
-  std::size_t i = w;
-  std::size_t d = w + k;
+  SortKey* keys = keys_.data();
+  std::size_t i = placed;
+  std::size_t d = placed + k;
   for (std::size_t j = k; j > 0;) {
     if (i > 0 && keys[i - 1].minZ > stragglers_[j - 1].minZ)
       keys[--d] = keys[--i];

@@ -102,7 +102,11 @@ class Broadphase {
     unsigned bits;
   };
 
+  /// Brings keys_ into minZ order for this update: refresh, shift near movers, merge far ones.
   void SortKeys();
+  void RefreshKeys();
+  std::size_t ShiftKeys();  // returns the number of keys kept in place; the rest are stragglers_
+  void MergeStragglers(std::size_t placed);
   void FillColumns();
   void Sweep(std::vector<Pair>& newPairs);
   Pair MakePair(std::uint32_t a, std::uint32_t b) const;

@@ -52,13 +52,11 @@ Aabb BoxCollider::WorldBounds() const {
 
 namespace {
 
-// The first t in [0, 1] at which a sphere of `radius` whose centre moves from `p` by `d` touches
-// the box [-h, h]. Along the path the squared distance from the centre to the box is a piecewise
-// quadratic of t, with a new piece wherever a coordinate crosses a face plane, and convex: so the
-// pieces are searched in order and the first that comes within reach holds the first contact.
-// A box with h = 0 is a point, which makes this a sphere-sphere sweep too.
-std::optional<float> SweepSphereBox(Vec3 p, Vec3 d, Vec3 h, float radius) {
-  float cuts[8] = {0, 1};
+// The bounds of the pieces of a path from `p` by `d` against the box [-h, h]: 0, 1 and every t
+// between at which a coordinate crosses a face plane, in order. Returns how many.
+int PieceBounds(Vec3 p, Vec3 d, Vec3 h, float (&cuts)[8]) {
+  cuts[0] = 0;
+  cuts[1] = 1;
   int n = 2;
   for (int i = 0; i < 3; ++i) {
     if (d[i] == 0) continue;
@@ -68,20 +66,40 @@ std::optional<float> SweepSphereBox(Vec3 p, Vec3 d, Vec3 h, float radius) {
     }
   }
   std::sort(cuts, cuts + n);
+  return n;
+}
+
+// The squared distance from the box at t0 + s on the piece that holds `mid`: a s^2 + b s + c,
+// summed over the axes the centre is outside of there.
+struct Quadratic {
+  float a = 0, b = 0, c = 0;
+};
+
+Quadratic PieceDistance2(Vec3 p, Vec3 d, Vec3 h, float t0, float mid) {
+  Quadratic q;
+  for (int i = 0; i < 3; ++i) {
+    const float x = p[i] + mid * d[i];
+    if (x >= -h[i] && x <= h[i]) continue;
+    const float e = p[i] + t0 * d[i] - (x > h[i] ? h[i] : -h[i]);
+    q.a += d[i] * d[i];
+    q.b += 2 * e * d[i];
+    q.c += e * e;
+  }
+  return q;
+}
+
+// The first t in [0, 1] at which a sphere of `radius` whose centre moves from `p` by `d` touches
+// the box [-h, h]. Along the path the squared distance from the centre to the box is a piecewise
+// quadratic of t, with a new piece wherever a coordinate crosses a face plane, and convex: so the
+// pieces are searched in order and the first that comes within reach holds the first contact.
+// A box with h = 0 is a point, which makes this a sphere-sphere sweep too.
+std::optional<float> SweepSphereBox(Vec3 p, Vec3 d, Vec3 h, float radius) {
+  float cuts[8];
+  const int n = PieceBounds(p, d, h, cuts);
   const float reach2 = radius * radius;
   for (int k = 0; k + 1 < n; ++k) {
     const float t0 = cuts[k], t1 = cuts[k + 1];
-    const float mid = (t0 + t1) * 0.5f;
-    // Squared distance at t0 + s: a s^2 + b s + c, summed over the axes the centre is outside of.
-    float a = 0, b = 0, c = 0;
-    for (int i = 0; i < 3; ++i) {
-      const float x = p[i] + mid * d[i];
-      if (x >= -h[i] && x <= h[i]) continue;
-      const float e = p[i] + t0 * d[i] - (x > h[i] ? h[i] : -h[i]);
-      a += d[i] * d[i];
-      b += 2 * e * d[i];
-      c += e * e;
-    }
+    const auto [a, b, c] = PieceDistance2(p, d, h, t0, (t0 + t1) * 0.5f);
     if (c <= reach2) return t0;
     const float disc = b * b - 4 * a * (c - reach2);
     if (b >= 0 || disc < 0) continue;  // not closing in, or passing by, on this piece

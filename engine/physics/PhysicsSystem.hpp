@@ -33,6 +33,9 @@ class PhysicsSystem : public EngineSystem {
     std::uint32_t found;  // place in the candidate walk: keeps ties in a fixed order
     Ref<Collider> a, b;
   };
+  void MoveProxies();
+  /// Drops a candidate that ended (its `a` cleared) or notes its enter in enters_.
+  void CheckCandidate(Candidate& k);
   static void Report(Collider& self, Collider& other);
 
   Broadphase broadphase_;

@@ -376,63 +376,64 @@ std::string Text(sqlite3_stmt* stmt, int column) {
 // something else. `why` says what is more or other.
 enum class Layout { Empty, Ours, Newer, Other };
 
-int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+// The objects of a file's schema, sorted by what they say about its layout.
+struct Schema {
   int objects = 0;
   bool hasTable = false;
   std::string table;  // the statement that made the table of values
   bool other = false;
   std::vector<std::string> indexes, more;
+};
+
+int ReadSchema(sqlite3* db, Schema& schema) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
   while (stmt != nullptr && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    ++objects;
+    ++schema.objects;
     const std::string type = Text(stmt, 0), name = Text(stmt, 1), sql = Text(stmt, 3);
     if (type == "table" && name == "prefs") {
-      hasTable = true;
-      table = sql;
+      schema.hasTable = true;
+      schema.table = sql;
     } else if (type == "index" && Text(stmt, 2) == "prefs")
-      indexes.push_back(name);
+      schema.indexes.push_back(name);
     else if ((type == "table" && name.rfind("sqlite_", 0) != 0) || type == "view" || type == "index")
-      more.push_back(name);  // SQLite's own tables (statistics) are not a layout's
+      schema.more.push_back(name);  // SQLite's own tables (statistics) are not a layout's
     else if (type != "table")
-      other = true;  // a trigger would act on every write
+      schema.other = true;  // a trigger would act on every write
   }
   sqlite3_finalize(stmt);
-  rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-  layout = objects == 0 ? Layout::Empty : Layout::Ours;
-  if (rc != SQLITE_OK || objects == 0) return rc;
-  if (!hasTable || other) {
-    layout = Layout::Other;
-    why = "its table of values has another layout";
-    return rc;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Whether the table of values keeps this layout's columns, as they were, first, with more after them:
+// a newer layout's table.
+int ReadMoreColumns(sqlite3* db, bool& more) {
+  constexpr const char* kColumns[][3] = {{"key", "TEXT", "1"}, {"kind", "INTEGER", "1"}, {"value", "", "0"}};
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\" FROM pragma_table_xinfo('prefs')", -1,
+                              &stmt, nullptr);
+  int column = 0;
+  bool same = true;
+  while (stmt != nullptr && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (column < 3)
+      same = same && Text(stmt, 0) == kColumns[column][0] && Text(stmt, 1) == kColumns[column][1] &&
+             Text(stmt, 2) == kColumns[column][2];
+    ++column;
   }
-  if (table != kSchema) {
-    // A newer layout keeps this one's columns, as they were, first.
-    constexpr const char* kColumns[][3] = {
-        {"key", "TEXT", "1"}, {"kind", "INTEGER", "1"}, {"value", "", "0"}};
-    rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\" FROM pragma_table_xinfo('prefs')", -1, &stmt,
-                            nullptr);
-    int column = 0;
-    bool same = true;
-    while (stmt != nullptr && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (column < 3)
-        same = same && Text(stmt, 0) == kColumns[column][0] && Text(stmt, 1) == kColumns[column][1] &&
-               Text(stmt, 2) == kColumns[column][2];
-      ++column;
-    }
-    sqlite3_finalize(stmt);
-    rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    layout = same && column > 3 ? Layout::Newer : Layout::Other;
-    why = same && column > 3 ? "its table of values has more columns"
-                             : "its table of values has another layout";
-    return rc;
-  }
-  // An index over this table's own columns only changes how fast rows are found; one over anything
-  // else (an expression, a part of the rows) is a newer layout's.
-  rc = sqlite3_prepare_v2(db,
-                          "SELECT (SELECT count(*) FROM pragma_index_info(?1) WHERE cid < 0) + "
-                          "(SELECT count(*) FROM pragma_index_list('prefs') WHERE name = ?1 AND partial)",
-                          -1, &stmt, nullptr);
+  sqlite3_finalize(stmt);
+  more = same && column > 3;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Adds to `more` each of `indexes` that covers more than the table's own columns. An index over
+// those only changes how fast rows are found; one over anything else (an expression, a part of the
+// rows) is a newer layout's.
+int ReadOddIndexes(sqlite3* db, const std::vector<std::string>& indexes, std::vector<std::string>& more) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT (SELECT count(*) FROM pragma_index_info(?1) WHERE cid < 0) + "
+                              "(SELECT count(*) FROM pragma_index_list('prefs') WHERE name = ?1 AND partial)",
+                              -1, &stmt, nullptr);
   for (const std::string& index : indexes) {
     if (rc == SQLITE_OK) rc = BindText(stmt, 1, index);
     if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -442,10 +443,31 @@ int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
+  return rc;
+}
+
+int ReadLayout(sqlite3* db, Layout& layout, std::string& why) {
+  Schema schema;
+  int rc = ReadSchema(db, schema);
+  layout = schema.objects == 0 ? Layout::Empty : Layout::Ours;
+  if (rc != SQLITE_OK || schema.objects == 0) return rc;
+  if (!schema.hasTable || schema.other) {
+    layout = Layout::Other;
+    why = "its table of values has another layout";
+    return rc;
+  }
+  if (schema.table != kSchema) {
+    bool more = false;
+    rc = ReadMoreColumns(db, more);
+    layout = more ? Layout::Newer : Layout::Other;
+    why = more ? "its table of values has more columns" : "its table of values has another layout";
+    return rc;
+  }
+  rc = ReadOddIndexes(db, schema.indexes, schema.more);
   if (rc != SQLITE_OK) return rc;
-  if (!more.empty()) {
+  if (!schema.more.empty()) {
     layout = Layout::Newer;
-    why = "it holds more than its table of values (" + Quoted(more.front()) + ")";
+    why = "it holds more than its table of values (" + Quoted(schema.more.front()) + ")";
   }
   return rc;
 }
@@ -471,6 +493,60 @@ std::string Held(sqlite3_stmt* stmt, int column) {
   }
 }
 
+// The path SQLite is given for the save at `path`: its folder, made where missing, followed through
+// symbolic links. Empty, with `message` saying why, where that fails.
+fs::path RealPath(const fs::path& path, std::string& message) {
+  if (TooLong(path)) {
+    message = Failure(path, "cannot be used", "the path is too long");
+    return {};
+  }
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  if (ec) {
+    message = Failure(path, "cannot create its folder " + Quoted(path.parent_path()),
+                      SystemReason(path, ec.value()));
+    return {};
+  }
+  // SQLite refuses a path through any symbolic link; the folders above the save are followed here (a
+  // linked home folder is common), so that only the file and its companions are held to it.
+  const fs::path folder = fs::canonical(Folder(path), ec);
+  if (ec) {
+    message = Failure(path, "cannot open its folder " + Quoted(Folder(path)), SystemReason(path, ec.value()));
+    return {};
+  }
+  return folder / path.filename();
+}
+
+// What an open moved aside from the save at `path`, and why, for the log and the player.
+struct SetAside {
+  const fs::path& path;
+  std::string what;
+  bool fresh;  // no saved progress is kept: there was none, or it was set aside
+
+  // Moves the save's companions (and the database itself, `withDatabase`) aside for `why`; false, with
+  // `message` saying why, if they cannot be.
+  bool Move(bool withDatabase, const std::string& why, std::string& message) {
+    std::string moved;
+    if (!MoveAside(path, withDatabase, moved, message)) return false;
+    what += (what.empty() ? "" : "; ") + why + "; it was moved aside as " + moved;
+    fresh = fresh || withDatabase;
+    return true;
+  }
+
+  // Moves aside companion files that are not the database's (see OddCompanion, StrangerCompanion).
+  bool MoveStrayCompanions(const Header& header, std::string& message) {
+    std::string odd = OddCompanion(path);
+    if (odd.empty()) odd = StrangerCompanion(path, header);
+    return odd.empty() || Move(false, odd, message);
+  }
+
+  // What was set aside, for the log, and whether the saved progress survived it.
+  std::string Report() const {
+    return Failure(path,
+                   what + (fresh ? "; the game starts from fresh storage" : "; the saved progress is kept"));
+  }
+};
+
 // Resets a statement used for one call so its locks and bindings never outlive the call.
 struct ResetOnExit {
   sqlite3_stmt* stmt;
@@ -493,54 +569,24 @@ PreferenceStorage::OpenResult PreferenceStorage::Open(const fs::path& path) {
     if (Connect(path, path, -1, result.storage, result.message) != Outcome::Open) result.storage.reset();
     return result;
   }
-  if (TooLong(path)) {
-    result.message = Failure(path, "cannot be used", "the path is too long");
-    return result;
-  }
-  std::error_code ec;
-  if (path.has_parent_path()) {
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-      result.message = Failure(path, "cannot create its folder " + Quoted(path.parent_path()),
-                               SystemReason(path, ec.value()));
-      return result;
-    }
-  }
-  // SQLite refuses a path through any symbolic link; the folders above the save are followed here (a
-  // linked home folder is common), so that only the file and its companions are held to it.
-  const fs::path folder = fs::canonical(Folder(path), ec);
-  if (ec) {
-    result.message =
-        Failure(path, "cannot open its folder " + Quoted(Folder(path)), SystemReason(path, ec.value()));
-    return result;
-  }
-  const fs::path real = folder / path.filename();
+  const fs::path real = RealPath(path, result.message);
+  if (real.empty()) return result;
   FileLock lock;
   if (!lock.Take(path, result.message)) return result;
 
   const Header header = ReadHeader(lock.fd);
-  std::string setAside;       // what was set aside and why, for the log and the player
-  bool fresh = header.empty;  // no saved progress is kept: there was none, or it was set aside
-  const auto moveAside = [&](bool withDatabase, const std::string& why) {
-    std::string moved;
-    if (!MoveAside(path, withDatabase, moved, result.message)) return false;
-    setAside += (setAside.empty() ? "" : "; ") + why + "; it was moved aside as " + moved;
-    fresh = fresh || withDatabase;
-    return true;
-  };
-  std::string odd = OddCompanion(path);
-  if (odd.empty()) odd = StrangerCompanion(path, header);
-  if (!odd.empty() && !moveAside(false, odd)) return result;
+  SetAside aside{path, {}, header.empty};
+  if (!aside.MoveStrayCompanions(header, result.message)) return result;
   Outcome outcome = Connect(path, real, lock.fd, result.storage, result.message);
   if (outcome == Outcome::StrangerLog) {
     // The database is sound on its own: only the log that does not belong to it goes.
     result.storage.reset();
-    if (!moveAside(false, result.message)) return result;
+    if (!aside.Move(false, result.message, result.message)) return result;
     outcome = Connect(path, real, lock.fd, result.storage, result.message);
   }
   if (outcome == Outcome::Refused) {
     result.storage.reset();  // the file must be closed before it can be moved
-    if (!moveAside(true, result.message)) return result;
+    if (!aside.Move(true, result.message, result.message)) return result;
     // The file moved aside stays locked until the fresh one at its name is.
     FileLock next;
     if (!next.Take(path, result.message)) return result;
@@ -558,10 +604,9 @@ PreferenceStorage::OpenResult PreferenceStorage::Open(const fs::path& path) {
     return result;
   }
   result.storage->lockFd_ = std::exchange(lock.fd, -1);
-  if (!setAside.empty()) {
-    result.message = Failure(
-        path, setAside + (fresh ? "; the game starts from fresh storage" : "; the saved progress is kept"));
-    result.storage->resetNotice_ = "storage was reset: " + setAside.substr(0, setAside.find(';'));
+  if (!aside.what.empty()) {
+    result.message = aside.Report();
+    result.storage->resetNotice_ = "storage was reset: " + aside.what.substr(0, aside.what.find(';'));
   }
   return result;
 }
@@ -651,51 +696,56 @@ PreferenceStorage::Outcome PreferenceStorage::SetUp(std::int32_t application, st
     return Outcome::Refused;
   }
   // Only a file known to be this storage is changed, from here on.
+  if (!SetJournal(message)) return Outcome::Failed;
+  if (layout == Layout::Empty || first) {
+    // A first-layout file keeps its own identity; the values of a converted file stay as they are.
+    const bool keep = layout == Layout::Ours && version > 0 && version != kFirstLayoutMark;
+    if (!Stamp(layout == Layout::Empty, keep ? version : NewIdentity(), message)) return Outcome::Failed;
+  } else {
+    identity_ = application;
+  }
+  return PrepareStatements(message) ? Outcome::Open : Outcome::Failed;
+}
+
+bool PreferenceStorage::SetJournal(std::string& message) {
   std::string mode;
-  rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
+  int rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
   if (rc == SQLITE_OK)
     // NORMAL is only power-safe with a write-ahead log; where the file system cannot host one, every
     // commit syncs instead.
     rc = Exec(db_, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
-  if (rc != SQLITE_OK) {
-    message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
-    return Outcome::Failed;
-  }
+  if (rc != SQLITE_OK) message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
+  return rc == SQLITE_OK;
+}
 
-  if (layout == Layout::Empty || first) {
-    // A new file, or one of the first layout: give it the identity that a write-ahead log must show to
-    // be replayed into it (a first-layout file keeps its own) and the layout version, in one commit,
-    // then write it all into the file itself. The values of a converted file stay as they are.
-    identity_ =
-        layout == Layout::Ours && version > 0 && version != kFirstLayoutMark ? version : NewIdentity();
-    const std::string sql = std::string("BEGIN IMMEDIATE;") +
-                            (layout == Layout::Empty ? std::string(kSchema) + ";" : "") +
-                            "PRAGMA application_id=" + std::to_string(identity_) +
-                            ";PRAGMA user_version=" + std::to_string(kLayout) + ";COMMIT";
-    rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
-    if (rc != SQLITE_OK) {
-      if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
-      message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
-      return Outcome::Failed;
-    }
-  } else {
-    identity_ = application;
-  }
+bool PreferenceStorage::Stamp(bool create, std::int32_t identity, std::string& message) {
+  identity_ = identity;
+  const std::string sql = std::string("BEGIN IMMEDIATE;") + (create ? std::string(kSchema) + ";" : "") +
+                          "PRAGMA application_id=" + std::to_string(identity_) +
+                          ";PRAGMA user_version=" + std::to_string(kLayout) + ";COMMIT";
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+  if (rc == SQLITE_OK) return true;
+  if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+  message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
+  return false;
+}
+
+bool PreferenceStorage::PrepareStatements(std::string& message) {
   // The log is checkpointed by RestartLog, never in the middle of a generation.
-  rc = Exec(db_, "PRAGMA wal_autocheckpoint=0");
+  const int rc = Exec(db_, "PRAGMA wal_autocheckpoint=0");
   if (rc != SQLITE_OK) {
     message = Failure(path_, "cannot be set up", SqliteReason(db_, path_, rc, false));
-    return Outcome::Failed;
+    return false;
   }
   for (int i = 0; i < kStatementCount; ++i) {
-    rc = sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
-    if (rc != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr) !=
+        SQLITE_OK) {
       message = Failure(path_, "cannot be set up", sqlite3_errmsg(db_));
-      return Outcome::Failed;
+      return false;
     }
   }
-  return Outcome::Open;
+  return true;
 }
 
 // Reads every row into memory, as written: a row this storage cannot hold is kept as unreadable, so

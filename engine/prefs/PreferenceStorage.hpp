@@ -181,6 +181,12 @@ class PreferenceStorage {
   static Outcome Connect(const std::filesystem::path& path, const std::filesystem::path& sqlitePath, int fd,
                          std::unique_ptr<PreferenceStorage>& out, std::string& message);
   Outcome SetUp(std::int32_t application, std::int32_t version, std::string& message);
+  // Steps of SetUp on a file known to be this storage; each false with `message` naming the failure.
+  bool SetJournal(std::string& message);
+  // Gives the file `identity`, which a write-ahead log must show to be replayed into it, and the
+  // layout version in one commit (with the table, `create`), then writes it all into the file itself.
+  bool Stamp(bool create, std::int32_t identity, std::string& message);
+  bool PrepareStatements(std::string& message);
   bool RestartLog();
   bool Load(std::string& message);
 

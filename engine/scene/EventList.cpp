@@ -31,51 +31,63 @@ void EventList::Invoke() {
   listeners_.Invoke();
 }
 
+namespace {
+// The kind of a written argument as methods name theirs: "" for none, "?" for one no method takes.
+std::string ArgumentKind(const Json& arg) {
+  if (arg.is_null()) return "";
+  if (arg.is_boolean()) return "bool";
+  if (arg.is_number_integer()) return "int";
+  if (arg.is_number()) return "float";
+  return arg.is_string() ? "string" : "?";
+}
+
+// Reads "Component.Method" into the entry's type and method.
+void ReadMethod(EventList::Entry& out, const Json& e, LoadContext& ctx, const std::string& at) {
+  if (!e.contains("method") || !e["method"].is_string()) ctx.Fail(at, "expected \"Component.Method\"");
+  const std::string method = e["method"].get<std::string>();
+  const size_t dot = method.find('.');
+  out.type = dot == std::string::npos ? nullptr : TypeRegistry::Get().Find(method.substr(0, dot));
+  if (!out.type) ctx.Fail(at, "unknown component in \"" + method + "\"");
+  out.method = out.type->FindMethod(method.substr(dot + 1));
+  if (!out.method) ctx.Fail(at, out.type->name + " has no method \"" + method.substr(dot + 1) + "\"");
+}
+
+// Refuses an argument that the entry's method does not take.
+void CheckArgument(const EventList::Entry& entry, const Json& arg, LoadContext& ctx, const std::string& at) {
+  const std::string& takes = entry.method->argKind;
+  const std::string kind = ArgumentKind(arg);
+  if (kind != takes && (takes != "float" || kind != "int"))
+    ctx.Fail(at, entry.type->name + "." + entry.method->name + " takes " +
+                     (takes.empty() ? "no argument" : "a " + takes) + ", got " +
+                     (kind.empty() ? "none" : kind));
+  // Methods read their argument as an int or a float: one those cannot hold is refused here.
+  if (takes == "int") {
+    int checked = 0;
+    FieldCodec<int>::Read(checked, arg, ctx, at);
+  } else if (takes == "float") {
+    float checked = 0;
+    FieldCodec<float>::Read(checked, arg, ctx, at);
+  }
+}
+}  // namespace
+
 void FieldCodec<EventList>::Read(EventList& out, const Json& j, LoadContext& ctx, const std::string& path) {
   if (!j.is_array()) ctx.Fail(path, "expected an array of calls, got " + JsonKind(j));
   out.entries.assign(j.size(), {});
   for (size_t i = 0; i < j.size(); ++i) {
     const std::string p = path + "/" + std::to_string(i);
     const Json& e = j[i];
+    EventList::Entry& entry = out.entries[i];
     if (!e.is_object()) ctx.Fail(p, "expected {\"target\", \"method\", \"argument\"}");
     for (auto it = e.begin(); it != e.end(); ++it)
       if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
         ctx.Fail(p + "/" + it.key(), "unknown key");
-    if (!e.contains("method") || !e["method"].is_string())
-      ctx.Fail(p + "/method", "expected \"Component.Method\"");
-    const std::string method = e["method"].get<std::string>();
-    const size_t dot = method.find('.');
-    const TypeInfo* type =
-        dot == std::string::npos ? nullptr : TypeRegistry::Get().Find(method.substr(0, dot));
-    if (!type) ctx.Fail(p + "/method", "unknown component in \"" + method + "\"");
-    const MethodInfo* m = type->FindMethod(method.substr(dot + 1));
-    if (!m) ctx.Fail(p + "/method", type->name + " has no method \"" + method.substr(dot + 1) + "\"");
-    Json arg = e.value("argument", Json());
-    const std::string kind = arg.is_null()             ? ""
-                             : arg.is_boolean()        ? "bool"
-                             : arg.is_number_integer() ? "int"
-                             : arg.is_number()         ? "float"
-                             : arg.is_string()         ? "string"
-                                                       : "?";
-    const bool fits = kind == m->argKind || (m->argKind == "float" && kind == "int");
-    if (!fits)
-      ctx.Fail(p + "/argument", method + " takes " +
-                                    (m->argKind.empty() ? "no argument" : "a " + m->argKind) + ", got " +
-                                    (kind.empty() ? "none" : kind));
-    // Methods read their argument as an int or a float: one those cannot hold is refused here.
-    if (m->argKind == "int") {
-      int checked = 0;
-      FieldCodec<int>::Read(checked, arg, ctx, p + "/argument");
-    } else if (m->argKind == "float") {
-      float checked = 0;
-      FieldCodec<float>::Read(checked, arg, ctx, p + "/argument");
-    }
-    out.entries[i].type = type;
-    out.entries[i].method = m;
-    out.entries[i].argument = std::move(arg);
+    ReadMethod(entry, e, ctx, p + "/method");
+    entry.argument = e.value("argument", Json());
+    CheckArgument(entry, entry.argument, ctx, p + "/argument");
     if (!e.contains("target")) ctx.Fail(p + "/target", "missing");
-    out.entries[i].targetPath = e["target"].is_string() ? e["target"].get<std::string>() : e["target"].dump();
-    FieldCodec<Ref<GameObject>>::Read(out.entries[i].target, e["target"], ctx, p + "/target");
+    entry.targetPath = e["target"].is_string() ? e["target"].get<std::string>() : e["target"].dump();
+    FieldCodec<Ref<GameObject>>::Read(entry.target, e["target"], ctx, p + "/target");
   }
 }
 

@@ -164,6 +164,24 @@ class JsonReader {
   std::vector<Level> at_;
 };
 
+// An instance's "set": {"Component": {fields}} read over the components of the prefab's root.
+void SetRootFields(GameObject& o, const Json& set, LoadContext& ctx, const std::string& path) {
+  if (!set.is_object()) ctx.Fail(path, "expected {\"Component\": {fields}}");
+  for (auto it = set.begin(); it != set.end(); ++it) {
+    const std::string p = path + "/" + it.key();
+    const TypeInfo* type = TypeRegistry::Get().Find(it.key());
+    Component* target = nullptr;
+    for (const auto& c : o.Components())
+      if (type && c->TypeName() == type->name) target = c.get();
+    if (!target) ctx.Fail(p, "the prefab's root has no component \"" + it.key() + "\"");
+    if (!it.value().is_object()) ctx.Fail(p, "expected an object of fields");
+    GameObject* previous = ctx.self;
+    ctx.self = &o;
+    type->ReadFields(target, it.value(), ctx, p);
+    ctx.self = previous;
+  }
+}
+
 }  // namespace
 
 Json SceneLoader::Parse(std::string_view text, const std::string& file) {
@@ -190,23 +208,7 @@ GameObject& SceneLoader::BuildObject(const Json& j, const std::string& path, Tra
     ctx.CheckNotInstancing(prefab->Path(), path + "/prefab");
     GameObject& o = BuildPrefab(*prefab, parent, scene, &ctx);
     ReadTransform(o, j, ctx, path);
-    if (j.contains("set")) {
-      const Json& set = j["set"];
-      if (!set.is_object()) ctx.Fail(path + "/set", "expected {\"Component\": {fields}}");
-      for (auto it = set.begin(); it != set.end(); ++it) {
-        const std::string p = path + "/set/" + it.key();
-        const TypeInfo* type = TypeRegistry::Get().Find(it.key());
-        Component* target = nullptr;
-        for (const auto& c : o.Components())
-          if (type && c->TypeName() == type->name) target = c.get();
-        if (!target) ctx.Fail(p, "the prefab's root has no component \"" + it.key() + "\"");
-        if (!it.value().is_object()) ctx.Fail(p, "expected an object of fields");
-        GameObject* previous = ctx.self;
-        ctx.self = &o;
-        type->ReadFields(target, it.value(), ctx, p);
-        ctx.self = previous;
-      }
-    }
+    if (j.contains("set")) SetRootFields(o, j["set"], ctx, path + "/set");
     if (j.contains("components")) ReadComponents(o, j["components"], ctx, path + "/components");
     if (j.contains("children")) ReadChildren(o, j["children"], scene, ctx, path + "/children");
     return o;

@@ -114,33 +114,33 @@ void Weapons::CreateListFromPrefabs() {
                          " has no Weapon component; left out of the garage");
       continue;
     }
-    const WeaponObject& entry = *made;
-    const int index = static_cast<int>(weaponsList_.size());
     weaponsList_.push_back(*made);
-
-    if (!UIPrefab || !UIsContainer) continue;
-    engine::GameObject& ui = engine::Instantiate(*UIPrefab, UIsContainer.Get());
-    engine::Transform& t = ui.GetTransform();
-    ui.SetName("weapon:" + std::to_string(index));
-    if (auto* rect = ui.GetComponent<engine::RectTransform>())
-      rect->SetAnchoredPosition(
-          {rect->AnchoredPosition().x + static_cast<float>(index) * (rect->sizeDelta.x + UISpacing),
-           rect->AnchoredPosition().y});
-    if (engine::Button* b = ExtensionsManager::UIButton(ui))
-      b->onClick.AddListener([this] { ChangeWithIndex(); });
-    if (engine::Transform* icon = ExtensionsManager::FindX(t, "Icon"))
-      if (engine::Image* image = ExtensionsManager::UIImage(*icon)) image->sprite = entry.Thumbnail;
-    if (engine::Transform* price = ExtensionsManager::FindX(t, "Price"))
-      if (engine::Text* text = ExtensionsManager::UIText(*price)) text->text = std::to_string(entry.Price);
-    if (engine::Transform* currency = ExtensionsManager::FindX(t, "Currency"))
-      if (engine::Image* image = ExtensionsManager::UIImage(*currency))
-        image->sprite = CurrencyIcon(entry.PriceType);
-    if (engine::Transform* name = ExtensionsManager::FindX(t, "Name"))
-      if (engine::Text* text = ExtensionsManager::UIText(*name)) text->text = entry.Name;
-    uis_.push_back(&ui);
+    if (UIPrefab && UIsContainer) AddCard(*made, static_cast<int>(weaponsList_.size()) - 1);
   }
   RefreshThumbnails();
   Change();
+}
+
+void Weapons::AddCard(const WeaponObject& entry, int index) {
+  engine::GameObject& ui = engine::Instantiate(*UIPrefab, UIsContainer.Get());
+  engine::Transform& t = ui.GetTransform();
+  ui.SetName("weapon:" + std::to_string(index));
+  if (auto* rect = ui.GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition(
+        {rect->AnchoredPosition().x + static_cast<float>(index) * (rect->sizeDelta.x + UISpacing),
+         rect->AnchoredPosition().y});
+  if (engine::Button* b = ExtensionsManager::UIButton(ui))
+    b->onClick.AddListener([this] { ChangeWithIndex(); });
+  if (engine::Transform* icon = ExtensionsManager::FindX(t, "Icon"))
+    if (engine::Image* image = ExtensionsManager::UIImage(*icon)) image->sprite = entry.Thumbnail;
+  if (engine::Transform* price = ExtensionsManager::FindX(t, "Price"))
+    if (engine::Text* text = ExtensionsManager::UIText(*price)) text->text = std::to_string(entry.Price);
+  if (engine::Transform* currency = ExtensionsManager::FindX(t, "Currency"))
+    if (engine::Image* image = ExtensionsManager::UIImage(*currency))
+      image->sprite = CurrencyIcon(entry.PriceType);
+  if (engine::Transform* name = ExtensionsManager::FindX(t, "Name"))
+    if (engine::Text* text = ExtensionsManager::UIText(*name)) text->text = entry.Name;
+  uis_.push_back(&ui);
 }
 
 void Weapons::RefreshThumbnails() {

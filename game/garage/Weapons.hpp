@@ -114,6 +114,8 @@ class Weapons : public engine::Component {
   void DeleteLastObject();
   void InstantiateNext();
   void RefreshUI();
+  /// Adds the garage card of `entry`, the list's gun at `index`, under UIsContainer.
+  void AddCard(const WeaponObject& entry, int index);
   void RefreshThumbnails();
   void ShowEquipped();
   void DeleteOldUIs();

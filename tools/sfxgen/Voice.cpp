@@ -68,6 +68,84 @@ float Envelope(const Adsr& e, float gate, float t) {
   return held(gate) * (1 - r) * (1 - r);
 }
 
+// One sample of `wave` at phase `p` of a period that advances by `dt` a sample; `held` is the level
+// NoiseHold keeps for the period.
+float WaveSample(Wave wave, float p, float dt, float pulseWidth, float held, Rng& rng) {
+  switch (wave) {
+    case Wave::Sine:
+      return std::sin(kTwoPi * p);
+    case Wave::Triangle:
+      return 4 * std::fabs(p - 0.5f) - 1;
+    case Wave::Saw:
+      return 2 * p - 1 - Blep(p, dt);
+    case Wave::Square: {
+      float shifted = p + 1 - pulseWidth;
+      if (shifted >= 1) shifted -= 1;
+      // A pulse narrower than half a period averages below zero; removing that offset keeps the
+      // mix centred, so quiet tails do not end on a step.
+      return (p < pulseWidth ? 1.0f : -1.0f) + Blep(p, dt) - Blep(shifted, dt) + 1 - 2 * pulseWidth;
+    }
+    case Wave::Noise:
+      return rng.Bipolar();
+    case Wave::NoiseHold:
+      return held;
+  }
+  return 0;
+}
+
+// The voice's frequency at `t` seconds: its glide, then its vibrato.
+float PitchAt(const Voice& v, float pitchTime, float t) {
+  float f = Glide(v.freq, v.freqEnd, pitchTime, t);
+  if (v.vibratoSemitones > 0 && t > v.vibratoDelay) {
+    // The depth eases in over a fifth of a second so the vibrato does not start with a jolt.
+    const float depth = v.vibratoSemitones * std::min(1.0f, (t - v.vibratoDelay) * 5);
+    f *= std::pow(2.0f, depth * std::sin(kTwoPi * v.vibratoHz * (t - v.vibratoDelay)) / 12);
+  }
+  return f;
+}
+
+// A voice's unison oscillators, each with its phase and, for NoiseHold, its held level.
+class Unison {
+ public:
+  Unison(const Voice& v, Rng& rng)
+      : voice_(v), rng_(rng), count_(std::max(1, v.unison)), phase_(Size()), held_(Size()) {
+    // Unison oscillators start at scattered phases so they do not sum into one loud spike.
+    if (count_ > 1) {
+      for (float& p : phase_) p = rng_.Unit();
+    }
+    if (v.wave == Wave::NoiseHold) {
+      for (float& h : held_) h = rng_.Bipolar();
+    }
+  }
+
+  // The next sample of the mix at frequency `f`.
+  float Next(float f, float rate) {
+    float sum = 0;
+    for (int o = 0; o < count_; ++o) {
+      const float spread = count_ > 1 ? (2.0f * o / (count_ - 1) - 1) * voice_.detuneCents : 0;
+      const float dt = std::min(0.5f, f * std::pow(2.0f, spread / 1200) / rate);
+      float& p = phase_[static_cast<std::size_t>(o)];
+      float& held = held_[static_cast<std::size_t>(o)];
+      const float s = WaveSample(voice_.wave, p, dt, voice_.pulseWidth, held, rng_);
+      p += dt;
+      if (p >= 1) {
+        p -= 1;
+        if (voice_.wave == Wave::NoiseHold) held = rng_.Bipolar();
+      }
+      sum += s;
+    }
+    return sum / static_cast<float>(count_);
+  }
+
+ private:
+  std::size_t Size() const { return static_cast<std::size_t>(count_); }
+
+  const Voice& voice_;
+  Rng& rng_;
+  int count_;
+  std::vector<float> phase_, held_;
+};
+
 }  // namespace
 
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12); }
@@ -77,66 +155,13 @@ std::vector<float> Voice::Render(int sampleRate) const {
   const auto count = static_cast<std::size_t>(std::ceil((gate + env.release) * rate));
   std::vector<float> out(count);
   Rng rng(seed);
-  const int oscillators = std::max(1, unison);
-  std::vector<float> phase(static_cast<std::size_t>(oscillators));
-  std::vector<float> held(static_cast<std::size_t>(oscillators));
-  // Unison oscillators start at scattered phases so they do not sum into one loud spike.
-  if (oscillators > 1) {
-    for (float& p : phase) p = rng.Unit();
-  }
-  if (wave == Wave::NoiseHold) {
-    for (float& h : held) h = rng.Bipolar();
-  }
+  Unison oscillators(*this, rng);
   const float pitchTime = pitchGlide > 0 ? pitchGlide : gate;
   const float filterTime = filterGlide > 0 ? filterGlide : gate + env.release;
   Svf low, high;
   for (std::size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / rate;
-    float f = Glide(freq, freqEnd, pitchTime, t);
-    if (vibratoSemitones > 0 && t > vibratoDelay) {
-      // The depth eases in over a fifth of a second so the vibrato does not start with a jolt.
-      const float depth = vibratoSemitones * std::min(1.0f, (t - vibratoDelay) * 5);
-      f *= std::pow(2.0f, depth * std::sin(kTwoPi * vibratoHz * (t - vibratoDelay)) / 12);
-    }
-    float sum = 0;
-    for (int o = 0; o < oscillators; ++o) {
-      const float spread = oscillators > 1 ? (2.0f * o / (oscillators - 1) - 1) * detuneCents : 0;
-      const float dt = std::min(0.5f, f * std::pow(2.0f, spread / 1200) / rate);
-      float& p = phase[static_cast<std::size_t>(o)];
-      float s = 0;
-      switch (wave) {
-        case Wave::Sine:
-          s = std::sin(kTwoPi * p);
-          break;
-        case Wave::Triangle:
-          s = 4 * std::fabs(p - 0.5f) - 1;
-          break;
-        case Wave::Saw:
-          s = 2 * p - 1 - Blep(p, dt);
-          break;
-        case Wave::Square: {
-          float shifted = p + 1 - pulseWidth;
-          if (shifted >= 1) shifted -= 1;
-          // A pulse narrower than half a period averages below zero; removing that offset keeps the
-          // mix centred, so quiet tails do not end on a step.
-          s = (p < pulseWidth ? 1.0f : -1.0f) + Blep(p, dt) - Blep(shifted, dt) + 1 - 2 * pulseWidth;
-          break;
-        }
-        case Wave::Noise:
-          s = rng.Bipolar();
-          break;
-        case Wave::NoiseHold:
-          s = held[static_cast<std::size_t>(o)];
-          break;
-      }
-      p += dt;
-      if (p >= 1) {
-        p -= 1;
-        if (wave == Wave::NoiseHold) held[static_cast<std::size_t>(o)] = rng.Bipolar();
-      }
-      sum += s;
-    }
-    float x = sum / static_cast<float>(oscillators);
+    float x = oscillators.Next(PitchAt(*this, pitchTime, t), rate);
     if (lowpass > 0) x = low.Process(x, Glide(lowpass, lowpassEnd, filterTime, t), resonance, rate).low;
     if (highpass > 0) x = high.Process(x, highpass, 0.707f, rate).high;
     out[i] = x * gain * Envelope(env, gate, t);

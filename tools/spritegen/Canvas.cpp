@@ -87,6 +87,23 @@ Color Canvas::At(int x, int y) const {
   return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
 }
 
+bool Canvas::KnownMean(int x, int y, const std::vector<glm::vec3>& colour, const std::vector<bool>& known,
+                       glm::vec3& mean) const {
+  glm::vec3 sum(0);
+  int n = 0;
+  for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height_ - 1); ++ny) {
+    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width_ - 1); ++nx) {
+      const auto j = Index(nx, ny);
+      if (!known[j]) continue;
+      sum += colour[j];
+      ++n;
+    }
+  }
+  if (n == 0) return false;
+  mean = sum / static_cast<float>(n);
+  return true;
+}
+
 std::vector<std::uint8_t> Canvas::ToRgba8() const {
   const std::size_t count = Index(0, height_);
   std::vector<glm::vec3> colour(count);
@@ -106,20 +123,7 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
       for (int x = 0; x < width_; ++x) {
         const auto i = Index(x, y);
         if (known[i]) continue;
-        glm::vec3 sum(0);
-        int n = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-            const auto j = Index(nx, ny);
-            if (!known[j]) continue;
-            sum += colour[j];
-            ++n;
-          }
-        }
-        if (n == 0) continue;
-        colour[i] = sum / static_cast<float>(n);
+        if (!KnownMean(x, y, colour, known, colour[i])) continue;
         next[i] = true;
       }
     }

@@ -47,6 +47,11 @@ class Canvas {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
 
+  // The mean colour of the known pixels among (x, y) and its eight neighbours, into `mean`; false
+  // where none is known.
+  bool KnownMean(int x, int y, const std::vector<glm::vec3>& colour, const std::vector<bool>& known,
+                 glm::vec3& mean) const;
+
   int width_;
   int height_;
   std::vector<glm::vec4> pixels_;  // premultiplied, so compositing is a plain weighted sum
