@@ -78,8 +78,12 @@ void WeaponLoadout::Awake() {
     model_ = &model;
     rest_.emplace_back(&model.GetTransform(), ModelOffset);
   } else {
+    // The character model leaves the scene gun put away; the battle's hand holds it.
     for (engine::Ref<engine::GameObject>& part : SceneGunParts)
-      if (part) rest_.emplace_back(&part->GetTransform(), part->GetTransform().LocalPosition());
+      if (part) {
+        part->SetActive(true);
+        rest_.emplace_back(&part->GetTransform(), part->GetTransform().LocalPosition());
+      }
   }
 }
 

@@ -26,7 +26,8 @@ class WeaponLoadout : public engine::Component {
   std::shared_ptr<PrefabsContainer> Data;  // the garage's catalogue
   /// The catalogue name the scene's own gun stands for (its upgrade levels apply to it).
   std::string SceneGunName;
-  /// The scene gun's meshes: kicked on each shot, hidden when a chosen model replaces them.
+  /// The scene gun's meshes: shown and kicked on each shot, or hidden when a chosen model replaces
+  /// them.
   std::vector<engine::Ref<engine::GameObject>> SceneGunParts;
   /// Where a chosen gun's model is mounted (the hand), with its local offset and scale.
   engine::Ref<engine::Transform> ModelMount;

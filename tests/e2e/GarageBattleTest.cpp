@@ -22,6 +22,12 @@ class GarageBattle : public Mission {
  protected:
   game::WeaponController& Gun() { return *Player().GetComponent<game::WeaponController>(); }
   game::WeaponLoadout& Loadout() { return *Player().GetComponent<game::WeaponLoadout>(); }
+  /// Whether each of the scene gun's parts shows in the hand.
+  std::vector<bool> SceneGunShown() {
+    std::vector<bool> shown;
+    for (const auto& part : Loadout().SceneGunParts) shown.push_back(part && part->ActiveInHierarchy());
+    return shown;
+  }
 
   /// Plays until `kills` enemies died and returns how many bullet hits each of them took.
   std::vector<int> HitsPerKill(size_t kills) {
@@ -54,6 +60,7 @@ TEST_F(GarageBattle, NothingBoughtKeepsTheScenesGun) {
   Open(0);
   EXPECT_EQ(Loadout().GunId(), "PISTOL");
   EXPECT_FALSE(Loadout().Model());
+  EXPECT_EQ(SceneGunShown(), std::vector<bool>(2, true));  // the character model keeps it put away
   EXPECT_EQ(Gun().damage, 20);
   const int health = 100;
   EXPECT_EQ(HitsPerKill(3), std::vector<int>(3, (health + Gun().damage - 1) / Gun().damage));
@@ -82,7 +89,7 @@ TEST_F(GarageBattle, BoughtChosenAndUpgradedGunKillsInFewerHits) {
   EXPECT_EQ(Loadout().GunId(), shotgun.UpgradesComponent->ID());
   ASSERT_TRUE(Loadout().Model());
   EXPECT_EQ(Loadout().Model()->Name(), shotgun.ID);
-  EXPECT_FALSE(world.Get("Barrel").ActiveSelf());  // the scene's own gun is put away
+  EXPECT_EQ(SceneGunShown(), std::vector<bool>(2, false));  // the scene's own gun is put away
   auto stats = game::ReadFromTemplate<game::WeaponStats>(*shotgun.WeaponGameObject);
   ASSERT_TRUE(stats);
   const int damage = static_cast<int>(std::lround(stats->damage * 1.1f));
@@ -117,6 +124,7 @@ TEST_F(GarageBattle, AChosenGunStillLockedLeavesTheScenesGun) {
   Open(0);
   EXPECT_EQ(Loadout().GunId(), "PISTOL");
   EXPECT_FALSE(Loadout().Model());
+  EXPECT_EQ(SceneGunShown(), std::vector<bool>(2, true));
   EXPECT_EQ(Gun().damage, 24);  // the scene gun's own upgrades apply
 }
 

@@ -53,7 +53,7 @@ TEST_F(Mission, TheBattleCharacterWearsTheStoredOutfit) {
     }
   }
   // Slots left at their defaults: no helmet (the model's own dome is an item), mask or goggles.
-  auto& model = *world.Get("Player").GetComponent<game::CustomizationController>();
+  auto& model = *world.Get("Player").GetComponentInChildren<game::CustomizationController>();
   for (ItemsTypes slot : {ItemsTypes::Helmet, ItemsTypes::Mask, ItemsTypes::Goggles})
     for (const auto& item : model.ListOf(slot)) EXPECT_FALSE(item.MainItem.gameObject->ActiveSelf());
 }

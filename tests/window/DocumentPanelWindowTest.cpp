@@ -57,7 +57,7 @@ class DocumentPanelWindow : public ::testing::TestWithParam<Shape> {
 TEST_P(DocumentPanelWindow, TheTermsReadClearlyAndStayInsideTheirPage) {
   // The menu's panel on its own canvas: the menu's way to it is tested headless.
   world->LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-      "children": [{"name": "DocumentPanel", "prefab": "prefabs/menu/DocumentPanel.json", "active": false}]}]})");
+      "children": [{"name": "DocumentPanel", "prefab": "prefabs/menu/document_panel.json", "active": false}]}]})");
   world->Get<game::DocumentPanel>("DocumentPanel")
       .Show(*world->Engine().Assets().Load<engine::TextAsset>("docs/terms.txt"));
   world->Step(2);

@@ -23,7 +23,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Lighting", "components": [{"type": "SceneLighting"}]},
   {"name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
   {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
-    {"prefab": "prefabs/menu/MissionsScreen.json", "name": "MissionsScreen", "active": false}]}]})";
+    {"prefab": "prefabs/menu/missions_screen.json", "name": "MissionsScreen", "active": false}]}]})";
 
 using engine::Rgb;
 using engine::Shape;

@@ -102,4 +102,24 @@ std::string Format(std::string_view json) {
   return out;
 }
 
+bool NameInForm(std::string_view fileName) {
+  const size_t dot = fileName.rfind('.');
+  const std::string_view stem = fileName.substr(0, dot), extension = fileName.substr(dot + 1);
+  const auto word = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  if (dot == std::string_view::npos || extension.empty() ||
+      !std::all_of(extension.begin(), extension.end(), word))
+    return false;
+  // Words of one or more characters: no leading, trailing or doubled underscore.
+  bool afterWord = false;
+  for (char c : stem) {
+    if (c == '_' && afterWord)
+      afterWord = false;
+    else if (word(c))
+      afterWord = true;
+    else
+      return false;
+  }
+  return afterWord;
+}
+
 }  // namespace assetfmt

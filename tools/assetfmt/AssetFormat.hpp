@@ -12,4 +12,8 @@ namespace assetfmt {
 /// Throws std::runtime_error naming the line and column when the text is not JSON.
 std::string Format(std::string_view json);
 
+/// Whether a file name is in the house form: lower-case words and numbers joined by single
+/// underscores, with a lower-case extension ("enemy_brute.json", not "EnemyBrute.json").
+bool NameInForm(std::string_view fileName);
+
 }  // namespace assetfmt

@@ -1,6 +1,7 @@
 // assetfmt: keeps every JSON asset in the one house form.
 //   assetfmt PATH...          rewrites the files (folders: every *.json below them) in place
-//   assetfmt --check PATH...  changes nothing; names each file not in form and exits 1
+//   assetfmt --check PATH...  changes nothing; names each file not in form (its text or its
+//                             name) and exits 1
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
   int bad = 0;
   for (const auto& root : roots) {
     for (const auto& file : JsonFiles(root)) {
+      if (check && !assetfmt::NameInForm(file.filename().string())) {
+        std::fprintf(stderr, "%s: name not in asset form (lower-case words joined by '_')\n", file.c_str());
+        ++bad;
+      }
       std::ifstream in(file, std::ios::binary);
       if (!in) {
         std::fprintf(stderr, "%s: cannot be read\n", file.c_str());

@@ -30,10 +30,10 @@ inline std::string SceneText(int coins) {
     "DefaultValues": [{"Currency": "Money", "DefaultAmount": )" +
          std::to_string(coins) + R"(}]}]},
   {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
-    {"prefab": "prefabs/customization/CustomizationScreen.json", "name": "CustomizationScreen", "active": false,
+    {"prefab": "prefabs/customization/customization_screen.json", "name": "CustomizationScreen", "active": false,
      "set": {"CustomizationManager": {"Preview": "/CustomizationPreview", "ErrorPurchasing": "/MenuCanvas/ErrorPurchasing"}}},
-    {"prefab": "prefabs/menu/NoMoneyPopup.json", "name": "ErrorPurchasing", "active": false}]},
-  {"prefab": "prefabs/customization/CustomizationPreview.json", "name": "CustomizationPreview"}]})";
+    {"prefab": "prefabs/menu/no_money_popup.json", "name": "ErrorPurchasing", "active": false}]},
+  {"prefab": "prefabs/customization/customization_preview.json", "name": "CustomizationPreview"}]})";
 }
 
 class Customization : public ::testing::Test {

@@ -271,7 +271,7 @@ TEST_F(Customization, TabsKeepTheirPlainLookAfterTheScreenClosedOnTheCapTab) {
 TEST_F(Customization, ATabWhoseListIsEmptyChangesNothing) {
   world.LoadSceneText(R"({"objects": [
     {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
-      {"prefab": "prefabs/customization/CustomizationScreen.json", "name": "CustomizationScreen", "active": false,
+      {"prefab": "prefabs/customization/customization_screen.json", "name": "CustomizationScreen", "active": false,
        "set": {"CustomizationManager": {"Preview": "/Doll"}}}]},
     {"name": "Doll", "active": false, "components": [{"type": "CustomizationController", "HeadsList": [
       {"ItemType": "Head", "Price": 0, "MainItem": {"gameObject": "./HeadA"}},

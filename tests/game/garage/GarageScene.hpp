@@ -15,12 +15,12 @@ inline std::string GarageSceneText(const std::string& data = "") {
     {"name": "Lighting", "components": [{"type": "SceneLighting"}]},
     {"name": "Currency", "components": [{"type": "CurrencyManagement",
       "DefaultValues": [{"Currency": "Money", "DefaultAmount": 0}, {"Currency": "Diamonds", "DefaultAmount": 0}]}]},
-    {"prefab": "prefabs/garage/GaragePreview.json", "name": "GaragePreview"},
+    {"prefab": "prefabs/garage/garage_preview.json", "name": "GaragePreview"},
     {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
-      {"prefab": "prefabs/garage/GarageScreen.json", "name": "GarageScreen", "active": false,
+      {"prefab": "prefabs/garage/garage_screen.json", "name": "GarageScreen", "active": false,
        "set": {"Weapons": {"SpawnPoint": "/GaragePreview/SpawnPoint", "NoMoneyPopup": "/MenuCanvas/NoMoneyPopup")" +
          set + R"(}}},
-      {"prefab": "prefabs/menu/NoMoneyPopup.json", "name": "NoMoneyPopup", "active": false}
+      {"prefab": "prefabs/menu/no_money_popup.json", "name": "NoMoneyPopup", "active": false}
     ]}
   ]})";
 }

@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kScene = R"({"objects": [
   {"name": "LevelLoader", "components": [{"type": "LevelLoader"}]},
   {"name": "MenuCanvas", "components": [{"type": "Canvas"}], "children": [
-    {"prefab": "prefabs/menu/MissionsScreen.json", "name": "MissionsScreen", "active": false}]},
+    {"prefab": "prefabs/menu/missions_screen.json", "name": "MissionsScreen", "active": false}]},
   {"name": "Hooks", "active": false, "children": [
     {"name": "OnOpen", "components": [{"type": "Button", "onClick": [
       {"target": "/MenuCanvas/MissionsScreen", "method": "MissionsUIManager.GenerateMissions"}]}]},

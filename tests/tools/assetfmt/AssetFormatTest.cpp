@@ -45,4 +45,28 @@ TEST(AssetFormat, RefusesTextThatIsNotJson) {
     EXPECT_THROW(assetfmt::Format(bad), std::runtime_error) << bad;
 }
 
+TEST(AssetFormat, NamesFilesInLowerCaseWordsJoinedByUnderscores) {
+  const struct {
+    const char* name;
+    bool inForm;
+  } rows[] = {
+      {"kingdom.json", true},
+      {"enemy_brute.json", true},
+      {"player_lean_left.json", true},
+      {"pine_2.json", true},
+      {"CustomizationPreview.json", false},
+      {"menuTile.json", false},
+      {"enemy-brute.json", false},
+      {"enemy__brute.json", false},
+      {"_enemy.json", false},
+      {"enemy_.json", false},
+      {"enemy brute.json", false},
+      {"enemy.JSON", false},
+      {"enemy", false},
+      {".json", false},
+      {"enemy.", false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(assetfmt::NameInForm(row.name), row.inForm) << row.name;
+}
+
 }  // namespace
