@@ -62,24 +62,29 @@ bool SdlWindow::Open(const WindowOptions& options) {
   }
   const std::vector<ScreenRect> usable = UsableAreas();
   // The frame the window manager adds is known only once a window is shown; FitFrame allows for it.
-  const ScreenRect place = ChooseWindow(usable, {}, options.remembered, options.width, options.height);
+  if (!CreateWithContext(options,
+                         ChooseWindow(usable, {}, options.remembered, options.width, options.height))) {
+    Close();
+    return false;
+  }
+  FitFrame(options, usable);
+  if (options.fullscreen) SetFullscreen(true);
+  return true;
+}
+
+bool SdlWindow::CreateWithContext(const WindowOptions& options, const ScreenRect& place) {
   std::string failures;
   const int tries = options.samples > 0 ? 2 : 1;
   for (bool gles : {false, true}) {
     if (options.gles && !gles) continue;
     for (int t = 0; t < tries; ++t) {
       const int samples = t == 0 ? std::max(options.samples, 0) : 0;
-      if (TryCreate(options, place, gles, samples)) {
-        FitFrame(options, usable);
-        if (options.fullscreen) SetFullscreen(true);
-        return true;
-      }
+      if (TryCreate(options, place, gles, samples)) return true;
       failures += std::string(failures.empty() ? "" : "; ") + (gles ? "ES 3.0" : "core 3.3") +
                   (samples ? " with " + std::to_string(samples) + "x MSAA" : "") + ": " + error_;
     }
   }
   error_ = "no OpenGL context (" + failures + ")";
-  Close();
   return false;
 }
 

@@ -80,6 +80,9 @@ class SdlWindow {
   bool SetFullscreen(bool fullscreen);
 
  private:
+  // Tries core 3.3 then ES 3.0, each with the asked multisampling and then without; the error names
+  // every failed try.
+  bool CreateWithContext(const WindowOptions& options, const ScreenRect& place);
   bool TryCreate(const WindowOptions& options, const ScreenRect& place, bool gles, int samples);
   // Moves the window, now that its frame is known, to where the frame fits the display too.
   void FitFrame(const WindowOptions& options, const std::vector<ScreenRect>& usable);

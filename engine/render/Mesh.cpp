@@ -98,23 +98,25 @@ Mesh Revolve(const std::vector<ProfilePoint>& profile, int segments) {
   return mesh;
 }
 
+// Ring i of a capsule's half-sphere (half 0 the top, 1 the bottom) whose equator sits at `centre`.
+// Poles and the equator are set exactly so that bounds and cap closure carry no rounding.
+ProfilePoint CapsulePoint(float radius, float centre, int half, int i, int ringsPerHalf) {
+  const float theta =
+      std::numbers::pi_v<float> / 2 * (static_cast<float>(half) + static_cast<float>(i) / ringsPerHalf);
+  const bool pole = (half == 0 && i == 0) || (half == 1 && i == ringsPerHalf);
+  const bool equator = (half == 0 && i == ringsPerHalf) || (half == 1 && i == 0);
+  const float r = pole ? 0 : equator ? radius : radius * std::sin(theta);
+  const float y = pole ? (half == 0 ? radius : -radius) : equator ? 0 : radius * std::cos(theta);
+  return {r, centre + y};
+}
+
 // A capsule's outline from the top pole down to the bottom pole: two half-spheres whose equators sit at
 // +offset and -offset; the straight side between them comes from joining the equators.
 std::vector<ProfilePoint> CapsuleProfile(float radius, float offset, int ringsPerHalf) {
   std::vector<ProfilePoint> profile;
-  const float halfPi = std::numbers::pi_v<float> / 2;
-  for (int half = 0; half < 2; ++half) {
-    const float centre = half == 0 ? offset : -offset;
-    for (int i = 0; i <= ringsPerHalf; ++i) {
-      const float theta = halfPi * (static_cast<float>(half) + static_cast<float>(i) / ringsPerHalf);
-      // Poles and the equator are set exactly so that bounds and cap closure carry no rounding.
-      const bool pole = (half == 0 && i == 0) || (half == 1 && i == ringsPerHalf);
-      const bool equator = (half == 0 && i == ringsPerHalf) || (half == 1 && i == 0);
-      const float r = pole ? 0 : equator ? radius : radius * std::sin(theta);
-      const float y = pole ? (half == 0 ? radius : -radius) : equator ? 0 : radius * std::cos(theta);
-      profile.push_back({r, centre + y});
-    }
-  }
+  for (int half = 0; half < 2; ++half)
+    for (int i = 0; i <= ringsPerHalf; ++i)
+      profile.push_back(CapsulePoint(radius, half == 0 ? offset : -offset, half, i, ringsPerHalf));
   return profile;
 }
 
