@@ -1,6 +1,7 @@
 #include "backends/sdl/FontFace.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -182,6 +183,16 @@ class FontCheck {
     return count;
   }
 
+  // Reads a glyph's bytes one at a time from `at`, each read checked against its end.
+  struct Cursor {
+    const Bytes& glyph;
+    std::uint64_t at;
+    std::uint8_t Next(std::string_view what) {
+      glyph.Need(at + 1, what);
+      return glyph.data[at++];
+    }
+  };
+
   static void SimpleCount(const Bytes& glyph, std::int16_t contours, Count& count) {
     if (contours == 0) return;
     std::int32_t last = -1;
@@ -192,38 +203,9 @@ class FontCheck {
     }
     const std::uint64_t instructions = glyph.U16(10 + 2 * std::uint64_t(contours), "the instruction length");
     const std::uint32_t points = static_cast<std::uint32_t>(last) + 1;
-    // Flags, each repeated as its repeat count says; then the x and y coordinates they size.
-    std::uint64_t at = 12 + 2 * std::uint64_t(contours) + instructions;
-    const auto next = [&](std::string_view what) {
-      glyph.Need(at + 1, what);
-      return glyph.data[at++];
-    };
-    std::vector<std::uint8_t> flags(points);
-    for (std::uint32_t i = 0; i < points;) {
-      const std::uint8_t flag = next("the point flags");
-      std::uint32_t times = (flag & 8) ? 1u + next("the point flags") : 1u;
-      for (; times > 0 && i < points; --times) flags[i++] = flag;
-    }
-    // Coordinates are deltas: a byte with the sign in the flags, a 16-bit value, or none.
-    std::vector<std::int16_t> xs(points);
-    for (const int axis : {0, 1}) {
-      std::int32_t v = 0;
-      for (std::uint32_t i = 0; i < points; ++i) {
-        const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
-        if (flags[i] & shortBit) {
-          const std::int32_t d = next("the point coordinates");
-          v += (flags[i] & sameBit) ? d : -d;
-        } else if (!(flags[i] & sameBit)) {
-          const std::uint8_t hi = next("the point coordinates");
-          v += static_cast<std::int16_t>(hi << 8 | next("the point coordinates"));
-        }
-        const auto stored = static_cast<std::int16_t>(v);  // as the outline reader keeps it
-        if (axis == 0)
-          xs[i] = stored;
-        else
-          count.Add(xs[i], stored);
-      }
-    }
+    Cursor cursor{glyph, 12 + 2 * std::uint64_t(contours) + instructions};
+    const std::vector<std::uint8_t> flags = PointFlags(cursor, points);
+    AddPoints(cursor, flags, count);
     // A contour that starts off the curve is closed through its next point, which must exist.
     std::uint32_t first = 0;
     for (std::int16_t c = 0; c < contours; ++c) {
@@ -234,51 +216,95 @@ class FontCheck {
     count.points = points;
   }
 
-  // Each part is placed as the outline reader places it (offset, then scale, then scaled once
-  // more by each column's length); its corners must stay within the 16-bit coordinates it keeps.
+  // Flags, each repeated as its repeat count says.
+  static std::vector<std::uint8_t> PointFlags(Cursor& cursor, std::uint32_t points) {
+    std::vector<std::uint8_t> flags(points);
+    for (std::uint32_t i = 0; i < points;) {
+      const std::uint8_t flag = cursor.Next("the point flags");
+      std::uint32_t times = (flag & 8) ? 1u + cursor.Next("the point flags") : 1u;
+      for (; times > 0 && i < points; --times) flags[i++] = flag;
+    }
+    return flags;
+  }
+
+  // The x and then the y coordinates the flags size. Coordinates are deltas: a byte with the sign
+  // in the flags, a 16-bit value, or none.
+  static void AddPoints(Cursor& cursor, const std::vector<std::uint8_t>& flags, Count& count) {
+    std::vector<std::int16_t> xs(flags.size());
+    for (const int axis : {0, 1}) {
+      const std::uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+      std::int32_t v = 0;
+      for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] & shortBit) {
+          const std::int32_t d = cursor.Next("the point coordinates");
+          v += (flags[i] & sameBit) ? d : -d;
+        } else if (!(flags[i] & sameBit)) {
+          const std::uint8_t hi = cursor.Next("the point coordinates");
+          v += static_cast<std::int16_t>(hi << 8 | cursor.Next("the point coordinates"));
+        }
+        const auto stored = static_cast<std::int16_t>(v);  // as the outline reader keeps it
+        if (axis == 0)
+          xs[i] = stored;
+        else
+          count.Add(xs[i], stored);
+      }
+    }
+  }
+
   void CompositeCount(const Bytes& glyph, int level, Count& count) {
     std::uint64_t at = 10;
     for (bool more = true; more && count.points <= FontFace::kMaxGlyphPoints;) {
       const std::uint16_t flags = glyph.U16(at, "a component"), part = glyph.U16(at + 2, "a component");
       if (!(flags & 2)) Bad(std::string(glyph.name) + ": a component placed by matching points");
       at += 4;
-      float mtx[6] = {1, 0, 0, 1, 0, 0};
-      const auto s16 = [&] {
-        const std::int16_t v = glyph.S16(at, "a component");
-        at += 2;
-        return v;
-      };
-      if (flags & 1) {
-        mtx[4] = s16(), mtx[5] = s16();
-      } else {
-        glyph.Need(at + 2, "a component");
-        mtx[4] = static_cast<std::int8_t>(glyph.data[at]),
-        mtx[5] = static_cast<std::int8_t>(glyph.data[at + 1]);
-        at += 2;
-      }
-      if (flags & 8) {
-        mtx[0] = mtx[3] = s16() / 16384.0f;
-      } else if (flags & 0x40) {
-        mtx[0] = s16() / 16384.0f, mtx[3] = s16() / 16384.0f;
-      } else if (flags & 0x80) {
-        for (const int k : {0, 1, 2, 3}) mtx[k] = s16() / 16384.0f;
-      }
+      const Placement mtx = ReadPlacement(glyph, flags, at);
       const Count inner = Measure(part, level + 1);
       count.points += inner.points;
       count.depth = std::max(count.depth, inner.depth + 1);
       more = flags & 0x20;
-      if (inner.x0 > inner.x1) continue;  // no points
-      const float m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]),
-                  n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
-      for (const float x : {inner.x0, inner.x1})
-        for (const float y : {inner.y0, inner.y1}) {
-          const float px = m * (mtx[0] * x + mtx[2] * y + mtx[4]),
-                      py = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
-          if (!(std::abs(px) < 32767 && std::abs(py) < 32767))
-            Bad(std::string(glyph.name) + ": a part placed outside the coordinates a glyph can hold");
-          count.Add(std::trunc(px), std::trunc(py));
-        }
+      if (inner.x0 <= inner.x1) AddPlacedPart(glyph, mtx, inner, count);  // else it has no points
     }
+  }
+
+  // A component's offset and then its scale (2x2, row by row), as the outline reader reads them.
+  using Placement = std::array<float, 6>;
+  static Placement ReadPlacement(const Bytes& glyph, std::uint16_t flags, std::uint64_t& at) {
+    Placement mtx = {1, 0, 0, 1, 0, 0};
+    const auto s16 = [&] {
+      const std::int16_t v = glyph.S16(at, "a component");
+      at += 2;
+      return v;
+    };
+    if (flags & 1) {
+      mtx[4] = s16(), mtx[5] = s16();
+    } else {
+      glyph.Need(at + 2, "a component");
+      mtx[4] = static_cast<std::int8_t>(glyph.data[at]),
+      mtx[5] = static_cast<std::int8_t>(glyph.data[at + 1]);
+      at += 2;
+    }
+    if (flags & 8) {
+      mtx[0] = mtx[3] = s16() / 16384.0f;
+    } else if (flags & 0x40) {
+      mtx[0] = s16() / 16384.0f, mtx[3] = s16() / 16384.0f;
+    } else if (flags & 0x80) {
+      for (const int k : {0, 1, 2, 3}) mtx[k] = s16() / 16384.0f;
+    }
+    return mtx;
+  }
+
+  // Each part is placed as the outline reader places it (offset, then scale, then scaled once
+  // more by each column's length); its corners must stay within the 16-bit coordinates it keeps.
+  static void AddPlacedPart(const Bytes& glyph, const Placement& mtx, const Count& inner, Count& count) {
+    const float m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]),
+                n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
+    for (const float x : {inner.x0, inner.x1})
+      for (const float y : {inner.y0, inner.y1}) {
+        const float px = m * (mtx[0] * x + mtx[2] * y + mtx[4]), py = n * (mtx[1] * x + mtx[3] * y + mtx[5]);
+        if (!(std::abs(px) < 32767 && std::abs(py) < 32767))
+          Bad(std::string(glyph.name) + ": a part placed outside the coordinates a glyph can hold");
+        count.Add(std::trunc(px), std::trunc(py));
+      }
   }
 
   // The character map stb_truetype picks (the last Unicode one) and what its lookup reads.
@@ -339,28 +365,30 @@ class FontCheck {
       const Bytes lookup = list.From(list.U16(2 + 2 * i, "the lookup list"), "a lookup");
       const std::uint16_t type = lookup.U16(0, "a lookup"), subtables = lookup.U16(4, "a lookup");
       if (type != 2) continue;
-      for (std::uint16_t k = 0; k < subtables; ++k) {
-        const Bytes table = lookup.From(lookup.U16(6 + 2 * k, "a lookup"), "a pair table");
-        const std::uint16_t format = table.U16(0, "a pair table");
-        const std::int64_t covered = Coverage(table.From(table.U16(2, "a pair table"), "a coverage table"));
-        if (covered == 0 || (format != 1 && format != 2)) continue;
-        if (table.U16(4, "a pair table") != 4 || table.U16(6, "a pair table") != 0) continue;
-        if (format == 1) {
-          // Each covered glyph's pair set is found, and its size read, before its index is checked.
-          const std::uint16_t sets = table.U16(8, "a pair table");
-          for (std::int64_t c = 0; c < covered; ++c) {
-            const Bytes set = table.From(table.U16(10 + 2 * c, "the pair sets"), "a pair set");
-            const std::uint16_t pairs = set.U16(0, "a pair set");
-            if (c < sets) set.Need(2 + 4 * std::uint64_t{pairs}, "a pair set");
-          }
-        } else {
-          ClassDef(table.From(table.U16(8, "a pair table"), "a class table"));
-          ClassDef(table.From(table.U16(10, "a pair table"), "a class table"));
-          table.Need(16 + 2 * std::uint64_t{table.U16(12, "a pair table")} * table.U16(14, "a pair table"),
-                     "the class pairs");
-        }
-      }
+      for (std::uint16_t k = 0; k < subtables; ++k)
+        CheckPairTable(lookup.From(lookup.U16(6 + 2 * k, "a lookup"), "a pair table"));
     }
+  }
+
+  static void CheckPairTable(const Bytes& table) {
+    const std::uint16_t format = table.U16(0, "a pair table");
+    const std::int64_t covered = Coverage(table.From(table.U16(2, "a pair table"), "a coverage table"));
+    if (covered == 0 || (format != 1 && format != 2)) return;
+    if (table.U16(4, "a pair table") != 4 || table.U16(6, "a pair table") != 0) return;
+    if (format == 1) {
+      // Each covered glyph's pair set is found, and its size read, before its index is checked.
+      const std::uint16_t sets = table.U16(8, "a pair table");
+      for (std::int64_t c = 0; c < covered; ++c) {
+        const Bytes set = table.From(table.U16(10 + 2 * c, "the pair sets"), "a pair set");
+        const std::uint16_t pairs = set.U16(0, "a pair set");
+        if (c < sets) set.Need(2 + 4 * std::uint64_t{pairs}, "a pair set");
+      }
+      return;
+    }
+    ClassDef(table.From(table.U16(8, "a pair table"), "a class table"));
+    ClassDef(table.From(table.U16(10, "a pair table"), "a class table"));
+    table.Need(16 + 2 * std::uint64_t{table.U16(12, "a pair table")} * table.U16(14, "a pair table"),
+               "the class pairs");
   }
 
   // How many coverage indexes a coverage table can give (0 for a format that is not read).

@@ -29,6 +29,39 @@ std::vector<fs::path> JsonFiles(const fs::path& p) {
   return files;
 }
 
+// Checks or rewrites one file; false (said on stderr) when it is out of form or cannot be handled.
+bool Handle(const fs::path& file, bool check) {
+  bool ok = true;
+  if (check && !assetfmt::NameInForm(file.filename().string())) {
+    std::fprintf(stderr, "%s: name not in asset form (lower-case words joined by '_')\n", file.c_str());
+    ok = false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string formatted;
+  try {
+    formatted = assetfmt::Format(text.str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
+    return false;
+  }
+  if (formatted == text.str()) return ok;
+  if (check) {
+    std::fprintf(stderr, "%s: not in asset form (run assetfmt on it)\n", file.c_str());
+    return false;
+  }
+  if (!(std::ofstream(file, std::ios::binary | std::ios::trunc) << formatted)) {
+    std::fprintf(stderr, "%s: cannot be written\n", file.c_str());
+    return false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,37 +79,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   int bad = 0;
-  for (const auto& root : roots) {
-    for (const auto& file : JsonFiles(root)) {
-      if (check && !assetfmt::NameInForm(file.filename().string())) {
-        std::fprintf(stderr, "%s: name not in asset form (lower-case words joined by '_')\n", file.c_str());
-        ++bad;
-      }
-      std::ifstream in(file, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
-        ++bad;
-        continue;
-      }
-      std::stringstream text;
-      text << in.rdbuf();
-      std::string formatted;
-      try {
-        formatted = assetfmt::Format(text.str());
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), e.what());
-        ++bad;
-        continue;
-      }
-      if (formatted == text.str()) continue;
-      if (check) {
-        std::fprintf(stderr, "%s: not in asset form (run assetfmt on it)\n", file.c_str());
-        ++bad;
-      } else if (!(std::ofstream(file, std::ios::binary | std::ios::trunc) << formatted)) {
-        std::fprintf(stderr, "%s: cannot be written\n", file.c_str());
-        ++bad;
-      }
-    }
-  }
+  for (const auto& root : roots)
+    for (const auto& file : JsonFiles(root))
+      if (!Handle(file, check)) ++bad;
   return bad ? 1 : 0;
 }
