@@ -39,10 +39,10 @@ void SdlApp::Close() {
   swapInterval_ = -1;
 }
 
-void SdlApp::WindowRenderer::Draw(Engine& engine) {
+void SdlApp::WindowRenderer::Draw(const RenderFrame& frame) {
   if (!app.renderer_) return;
   app.window_.MakeCurrent();
-  app.renderer_->Draw(engine);
+  app.renderer_->Draw(frame);
 }
 
 void SdlApp::Attach(Engine& engine) {
@@ -128,7 +128,7 @@ bool SdlApp::Screenshot(Engine& engine, const std::string& path) {
     Log::Error("screenshot " + path + ": no window is open");
     return false;
   }
-  windowRenderer_.Draw(engine);
+  windowRenderer_.Draw(engine.System<RenderSystem>().Fill());
   const Vec2 size = window_.DrawableSize();
   const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
   std::string error;

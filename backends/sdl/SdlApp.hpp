@@ -81,7 +81,7 @@ class SdlApp {
   // What the engine calls at its render step.
   struct WindowRenderer : engine::Renderer {
     explicit WindowRenderer(SdlApp& a) : app(a) {}
-    void Draw(Engine& engine) override;
+    void Draw(const RenderFrame& frame) override;
     SdlApp& app;
   };
 
