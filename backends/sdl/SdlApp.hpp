@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/GlRenderer.hpp"
+#include "backends/gl/GlRenderer.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
 #include "backends/sdl/SdlWindow.hpp"
 #include "engine/core/FramePacer.hpp"

@@ -6,7 +6,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/render/RenderQuality.hpp"
 #include "engine/ui/TextAlignment.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UiDrawable.hpp"
 
 namespace engine {
 

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace engine {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/GlMeshBatch.hpp"
-#include "backends/sdl/GlProgram.hpp"
-#include "backends/sdl/GlQuadBatch.hpp"
-#include "backends/sdl/GlRenderTarget.hpp"
-#include "backends/sdl/GlText.hpp"
+#include "backends/gl/GlMeshBatch.hpp"
+#include "backends/gl/GlProgram.hpp"
+#include "backends/gl/GlQuadBatch.hpp"
+#include "backends/gl/GlRenderTarget.hpp"
+#include "backends/gl/GlText.hpp"
 #include "engine/platform/Renderer.hpp"
 #include "engine/render/RenderFrame.hpp"
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlRenderer.hpp"
+#include "backends/gl/GlRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>
