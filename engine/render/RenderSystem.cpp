@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <limits>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Platform.hpp"
@@ -101,10 +102,20 @@ void RenderSystem::FillMeshes() {
     (color.a < 1 ? frame_.blended : frame_.opaque).push_back(item);
   }
   // Far to near, so nearer see-through objects blend over farther ones; ties keep the list's order.
-  const auto distance = [&v](const RenderFrame::Item& i) { return glm::length(Vec3(i.model[3]) - v.eye); };
-  std::stable_sort(
-      frame_.blended.begin(), frame_.blended.end(),
-      [&](const RenderFrame::Item& a, const RenderFrame::Item& b) { return distance(a) > distance(b); });
+  // Sorted by key and then moved into place through lists kept from frame to frame (a stable sort
+  // would take a buffer from the heap every frame).
+  blendOrder_.clear();
+  for (std::uint32_t i = 0; i < frame_.blended.size(); ++i) {
+    const float distance = glm::length(Vec3(frame_.blended[i].model[3]) - v.eye);
+    // A position that is no number sorts first instead of breaking the sort's order.
+    blendOrder_.push_back({std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance, i});
+  }
+  std::sort(blendOrder_.begin(), blendOrder_.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  blendScratch_.clear();
+  for (const auto& [distance, i] : blendOrder_) blendScratch_.push_back(frame_.blended[i]);
+  frame_.blended.swap(blendScratch_);
 }
 
 void RenderSystem::FillFlares(const Camera& cam, float realSeconds) {

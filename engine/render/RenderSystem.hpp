@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -73,6 +75,8 @@ class RenderSystem : public EngineSystem {
   Renderer* renderer_ = nullptr;
   // Kept from frame to frame so that its lists keep their room.
   RenderFrame frame_;
+  std::vector<std::pair<float, std::uint32_t>> blendOrder_;  // distance, index in frame_.blended
+  std::vector<RenderFrame::Item> blendScratch_;
   MeshCache meshes_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;
