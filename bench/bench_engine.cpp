@@ -9,6 +9,10 @@
 // resume, compared with one std::function call doing the same move on the same component, and with
 // the same coroutines resumed by a bare loop (the language's share of the cost).
 //
+// Render fill: the render step's description of a frame (no renderer installed, as headless) over N
+// objects in front of a camera: a mesh each (every tenth see-through), a label on every tenth and a
+// flare on every fiftieth.
+//
 // Counters: ns/obj (time per object per frame), allocs/frame (heap allocations inside the measured
 // frames, after warm-up frames), and ratios of the best per-object times of this run (repetitions
 // keep the fastest, as noise only ever adds time): x_plain, x_virtual, x_function, x_bare (engine /
@@ -30,6 +34,12 @@
 
 #include "AllocationCounter.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextMesh.hpp"
 
 namespace {
 
@@ -317,6 +327,27 @@ void BM_EngineRoutine(benchmark::State& state) {
 }
 
 // Fixed frame counts per N (no estimation runs), so that every run of a benchmark is one repetition.
+// Render fill ------------------------------------------------------------------------------------
+
+void BM_RenderFill(benchmark::State& state) {
+  engine::Engine world;
+  world.CreateObject("Eye").AddComponent<engine::Camera>();
+  for (std::size_t i = 0; i < Count(state); ++i) {
+    engine::GameObject& o = world.CreateObject("Body");
+    o.GetTransform().SetPosition(Vec3(static_cast<float>(i % 100) - 50, 0, 5 + static_cast<float>(i % 37)));
+    engine::MeshRenderer& r = o.AddComponent<engine::MeshRenderer>();
+    if (i % 10 == 0) {
+      r.color.a = 0.5f;
+      o.AddComponent<engine::TextMesh>().text = "100";
+    }
+    if (i % 50 == 0) o.AddComponent<engine::LensFlare>();
+  }
+  world.Tick(kDt);
+  engine::RenderSystem& rs = world.System<engine::RenderSystem>();
+  const double ns = RunFrames(state, [&] { benchmark::DoNotOptimize(rs.Fill()); });
+  ReportPerObject(state, "fill", Count(state), ns);
+}
+
 void Register(const char* name, void (*fn)(benchmark::State&), std::initializer_list<std::int64_t> counts) {
   for (std::int64_t n : counts)
     benchmark::RegisterBenchmark(name, fn)
@@ -337,6 +368,7 @@ const bool kRegistered = [] {
   Register("BM_FunctionStep", BM_FunctionStep, routineCounts);
   Register("BM_BareCoroutine", BM_BareCoroutine, routineCounts);
   Register("BM_EngineRoutine", BM_EngineRoutine, routineCounts);
+  Register("BM_RenderFill", BM_RenderFill, {std::int64_t{1000}, std::int64_t{10000}});
   return true;
 }();
 

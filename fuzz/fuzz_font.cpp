@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "backends/sdl/FontFace.hpp"
+#include "backends/gl/FontFace.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::FontFace face;

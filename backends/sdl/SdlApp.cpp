@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlInput.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
@@ -21,7 +21,10 @@ bool SdlApp::Open(const WindowOptions& options) {
   platform_.SetWindow(window_.Handle());
   renderer_ = std::make_unique<GlRenderer>();
   std::string error;
-  if (!renderer_->Init(window_.IsGles(), options.assetFolders, error)) {
+  // An installed game carries its fonts beside the executable, after the asset folders asked for.
+  std::vector<std::string> folders = options.assetFolders;
+  if (const std::string base = SdlPlatform::BaseFolder(); !base.empty()) folders.push_back(base + "assets");
+  if (!renderer_->Init(window_.IsGles(), folders, error)) {
     error_ = "renderer: " + error;
     Close();
     return false;
@@ -39,10 +42,10 @@ void SdlApp::Close() {
   swapInterval_ = -1;
 }
 
-void SdlApp::WindowRenderer::Draw(Engine& engine) {
+void SdlApp::WindowRenderer::Draw(const RenderFrame& frame) {
   if (!app.renderer_) return;
   app.window_.MakeCurrent();
-  app.renderer_->Draw(engine);
+  app.renderer_->Draw(frame);
 }
 
 void SdlApp::Attach(Engine& engine) {
@@ -128,7 +131,7 @@ bool SdlApp::Screenshot(Engine& engine, const std::string& path) {
     Log::Error("screenshot " + path + ": no window is open");
     return false;
   }
-  windowRenderer_.Draw(engine);
+  windowRenderer_.Draw(engine.System<RenderSystem>().Fill());
   const Vec2 size = window_.DrawableSize();
   const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
   std::string error;

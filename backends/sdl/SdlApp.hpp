@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/GlRenderer.hpp"
+#include "backends/gl/GlRenderer.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
 #include "backends/sdl/SdlWindow.hpp"
 #include "engine/core/FramePacer.hpp"
@@ -81,7 +81,7 @@ class SdlApp {
   // What the engine calls at its render step.
   struct WindowRenderer : engine::Renderer {
     explicit WindowRenderer(SdlApp& a) : app(a) {}
-    void Draw(Engine& engine) override;
+    void Draw(const RenderFrame& frame) override;
     SdlApp& app;
   };
 

@@ -99,10 +99,10 @@ struct Game {
 // rasterising the software driver would otherwise do inside the swap.
 struct TimedRenderer : engine::Renderer {
   explicit TimedRenderer(engine::SdlApp& a) : app(a) {}
-  void Draw(engine::Engine& e) override {
+  void Draw(const engine::RenderFrame& frame) override {
     const double t0 = Now();
     app.Window().MakeCurrent();
-    app.Renderer()->Draw(e);
+    app.Renderer()->Draw(frame);
     glFinish();
     seconds = Now() - t0;
   }
@@ -225,9 +225,9 @@ int RunCold() {
   // Splits the first frame into the scene switch and the draw.
   struct StepRenderer : engine::Renderer {
     StepRenderer(engine::SdlApp& a, decltype(step)& s) : app(a), note(s) {}
-    void Draw(engine::Engine& e) override {
+    void Draw(const engine::RenderFrame& frame) override {
       note("menu scene built (first tick before its draw)");
-      app.Renderer()->Draw(e);
+      app.Renderer()->Draw(frame);
       glFinish();
       note("first draw finished");
     }

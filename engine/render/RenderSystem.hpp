@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/MeshCache.hpp"
+#include "engine/render/RenderFrame.hpp"
 
 namespace engine {
 
@@ -15,8 +18,9 @@ class TextMesh;
 
 /// The engine's view of what can be drawn: the enabled render components (each registers in
 /// OnEnable and leaves in OnDisable, so every listed one is live and active in hierarchy), the
-/// mesh cache, and the backend's renderer, called at the render step. Without a renderer (the
-/// headless backend) nothing is drawn.
+/// mesh cache, and the backend's renderer. At the render step it fills the frame from them (on
+/// every backend, so flares fade headless too) and hands it to the renderer. Without a renderer
+/// (the headless backend) nothing is drawn.
 class RenderSystem : public EngineSystem {
  public:
   /// Installs the backend's renderer (not owned; it must outlive its installation). Null removes it.
@@ -31,6 +35,12 @@ class RenderSystem : public EngineSystem {
   const std::vector<SceneLighting*>& Lightings() const { return lightings_; }
   const std::vector<LensFlare*>& Flares() const { return flares_; }
   const std::vector<TextMesh*>& TextMeshes() const { return textMeshes_; }
+
+  /// Fills the frame from the scene as it stands (each flare's fade moves on by the frame's real
+  /// time) and returns it; the render step does so before handing it to the renderer.
+  const RenderFrame& Fill();
+  /// What the last Fill made; its pointers are valid until the scene changes.
+  const RenderFrame& Frame() const { return frame_; }
 
   void Render() override;
 
@@ -56,7 +66,17 @@ class RenderSystem : public EngineSystem {
       }
   }
 
+  void FillView(const Camera& cam);
+  void FillLighting(const SceneLighting* light);
+  void FillMeshes();
+  void FillFlares(const Camera& cam, float realSeconds);
+  void FillLabels(const Camera& cam, const SceneLighting* light);
+
   Renderer* renderer_ = nullptr;
+  // Kept from frame to frame so that its lists keep their room.
+  RenderFrame frame_;
+  std::vector<std::pair<float, std::uint32_t>> blendOrder_;  // distance, index in frame_.blended
+  std::vector<RenderFrame::Item> blendScratch_;
   MeshCache meshes_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/ui/PointerEvent.hpp"
 #include "engine/ui/Rect.hpp"
+#include "engine/ui/UiDrawable.hpp"
 #include "engine/ui/UiFrame.hpp"
 
 namespace engine {
@@ -16,25 +17,6 @@ class Graphic;
 class Image;
 class Selectable;
 class Text;
-
-/// One graphic to draw, as the renderer reads it. Pointers are valid during the callback only.
-struct UiDrawable {
-  const Graphic* graphic = nullptr;
-  /// The graphic as an Image or a Text (both null for other kinds of Graphic).
-  const Image* image = nullptr;
-  const Text* text = nullptr;
-  /// The graphic's rect in screen pixels, origin bottom-left.
-  Rect rect;
-  /// Screen pixels per reference unit here (canvas scale x the scales above): font pixels =
-  /// text->fontSize x pixelScale, corner radius pixels = image->cornerRadius x pixelScale.
-  float pixelScale = 1;
-  /// graphic->color x the tint of the control that targets it.
-  Color color;
-  /// The root canvas the graphic belongs to.
-  const Canvas* canvas = nullptr;
-  /// Set under a RectMask: only the part of the graphic inside this rect (screen pixels) shows.
-  std::optional<Rect> clip;
-};
 
 /// The UI event system (frame step 2) and the registry of canvases and controls.
 ///

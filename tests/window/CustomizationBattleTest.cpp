@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/gl/GlScreenshot.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/GameScenes.hpp"
 #include "game/customization/CustomizationManager.hpp"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/TextAsset.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/FontFace.hpp"
+#include "backends/gl/FontFace.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "tests/support/MinimalFont.hpp"
 #include "tests/support/World.hpp"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"

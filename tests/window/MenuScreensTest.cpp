@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/RectTransform.hpp"

@@ -284,13 +284,14 @@ TEST_F(RenderData, InvalidClipPlanesLogAndProjectWithDefaults) {
   Log::SetEcho(true);
 }
 
-// Records what the render step hands it, the way a backend would walk the lists.
+// Records, at each render step, which renderers the render system lists.
 class CountingRenderer : public Renderer {
  public:
-  void Draw(Engine& engine) override {
+  void Draw(const RenderFrame&) override {
     ++frames;
     seen.clear();
-    for (MeshRenderer* r : engine.System<RenderSystem>().MeshRenderers()) seen.push_back(r->Owner().Name());
+    for (MeshRenderer* r : Engine::Current().System<RenderSystem>().MeshRenderers())
+      seen.push_back(r->Owner().Name());
     std::sort(seen.begin(), seen.end());
   }
   int frames = 0;

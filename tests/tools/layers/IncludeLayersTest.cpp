@@ -1,8 +1,10 @@
-// Dependencies point one way: app -> game -> engine <- backends. A source file that includes
-// across that direction fails here, naming the file, the line and the include.
+// Dependencies point one way: app -> game -> engine <- backends, and within the backends a platform
+// layer (sdl) -> the renderer (gl), which reads only the frame the engine fills. A source file that
+// includes across that direction fails here, naming the file, the line and the include.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -26,6 +28,13 @@ const Rule kRules[] = {
     {"game", R"(^(backends|app)/)", "game code runs on every backend"},
     {"game", R"(^(SDL|epoxy/|GL/|GLES))", "game code never calls SDL or OpenGL"},
     {"backends", R"(^(game|app)/)", "a backend serves the engine, not the game"},
+    {"backends/gl", R"(^(SDL|backends/(sdl|headless)/))",
+     "the renderer pairs with every platform layer, knowing none"},
+    {"backends/gl",
+     R"(^engine/(?!(render/(RenderFrame|RenderQuality|Material|MeshCache|Mesh)|platform/Renderer|core/(Math|Log))"
+     R"(|scene/AssetDatabase|ui/(UiDrawable|Image|Sprite|Text|TextAlignment|Rect))\.hpp$))",
+     "the renderer reads the frame description, mesh, material and picture data and the platform contracts, "
+     "never the scene"},
 };
 
 std::vector<std::string> Breaks(const Rule& rule) {
@@ -54,19 +63,44 @@ TEST(IncludeLayers, NoSourceIncludesAgainstTheLayers) {
   }
 }
 
+struct Planted {
+  const char* file;     // in a scratch tree
+  const char* include;  // what it includes
+  bool isBreak;
+};
+
 TEST(IncludeLayers, TheCheckSeesABreak) {
-  // A planted break in a scratch tree is found, so a silent pass means a clean tree.
+  // Planted includes in a scratch tree: each break is found, and only the breaks, so a silent pass
+  // means a clean tree.
+  const Planted planted[] = {
+      {"engine/core/Bad.cpp", "game/battle/EnemyController.hpp", true},
+      {"backends/gl/Walks.cpp", "engine/render/Camera.hpp", true},
+      {"backends/gl/Steps.cpp", "engine/core/Engine.hpp", true},
+      {"backends/gl/Windows.cpp", "backends/sdl/SdlWindow.hpp", true},
+      {"backends/gl/Reads.cpp", "engine/render/RenderFrame.hpp", false},
+      {"backends/gl/Meshes.cpp", "engine/render/MeshCache.hpp", false},
+      {"backends/sdl/Pairs.cpp", "backends/gl/GlRenderer.hpp", false},
+  };
   const fs::path dir = fs::temp_directory_path() / ("gatehold-layer-check-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::create_directories(dir / "engine" / "core");
-  std::ofstream(dir / "engine" / "core" / "Bad.cpp") << "#include \"game/battle/EnemyController.hpp\"\n";
+  for (const Planted& p : planted) {
+    fs::create_directories((dir / p.file).parent_path());
+    std::ofstream(dir / p.file) << "#include \"" << p.include << "\"\n";
+  }
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);
-  const auto found = Breaks(kRules[0]);
+  std::vector<std::string> found;
+  for (const Rule& rule : kRules)
+    if (fs::is_directory(rule.folder))
+      for (const std::string& b : Breaks(rule)) found.push_back(b);
   fs::current_path(cwd);
   fs::remove_all(dir);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_NE(found[0].find("Bad.cpp:1: game/battle/EnemyController.hpp"), std::string::npos) << found[0];
+  for (const Planted& p : planted) {
+    const std::string hit = std::string(p.file) + ":1: " + p.include;
+    const auto n = std::count_if(found.begin(), found.end(),
+                                 [&](const std::string& b) { return b.find(hit) != std::string::npos; });
+    EXPECT_EQ(n, p.isBreak ? 1 : 0) << hit;
+  }
 }
 
 }  // namespace

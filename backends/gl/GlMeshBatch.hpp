@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/GlProgram.hpp"
+#include "backends/gl/GlProgram.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/MeshCache.hpp"
 

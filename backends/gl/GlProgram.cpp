@@ -1,4 +1,4 @@
-#include "backends/sdl/GlProgram.hpp"
+#include "backends/gl/GlProgram.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlFont.hpp"
+#include "backends/gl/GlFont.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/GlProgram.hpp"
+#include "backends/gl/GlProgram.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/ui/Rect.hpp"
 

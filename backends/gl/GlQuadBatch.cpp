@@ -1,10 +1,10 @@
-#include "backends/sdl/GlQuadBatch.hpp"
+#include "backends/gl/GlQuadBatch.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "backends/sdl/FontFace.hpp"
+#include "backends/gl/FontFace.hpp"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "backends/sdl/GlScreenshot.hpp"
+#include "backends/gl/GlScreenshot.hpp"
 
 #include <epoxy/gl.h>
 

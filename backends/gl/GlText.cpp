@@ -1,10 +1,9 @@
-#include "backends/sdl/GlText.hpp"
+#include "backends/gl/GlText.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "backends/sdl/SdlPlatform.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace engine {
@@ -15,14 +14,12 @@ std::vector<GlText*>& Live() {
   return live;
 }
 
-// The game's asset folders come first (so --assets brings its own fonts); then an installed game
-// carries its fonts beside the executable, and a build tree's are in the build folder.
+// The asset folders in their order (the platform puts the game's own first, so --assets brings its
+// own fonts, then an installed game's beside the executable); then a build tree's in the build folder.
 std::string FontPath(const std::vector<std::string>& assetFolders, const char* file) {
   std::vector<std::string> folders;
-  folders.reserve(assetFolders.size() + 2);
+  folders.reserve(assetFolders.size() + 1);
   for (const std::string& folder : assetFolders) folders.push_back(folder + "/fonts");
-  if (const std::string base = SdlPlatform::BaseFolder(); !base.empty())
-    folders.push_back(base + "assets/fonts");
   folders.push_back(GATEHOLD_FONT_DIR);
   for (const std::string& folder : folders)
     if (std::filesystem::exists(folder + "/" + file)) return folder + "/" + file;

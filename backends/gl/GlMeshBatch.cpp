@@ -1,4 +1,4 @@
-#include "backends/sdl/GlMeshBatch.hpp"
+#include "backends/gl/GlMeshBatch.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,28 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/GlMeshBatch.hpp"
-#include "backends/sdl/GlProgram.hpp"
-#include "backends/sdl/GlQuadBatch.hpp"
-#include "backends/sdl/GlRenderTarget.hpp"
-#include "backends/sdl/GlText.hpp"
+#include "backends/gl/GlMeshBatch.hpp"
+#include "backends/gl/GlProgram.hpp"
+#include "backends/gl/GlQuadBatch.hpp"
+#include "backends/gl/GlRenderTarget.hpp"
+#include "backends/gl/GlText.hpp"
 #include "engine/platform/Renderer.hpp"
+#include "engine/render/RenderFrame.hpp"
 
 namespace engine {
 
-class Camera;
-class SceneLighting;
-class RenderSystem;
 class Sprite;
-struct UiDrawable;
 
-/// Draws a frame with OpenGL 3.3 core or ES 3.0 into the current context's default framebuffer:
-/// the sky gradient, every visible MeshRenderer seen by the main camera (flat shading, one
-/// sun, ambient light, exp2 fog), lens flares, 3D text labels (hidden by nearer meshes, fogged
-/// like them), then the UI on top. The scene goes through an offscreen target at the current
-/// RenderQuality's scale and multisampling (rebuilt when the level or the window size changes),
-/// upscaled over the window before the UI is drawn at full resolution. The caller
-/// swaps buffers. Must be created, used and destroyed with its context current.
+/// Draws a RenderFrame with OpenGL 3.3 core or ES 3.0 into the current context's default
+/// framebuffer: the sky gradient, the frame's meshes (flat shading, one sun, ambient light, exp2
+/// fog), lens flares, 3D text labels (hidden by nearer meshes), then the UI on top. The scene
+/// goes through an offscreen target at the frame's RenderQuality scale and multisampling (rebuilt
+/// when the level or the window size changes), upscaled over the window before the UI is drawn at
+/// full resolution. The caller swaps buffers. Must be created, used and destroyed with its
+/// context current.
 class GlRenderer : public Renderer {
  public:
   GlRenderer() = default;
@@ -38,19 +35,17 @@ class GlRenderer : public Renderer {
   /// Builds shaders, buffers and font atlases (fonts from `assetFolders` first, as GlText::Init
   /// reads them) and installs the UI's text measure function; false with `error` saying what failed.
   bool Init(bool gles, const std::vector<std::string>& assetFolders, std::string& error);
-  void Draw(Engine& engine) override;
+  void Draw(const RenderFrame& frame) override;
 
   /// Mesh draw calls of the last frame.
   int LastDrawCalls() const { return drawCalls_; }
 
  private:
-  void DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view, int bands);
-  void DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, const glm::mat4& viewProj,
-                  float screenHeight);
-  void DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds, bool glow);
-  void DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
-                      const glm::mat4& viewProj, float minLinePixels);
-  void DrawUi(Engine& engine, Vec2 screen);
+  void DrawSky(const RenderFrame::Lighting& light, const glm::mat4& proj, const glm::mat4& view, int bands);
+  void DrawMeshes(const RenderFrame& frame, float screenHeight);
+  void DrawFlares(const std::vector<RenderFrame::Flare>& flares);
+  void DrawLabels(const std::vector<RenderFrame::Label>& labels);
+  void DrawUi(const std::vector<UiDrawable>& ui, Vec2 screen);
   void DrawImage(const UiDrawable& d);
   void DrawText(const UiDrawable& d);
   GLuint SpriteTexture(const Sprite& sprite);

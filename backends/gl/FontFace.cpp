@@ -1,4 +1,4 @@
-#include "backends/sdl/FontFace.hpp"
+#include "backends/gl/FontFace.hpp"
 
 #include <algorithm>
 #include <array>

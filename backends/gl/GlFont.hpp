@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backends/sdl/FontFace.hpp"
-#include "backends/sdl/GlQuadBatch.hpp"
+#include "backends/gl/FontFace.hpp"
+#include "backends/gl/GlQuadBatch.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/sdl/GlFont.hpp"
-#include "backends/sdl/GlQuadBatch.hpp"
+#include "backends/gl/GlFont.hpp"
+#include "backends/gl/GlQuadBatch.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/ui/Rect.hpp"
 
@@ -26,8 +26,9 @@ class GlText {
   GlText(const GlText&) = delete;
   GlText& operator=(const GlText&) = delete;
 
-  /// Loads both fonts and installs MeasureWidth and LineHeight as the UI's measures (removed again when
-  /// the last GlText goes); false with `error` naming the font file and what is wrong with it.
+  /// Loads both fonts (from the first of `assetFolders`' fonts folders that holds them, then the
+  /// build's and the system's copies) and installs MeasureWidth and LineHeight as the UI's measures (removed
+  /// again when the last GlText goes); false with `error` naming the font file and what is wrong with it.
   /// Needs a current context.
   bool Init(const std::vector<std::string>& assetFolders, std::string& error);
   GlFont& Font(bool bold) { return bold ? bold_ : regular_; }

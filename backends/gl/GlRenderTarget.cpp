@@ -1,4 +1,4 @@
-#include "backends/sdl/GlRenderTarget.hpp"
+#include "backends/gl/GlRenderTarget.hpp"
 
 #include <algorithm>
 

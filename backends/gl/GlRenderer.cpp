@@ -1,4 +1,4 @@
-#include "backends/sdl/GlRenderer.hpp"
+#include "backends/gl/GlRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,20 +6,11 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
 
-#include "engine/core/Engine.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/platform/Platform.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/LensFlare.hpp"
-#include "engine/render/MeshRenderer.hpp"
-#include "engine/render/RenderQuality.hpp"
-#include "engine/render/RenderSystem.hpp"
-#include "engine/render/SceneLighting.hpp"
-#include "engine/render/TextMesh.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshCache.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UiSystem.hpp"
 
 namespace engine {
 namespace {
@@ -105,47 +96,42 @@ bool GlRenderer::Init(bool gles, const std::vector<std::string>& assetFolders, s
   return true;
 }
 
-void GlRenderer::Draw(Engine& engine) {
-  const Vec2 screen = engine.GetPlatform().ScreenSize();
+void GlRenderer::Draw(const RenderFrame& frame) {
+  const Vec2 screen = frame.screen;
   drawCalls_ = 0;
   if (screen.x < 1 || screen.y < 1) return;
   const int screenW = static_cast<int>(screen.x), screenH = static_cast<int>(screen.y);
-  const RenderQuality& quality = RenderQuality::Current();
+  const RenderQuality& quality = frame.quality;
   // The scene in its own target at the level's resolution; the UI afterwards, sharp, on the window.
   const Vec2 scene{std::max(1.0f, std::round(screen.x * quality.renderScale)),
                    std::max(1.0f, std::round(screen.y * quality.renderScale))};
   const bool offscreen =
       target_.Bind(static_cast<int>(scene.x), static_cast<int>(scene.y), quality.msaaSamples);
   if (!offscreen) glViewport(0, 0, screenW, screenH);
-  RenderSystem& rs = engine.System<RenderSystem>();
-  Camera* cam = Camera::Main();
-  SceneLighting* light = SceneLighting::Active();
 
-  const Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
   glDepthMask(GL_TRUE);
-  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (cam) {
+  if (frame.hasCamera) {
     // Screen positions stay in window pixels (the quads map them to the viewport); only the
     // size of a pixel, which sets mesh and label detail, follows the target.
     const float pixelScale = offscreen ? scene.y / screen.y : 1.0f;
-    const glm::mat4 view = cam->ViewMatrix();
-    const glm::mat4 proj = cam->ProjectionMatrix(screen.x / screen.y);
-    if (light) DrawSky(*light, proj, view, quality.skyBands);
-    DrawMeshes(rs, *cam, light, proj * view, screen.y * pixelScale);
+    const RenderFrame::View& cam = frame.camera;
+    if (frame.light.sky) DrawSky(frame.light, cam.proj, cam.view, quality.skyBands);
+    DrawMeshes(frame, screen.y * pixelScale);
     quads_.Begin(screen);
-    DrawFlares(rs, *cam, screen, engine.UnscaledDeltaTime(), quality.flares);
+    DrawFlares(frame.flares);
     quads_.Flush();
     quads_.Begin(screen, true);
-    DrawTextMeshes(rs, *cam, light, screen, proj * view, quality.minLabelPixels);
+    DrawLabels(frame.labels);
     quads_.Flush();
   }
   if (offscreen) target_.Present(screenW, screenH);
-  DrawUi(engine, screen);
+  DrawUi(frame.ui, screen);
 }
 
-void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, const glm::mat4& view,
+void GlRenderer::DrawSky(const RenderFrame::Lighting& light, const glm::mat4& proj, const glm::mat4& view,
                          int bands) {
   // Directions only: the view without its translation.
   const glm::mat4 invViewProj = glm::inverse(proj * glm::mat4(glm::mat3(view)));
@@ -154,131 +140,72 @@ void GlRenderer::DrawSky(const SceneLighting& light, const glm::mat4& proj, cons
   glDisable(GL_BLEND);
   sky_.Use();
   glUniformMatrix4fv(skyLoc_.invViewProj, 1, GL_FALSE, glm::value_ptr(invViewProj));
-  const Vec3 top = Rgb(light.skyTopColor), bottom = Rgb(light.skyBottomColor);
+  const Vec3 top = Rgb(light.skyTop), bottom = Rgb(light.skyBottom);
   glUniform3f(skyLoc_.top, top.x, top.y, top.z);
   glUniform3f(skyLoc_.bottom, bottom.x, bottom.y, bottom.z);
-  glUniform1f(skyLoc_.exposure, std::max(light.SkyExposure(), 0.0f));
+  glUniform1f(skyLoc_.exposure, light.skyExposure);
   glUniform1f(skyLoc_.bands, static_cast<float>(bands));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light,
-                            const glm::mat4& viewProj, float screenHeight) {
+void GlRenderer::DrawMeshes(const RenderFrame& frame, float screenHeight) {
+  const RenderFrame::View& cam = frame.camera;
+  const RenderFrame::Lighting& light = frame.light;
   GlMeshBatch::Lighting l;
-  l.viewProj = viewProj;
-  l.eye = cam.GetTransform().Position();
-  // Without scene settings objects show their plain colours: full ambient, no sun, no fog.
-  l.ambient = light ? Rgb(light->Ambient()) : Vec3{1, 1, 1};
-  if (light) {
-    if (glm::length(light->sunDirection) > 1e-6f) l.toSun = -glm::normalize(light->sunDirection);
-    l.sun = Rgb(light->sunColor) * light->sunIntensity;
-    l.fog = light->fog;
-    l.fogColor = Rgb(light->fogColor);
-    l.fogDensity = light->fogDensity;
-    l.fogStart = light->fogStart;
-  }
-
-  struct Blended {
-    float distance;
-    MeshRenderer* renderer;
-    glm::mat4 model;
-  };
-  std::vector<Blended> blended;
-  const Vec3 forward = cam.GetTransform().Forward();
+  l.viewProj = cam.proj * cam.view;
+  l.eye = cam.eye;
+  l.ambient = light.ambient;
+  l.toSun = light.toSun;
+  l.sun = light.sun;
+  l.fog = light.fog;
+  l.fogColor = Rgb(light.fogColor);
+  l.fogDensity = light.fogDensity;
+  l.fogStart = light.fogStart;
   meshes_.Begin();
-  const auto add = [&](MeshRenderer& r, const glm::mat4& model, bool seeThrough) {
-    const CachedMesh* cached = r.GetMesh();
-    if (!cached) return;
+  const auto add = [&](const RenderFrame::Item& item, bool seeThrough) {
     Vec3 emission{0};
     bool unlit = false;
-    if (r.material) {
-      emission = Rgb(r.material->emission) * r.material->emission.a;
-      unlit = r.material->unlit;
+    if (item.material) {
+      emission = Rgb(item.material->emission) * item.material->emission.a;
+      unlit = item.material->unlit;
     }
-    // Behind the camera or at its eye the size on screen is unknown: full detail.
-    const float depth = glm::dot(Vec3(model[3]) - l.eye, forward);
-    const float pixelsPerUnit = depth > cam.nearClip ? cam.PixelsPerUnitAt(depth, screenHeight) : 0;
-    meshes_.Add(*cached, model, r.DrawColor(), emission, unlit, seeThrough, pixelsPerUnit);
+    meshes_.Add(*item.mesh, item.model, item.color, emission, unlit, seeThrough,
+                cam.PixelsPerUnitAt(item.depth, screenHeight));
   };
-  for (MeshRenderer* r : rs.MeshRenderers()) {
-    if (!r->visible) continue;
-    const float alpha = r->DrawColor().a;
-    if (alpha <= 0) continue;
-    const glm::mat4 model = r->GetTransform().LocalToWorld();
-    if (alpha < 1)
-      blended.push_back({glm::length(Vec3(model[3]) - l.eye), r, model});
-    else
-      add(*r, model, false);
-  }
-  // Far to near, so nearer see-through objects blend over farther ones; ties keep the list's order.
-  std::stable_sort(blended.begin(), blended.end(),
-                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-  for (const Blended& b : blended) add(*b.renderer, b.model, true);
+  for (const RenderFrame::Item& item : frame.opaque) add(item, false);
+  for (const RenderFrame::Item& item : frame.blended) add(item, true);
   drawCalls_ = meshes_.Draw(l);
 }
 
-void GlRenderer::DrawFlares(RenderSystem& rs, const Camera& cam, Vec2 screen, float realSeconds, bool glow) {
-  for (LensFlare* f : rs.Flares()) {
-    const Vec3 p = cam.WorldToScreenPoint(f->GetTransform().Position(), screen);
-    const bool inView = p.z > cam.nearClip && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
-    const float step = std::max(f->fadeSpeed, 0.0f) * realSeconds;
-    f->shown = inView ? std::min(1.0f, f->shown + step) : std::max(0.0f, f->shown - step);
-    const float brightness = std::max(f->brightness, 0.0f);
-    // Without glows the fades still run, so that turning them back on shows each as it stands.
-    if (!glow || f->shown <= 0 || brightness <= 0 || p.z <= 0) continue;
-    const float d = LensFlare::kScreenFraction * screen.y * brightness;
+void GlRenderer::DrawFlares(const std::vector<RenderFrame::Flare>& flares) {
+  for (const RenderFrame::Flare& f : flares) {
+    const float d = f.diameter;
     GlQuadBatch::Quad q;
-    q.rect = {p.x - d * 0.5f, p.y - d * 0.5f, d, d};
-    q.color = f->color;
-    q.color.a *= f->shown;
+    q.rect = {f.centre.x - d * 0.5f, f.centre.y - d * 0.5f, d, d};
+    q.color = f.color;
     q.mode = GlQuadBatch::Mode::Glow;
     quads_.SetTexture(0);
     quads_.Add(q);
   }
 }
 
-void GlRenderer::DrawTextMeshes(RenderSystem& rs, const Camera& cam, const SceneLighting* light, Vec2 screen,
-                                const glm::mat4& viewProj, float minLinePixels) {
-  const Vec3 eye = cam.GetTransform().Position();
-  const Vec3 forward = cam.GetTransform().Forward();
-  const bool fog = light && light->fog;
-  for (TextMesh* t : rs.TextMeshes()) {
-    if (t->text.empty() || t->color.a <= 0) continue;
-    const Vec3 at = t->GetTransform().Position();
-    const Vec3 p = cam.WorldToScreenPoint(at, screen);
-    if (p.z <= cam.nearClip) continue;
-    const FontFace& face = text_.Font(t->bold).Face();
-    const float lineUnit = face.LineHeight(1);
+void GlRenderer::DrawLabels(const std::vector<RenderFrame::Label>& labels) {
+  for (const RenderFrame::Label& t : labels) {
+    const float lineUnit = text_.Font(t.bold).Face().LineHeight(1);
     if (lineUnit <= 0) continue;
-    const float linePixels = t->LineHeight() * cam.PixelsPerUnitAt(p.z, screen.y);
-    const float em = linePixels / lineUnit;
-    if (em < 1 || linePixels < minLinePixels) continue;
-    const std::vector<std::string> lines = GlText::SplitLines(t->text);
-    // The label is tested as a card standing half its height in front of its point, so the top
-    // of the body it floats over does not bite into it while walls and other bodies still hide it.
-    const float lift =
-        std::min(0.5f * t->LineHeight() * static_cast<float>(lines.size()), p.z - cam.nearClip);
-    const glm::vec4 clip = viewProj * glm::vec4(at - forward * lift, 1);
-    const float ndcZ = clip.z / clip.w;
-    if (ndcZ > 1) continue;  // beyond the far plane, like a mesh there
-    Color color = t->color;
-    if (fog) {
-      // The same fog as the meshes, taken at the label's point.
-      const float seen = light->FogVisibility(glm::length(at - eye));
-      color.r = light->fogColor.r + (color.r - light->fogColor.r) * seen;
-      color.g = light->fogColor.g + (color.g - light->fogColor.g) * seen;
-      color.b = light->fogColor.b + (color.b - light->fogColor.b) * seen;
-    }
-    const Vec2 size = text_.BlockSize(lines, em, 1, t->bold);
-    const int a = static_cast<int>(t->anchor);
+    const float em = t.linePixels / lineUnit;
+    if (em < 1) continue;
+    const std::vector<std::string> lines = GlText::SplitLines(*t.text);
+    const Vec2 size = text_.BlockSize(lines, em, 1, t.bold);
+    const int a = static_cast<int>(t.anchor);
     const int column = a % 3, row = a / 3;                   // alignments run row by row
     const float fx = static_cast<float>(column) * 0.5f;      // Left, Center, Right
     const float fy = 1.0f - static_cast<float>(row) * 0.5f;  // Upper, Middle, Lower
-    const Rect box{p.x - fx * size.x, p.y - fy * size.y, size.x, size.y};
-    quads_.SetDepth(std::max(ndcZ, -1.0f));
-    text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t->bold, color);
+    const Rect box{t.at.x - fx * size.x, t.at.y - fy * size.y, size.x, size.y};
+    quads_.SetDepth(t.ndcDepth);
+    text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t.bold, t.color);
   }
 }
 
@@ -326,13 +253,10 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   return t->id;
 }
 
-void GlRenderer::DrawUi(Engine& engine, Vec2 screen) {
-  UiSystem* ui = engine.FindSystem<UiSystem>();
-  if (!ui) return;
+void GlRenderer::DrawUi(const std::vector<UiDrawable>& ui, Vec2 screen) {
   quads_.Begin(screen);
   std::optional<Rect> scissor;
-  ui->ForEachDrawable([&](const UiDrawable& d) {
-    if (d.color.a <= 0) return;
+  for (const UiDrawable& d : ui) {
     if (d.clip != scissor) {
       quads_.Flush();
       scissor = d.clip;
@@ -349,7 +273,7 @@ void GlRenderer::DrawUi(Engine& engine, Vec2 screen) {
       DrawImage(d);
     else if (d.text)
       DrawText(d);
-  });
+  }
   quads_.Flush();
   // The next frame's clear is cut by the scissor too.
   glDisable(GL_SCISSOR_TEST);
