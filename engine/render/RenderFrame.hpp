@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <glm/mat4x4.hpp>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ struct RenderFrame {
     float PixelsPerUnitAt(float depth, float screenHeight) const {
       const float halfHeight = depth * tanHalfFov;
       return halfHeight > 0 ? screenHeight * 0.5f / halfHeight : 0;
+    }
+    /// Where `world` lands on a screen of `screen` pixels (y up) and its depth in front of the
+    /// camera (as Camera::WorldToScreenPoint, without building the matrices again).
+    Vec3 ScreenPoint(Vec3 world, Vec2 screen) const {
+      const glm::vec4 inEye = view * glm::vec4(world, 1);
+      const glm::vec4 clip = proj * inEye;
+      const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+      return {(clip.x / w * 0.5f + 0.5f) * screen.x, (clip.y / w * 0.5f + 0.5f) * screen.y, -inEye.z};
     }
   };
   /// The scene's light as the mesh shading reads it. Without a SceneLighting objects show their

@@ -51,8 +51,8 @@ const RenderFrame& RenderSystem::Fill() {
     FillView(*cam);
     FillLighting(light);
     FillMeshes();
-    FillFlares(*cam, engine.UnscaledDeltaTime());
-    FillLabels(*cam, light);
+    FillFlares(engine.UnscaledDeltaTime());
+    FillLabels(light);
   }
   if (UiSystem* ui = engine.FindSystem<UiSystem>())
     ui->ForEachDrawable([&f](const UiDrawable& d) {
@@ -118,11 +118,12 @@ void RenderSystem::FillMeshes() {
   frame_.blended.swap(blendScratch_);
 }
 
-void RenderSystem::FillFlares(const Camera& cam, float realSeconds) {
+void RenderSystem::FillFlares(float realSeconds) {
+  const RenderFrame::View& v = frame_.camera;
   const Vec2 screen = frame_.screen;
   for (LensFlare* f : flares_) {
-    const Vec3 p = cam.WorldToScreenPoint(f->GetTransform().Position(), screen);
-    const bool inView = p.z > cam.nearClip && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
+    const Vec3 p = v.ScreenPoint(f->GetTransform().Position(), screen);
+    const bool inView = p.z > v.nearClip && p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
     const float step = std::max(f->fadeSpeed, 0.0f) * realSeconds;
     f->shown = inView ? std::min(1.0f, f->shown + step) : std::max(0.0f, f->shown - step);
     const float brightness = std::max(f->brightness, 0.0f);
@@ -134,7 +135,7 @@ void RenderSystem::FillFlares(const Camera& cam, float realSeconds) {
   }
 }
 
-void RenderSystem::FillLabels(const Camera& cam, const SceneLighting* light) {
+void RenderSystem::FillLabels(const SceneLighting* light) {
   const RenderFrame::View& v = frame_.camera;
   const Vec2 screen = frame_.screen;
   const glm::mat4 viewProj = v.proj * v.view;
@@ -142,7 +143,7 @@ void RenderSystem::FillLabels(const Camera& cam, const SceneLighting* light) {
   for (const TextMesh* t : textMeshes_) {
     if (t->text.empty() || t->color.a <= 0) continue;
     const Vec3 at = t->GetTransform().Position();
-    const Vec3 p = cam.WorldToScreenPoint(at, screen);
+    const Vec3 p = v.ScreenPoint(at, screen);
     if (p.z <= v.nearClip) continue;
     const float linePixels = t->LineHeight() * v.PixelsPerUnitAt(p.z, screen.y);
     if (linePixels < frame_.quality.minLabelPixels) continue;

@@ -69,8 +69,8 @@ class RenderSystem : public EngineSystem {
   void FillView(const Camera& cam);
   void FillLighting(const SceneLighting* light);
   void FillMeshes();
-  void FillFlares(const Camera& cam, float realSeconds);
-  void FillLabels(const Camera& cam, const SceneLighting* light);
+  void FillFlares(float realSeconds);
+  void FillLabels(const SceneLighting* light);
 
   Renderer* renderer_ = nullptr;
   // Kept from frame to frame so that its lists keep their room.
