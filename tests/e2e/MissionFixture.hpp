@@ -10,7 +10,6 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -18,15 +17,12 @@
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "game/persistence/PrefsStore.hpp"
+#include "tests/support/GameOptions.hpp"
 #include "tests/support/World.hpp"
 
 namespace e2e {
 
-inline engine::EngineOptions GameOptions() {
-  engine::EngineOptions o;
-  o.buildList = game::BuildList();
-  return o;
-}
+using test::GameOptions;
 
 class Mission : public ::testing::Test {
  protected:

@@ -32,11 +32,7 @@ void WriteRaw(const fs::path& path, const char* sql) {
   sqlite3_close(db);
 }
 
-engine::EngineOptions At(const fs::path& path) {
-  engine::EngineOptions o = GameOptions();
-  o.prefsPath = path.string();
-  return o;
-}
+engine::EngineOptions At(const fs::path& path) { return GameOptions(path.string()); }
 
 // The saved game of a player far into the campaign, kept open while its log is copied (as a kill
 // would leave it), so that the log can be planted beside another file.

@@ -19,9 +19,7 @@ TEST(UnsavedNotice, TheMenuAndTheBattleSayProgressIsNotSavedUntilItIsStored) {
     SCOPED_TRACE(scene);
     const fs::path path = test::TempPath(scene + ".db");
     test::LockHolder other(path);  // started before the game opens the file
-    engine::EngineOptions options = GameOptions();
-    options.prefsPath = path.string();
-    test::World world(options);
+    test::World world(GameOptions(path.string()));
     world.Engine().LoadScene(scene);
     world.StepSeconds(1);
     engine::GameObject& notice = world.Get("UnsavedNotice");

@@ -34,7 +34,7 @@ class DocumentPanelWindow : public ::testing::TestWithParam<Shape> {
   void SetUp() override {
     app = std::make_unique<engine::SdlApp>();
     std::string error;
-    world = engine::OpenShapedWorld(*app, GetParam(), menu::MenuOptions(), error);
+    world = engine::OpenShapedWorld(*app, GetParam(), test::GameOptions(), error);
     if (!world) GTEST_SKIP() << error;
   }
   void TearDown() override {

@@ -135,7 +135,7 @@ class GarageLayout : public ::testing::TestWithParam<engine::Shape> {
  protected:
   void SetUp() override {
     std::string error;
-    world = engine::OpenShapedWorld(app, GetParam(), menu::MenuOptions(), error);
+    world = engine::OpenShapedWorld(app, GetParam(), test::GameOptions(), error);
     if (!world) GTEST_SKIP() << error;
   }
   void TearDown() override {

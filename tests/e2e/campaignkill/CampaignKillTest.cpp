@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "engine/scene/AssetDatabase.hpp"
-#include "game/GameScenes.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/garage/Weapon.hpp"
 #include "game/garage/Weapons.hpp"
@@ -27,6 +26,7 @@
 #include "game/missions/MissionsList.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "game/persistence/PrefsStore.hpp"
+#include "tests/support/GameOptions.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
@@ -95,19 +95,12 @@ void NoteReward() {
 constexpr int kAttempts = 3;  // missions played (with the shopping before each)
 struct Enough {};
 
-engine::EngineOptions Options(const std::string& prefsPath) {
-  engine::EngineOptions o;
-  o.buildList = game::BuildList();
-  o.prefsPath = prefsPath;
-  return o;
-}
-
 // Plays `attempts` missions with shopping (0: to the campaign's end) from the stored one;
 // `acknowledged`, when given, runs after each has ended and been stored. With `killAfterOpening` not
 // negative, the process dies after that many database steps counted from the game's opening.
 void PlayCampaign(const std::string& prefsPath, const std::function<void()>& acknowledged,
                   int attempts = kAttempts, long killAfterOpening = -1) {
-  test::World world(Options(prefsPath));
+  test::World world(test::GameOptions(prefsPath));
   if (killAfterOpening >= 0) stepsBeforeKill = killAfterOpening;
   game::CampaignBot bot(world.Engine(), [&] { world.Step(); });
   int played = 0;
@@ -180,7 +173,7 @@ TEST(CampaignKill, AKillAtAnyMomentOfWinsAndPurchasesKeepsEveryCompletedStepPaid
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
 
     // Restarting the game opens the file as the player would; what it then holds is compared.
-    { test::World restart(Options(prefsPath)); }
+    { test::World restart(test::GameOptions(prefsPath)); }
     const std::string stored = Committed(prefsPath.c_str());
     const auto at = std::find(reference.begin(), reference.end(), stored);
     ASSERT_NE(at, reference.end())
@@ -201,7 +194,7 @@ struct Catalogue {
   int missions = 0;
 
   static Catalogue Read() {
-    test::World world(Options(":memory:"));
+    test::World world(test::GameOptions(":memory:"));
     world.Engine().LoadScene(0);
     world.Step();
     world.Get("Garage").SetActive(true);  // the garage lists the guns when it opens
@@ -284,7 +277,7 @@ TEST(CampaignKill, AWholeCampaignKilledAtRandomMomentsEndsWithEveryCoinEarnedLes
       SCOPED_TRACE(killed ? "killed after database step " + std::to_string(killAt) : "not killed");
 
       // Restarted as the player would, the save holds exactly what was earned less what is owned.
-      test::World restart(Options(prefsPath));
+      test::World restart(test::GameOptions(prefsPath));
       int earned = 0;
       for (int m = 0; m < catalogue.missions; ++m) {
         if (!Catalogue::Won(m)) continue;

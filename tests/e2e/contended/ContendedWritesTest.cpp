@@ -9,21 +9,14 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PreferenceStorage.hpp"
-#include "game/GameScenes.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "tests/support/Faults.hpp"
+#include "tests/support/GameOptions.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
-
-engine::EngineOptions Options(const std::string& prefsPath) {
-  engine::EngineOptions o;
-  o.buildList = game::BuildList();
-  o.prefsPath = prefsPath;
-  return o;
-}
 
 // When, in a mission, the other process takes the lock.
 struct Moment {
@@ -65,7 +58,7 @@ TEST(ContendedWrites, EveryRewardIsStoredWhileAnotherProcessHoldsTheWriteLockAtT
   int rewards = 0, position = -1;
   std::size_t holds = 0;  // the holds so far take the moments in turn
   {
-    test::World world(Options(prefsPath));
+    test::World world(test::GameOptions(prefsPath));
     engine::Log::Clear();
     // Each hold lasts three seconds, and the game has the file to itself for two more after it.
     auto nextHold = std::chrono::steady_clock::now();
@@ -105,7 +98,7 @@ TEST(ContendedWrites, EveryRewardIsStoredWhileAnotherProcessHoldsTheWriteLockAtT
   }
   ASSERT_GT(rewards, 0);
 
-  test::World restart(Options(prefsPath));
+  test::World restart(test::GameOptions(prefsPath));
   const int start = game::CurrencyManagement::StartingBalance(game::Currencies::Money);
   EXPECT_EQ(game::CurrencyManagement::Get(game::Currencies::Money), start + rewards);
   EXPECT_EQ(game::MissionsGamePlay::CurrentMissionIndex(), position);

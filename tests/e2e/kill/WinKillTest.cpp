@@ -11,27 +11,20 @@
 #include <string>
 
 #include "engine/scene/AssetDatabase.hpp"
-#include "game/GameScenes.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "tests/e2e/kill/Faults.hpp"
+#include "tests/support/GameOptions.hpp"
 #include "tests/support/World.hpp"
 
 namespace {
-
-engine::EngineOptions Options(const std::string& prefsPath) {
-  engine::EngineOptions o;
-  o.buildList = game::BuildList();
-  o.prefsPath = prefsPath;
-  return o;
-}
 
 // The child: plays the first mission up to one kill short of its target, then is killed after
 // `steps` + 1 more database steps; exits 0 when the success panel shows first.
 [[noreturn]] void PlayAndDie(const std::string& prefsPath, long steps) {
   {
-    test::World world(Options(prefsPath));
+    test::World world(test::GameOptions(prefsPath));
     game::AutoplayBot bot;
     world.Engine().LoadScene("Game");
     world.Step();
@@ -62,7 +55,7 @@ struct Stored {
 };
 
 Stored Reopen(const std::string& prefsPath) {
-  test::World world(Options(prefsPath));
+  test::World world(test::GameOptions(prefsPath));
   const auto catalogue = world.Engine().Assets().Load<game::MissionsList>("data/missions.json");
   return {game::MissionsGamePlay::CurrentMissionIndex(), !catalogue->IsMissionLocked(1),
           game::CurrencyManagement::Get(game::Currencies::Money)};

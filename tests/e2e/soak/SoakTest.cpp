@@ -65,9 +65,7 @@ struct Pass {
 };
 
 TEST(Soak, TheCampaignReplayedOnFreshStorageLogsNoErrorAndHoldsNoMoreMemoryAfterTheFirstMission) {
-  engine::EngineOptions options = GameOptions();
-  options.prefsPath = test::TempPath("soak.db");
-  test::World world(options);
+  test::World world(GameOptions(test::TempPath("soak.db")));
   // As in the game's own headless runs: sounds are timed, not kept (the test world keeps them).
   world.Recorder().keepPlays = false;
   std::uint64_t frames = 0;

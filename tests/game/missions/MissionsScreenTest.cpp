@@ -17,12 +17,12 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/GameScenes.hpp"
 #include "game/missions/MissionUITile.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/missions/MissionsUIManager.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
+#include "tests/support/GameOptions.hpp"
 #include "tests/support/World.hpp"
 
 using game::MissionsGamePlay;
@@ -42,12 +42,6 @@ constexpr const char* kScene = R"({"objects": [
       {"target": "/MenuCanvas/MissionsScreen", "method": "MissionsUIManager.GenerateMissions"}]}]},
     {"name": "OnClose", "components": [{"type": "Button", "onClick": [
       {"target": "/MenuCanvas/MissionsScreen", "method": "MissionsUIManager.ClearUITiles"}]}]}]}]})";
-
-engine::EngineOptions Options() {
-  engine::EngineOptions o;
-  o.buildList = game::BuildList();
-  return o;
-}
 
 class MissionsScreen : public ::testing::Test {
  protected:
@@ -82,7 +76,7 @@ class MissionsScreen : public ::testing::Test {
     return t.LockUnlock->sprite ? t.LockUnlock->sprite->Name() : "";
   }
 
-  test::World world{Options()};
+  test::World world{test::GameOptions()};
 };
 
 TEST_F(MissionsScreen, FreshInstallListsTilesQuarterSecondsApartWithOnlyTheFirstUnlocked) {

@@ -8,18 +8,12 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/GameScenes.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
+#include "tests/support/GameOptions.hpp"
 #include "tests/support/World.hpp"
 
 namespace menu {
-
-inline engine::EngineOptions MenuOptions() {
-  engine::EngineOptions o;
-  o.buildList = game::BuildList();
-  return o;
-}
 
 /// The first object named `name` below `root` (inactive included), or nullptr: names such as
 /// "StartButton" recur across the screens.
@@ -45,7 +39,7 @@ bool StepWithRealTime(test::World& world, F done) {
 
 class MenuScene : public ::testing::Test {
  protected:
-  MenuScene() : world(MenuOptions()) {}
+  MenuScene() : world(test::GameOptions()) {}
 
   /// Opens the menu scene (build index 0) and runs its first frame.
   void Open() {
