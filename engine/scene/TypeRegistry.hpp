@@ -103,9 +103,15 @@ struct FieldCodec<bool> {
 /// A number as a designer would write it ("2.5", "-3", "1e+40").
 std::string NumberText(double v);
 
+/// A number type a field or method argument may have. Decimals are floats, never doubles: the
+/// asset formatter writes each decimal in the shortest form that reads back as the same float.
+template <class V>
+constexpr bool kAssetNumber = std::is_integral_v<V> || std::is_same_v<V, float>;
+
 /// Numbers: a value the field's type cannot hold is refused, never wrapped or cut.
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
+  static_assert(kAssetNumber<V>, "a decimal field is a float");
   static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
     using Limits = std::numeric_limits<V>;
     if constexpr (std::is_integral_v<V>) {
@@ -247,6 +253,7 @@ struct FieldCodec<std::shared_ptr<T>> {
 template <class A>
 constexpr const char* ArgKindOf() {
   using D = std::decay_t<A>;
+  static_assert(!std::is_arithmetic_v<D> || kAssetNumber<D>, "a decimal argument is a float");
   if constexpr (std::is_same_v<D, bool>)
     return "bool";
   else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -28,7 +33,39 @@ int Rank(const std::string& key) {
 
 bool IsPlain(const Json& v) { return !v.is_structured(); }
 
-std::string Scalar(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::strict); }
+// The shortest text that reads back as `v` exactly, kept a decimal ("2.0", not "2") so that it
+// stays a decimal to the loader.
+template <class F>
+std::string Shortest(F v) {
+  std::array<char, 48> text;
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), v).ptr;
+  std::string s(text.data(), written);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+// The game reads every decimal as a float, so a shorter text that reads back as the same float
+// (and is still within a float field's range) is the same value to it: 0.40249999999999997 is
+// written 0.4025. Otherwise the double's own shortest form, so a number is never made longer
+// and a designer's "950.62106" stays as written.
+std::string Decimal(double v) {
+  std::string exact = Shortest(v);
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  if (std::abs(v) > kFloatMax) return exact;  // refused by every field: left as written
+  const float game = static_cast<float>(v);
+  std::string shorter = Shortest(game);
+  double back = 0;
+  std::from_chars(shorter.data(), shorter.data() + shorter.size(), back);
+  const bool same =
+      std::bit_cast<std::uint32_t>(static_cast<float>(back)) == std::bit_cast<std::uint32_t>(game) &&
+      std::abs(back) <= kFloatMax;
+  return same && shorter.size() < exact.size() ? shorter : exact;
+}
+
+std::string Scalar(const Json& v) {
+  if (v.is_number_float()) return Decimal(v.get<double>());
+  return v.dump(-1, ' ', false, Json::error_handler_t::strict);
+}
 
 // column: where the value starts on its line (after the key), for the one-line check.
 void Write(const Json& v, int indent, std::size_t column, std::string& out);
@@ -100,6 +137,12 @@ std::string Format(std::string_view json) {
   Write(doc, 0, 0, out);
   out += '\n';
   return out;
+}
+
+int FirstLineOutOfForm(std::string_view text, std::string_view formatted) {
+  const auto [at, _] = std::mismatch(text.begin(), text.end(), formatted.begin(), formatted.end());
+  if (text.size() == formatted.size() && at == text.end()) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), at, '\n'));
 }
 
 bool NameInForm(std::string_view fileName) {

@@ -1,7 +1,7 @@
 // assetfmt: keeps every JSON asset in the one house form.
 //   assetfmt PATH...          rewrites the files (folders: every *.json below them) in place
-//   assetfmt --check PATH...  changes nothing; names each file not in form (its text or its
-//                             name) and exits 1
+//   assetfmt --check PATH...  changes nothing; names each file not in form (its name, or the
+//                             first line of its text out of form) and exits 1
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -52,7 +52,8 @@ bool Handle(const fs::path& file, bool check) {
   }
   if (formatted == text.str()) return ok;
   if (check) {
-    std::fprintf(stderr, "%s: not in asset form (run assetfmt on it)\n", file.c_str());
+    std::fprintf(stderr, "%s:%d: not in asset form (run assetfmt on it)\n", file.c_str(),
+                 assetfmt::FirstLineOutOfForm(text.str(), formatted));
     return false;
   }
   if (!(std::ofstream(file, std::ios::binary | std::ios::trunc) << formatted)) {
