@@ -24,7 +24,7 @@ class Engine;
 ///   o.buildList = {...};
 ///   Engine engine(o);
 ///   app.Attach(engine);
-///   engine.LoadScene(0);
+///   SceneManager::LoadScene(0);
 ///   return app.Run(engine);
 ///
 /// The frame pace follows Application::TargetFrameRate() through a FramePacer: -1 waits for the
