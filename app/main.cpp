@@ -34,6 +34,7 @@
 #include "backends/sdl/SdlApp.hpp"
 #include "backends/sdl/SdlAudioDevice.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/scene/SceneManager.hpp"
 #endif
 
 namespace {
@@ -159,7 +160,7 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   app::ScriptedClicks clicks(o.clicks);
-  engine.LoadScene(StartScene(o));
+  engine::SceneManager::LoadScene(StartScene(o));
   const std::int64_t maxFrames = o.frames > 0 ? o.frames : static_cast<std::int64_t>(o.maxSeconds) * 60;
   const game::HeadlessRun run = game::PlayHeadless(engine, o.autoplay, maxFrames, [&] {
     clicks.Drive(engine);
@@ -293,7 +294,7 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   app::InputTrace::InstallIfRequested(engine);
   std::printf("seed=%u\n", eo.seed);
   std::fflush(stdout);
-  engine.LoadScene(StartScene(o));
+  engine::SceneManager::LoadScene(StartScene(o));
   return PlayWindow(app, engine, o);
 #else
   (void)o;

@@ -30,6 +30,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -73,7 +74,7 @@ void BM_GameplayFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Game g;
   game::MissionsGamePlay::SetCurrentMissionIndex(0);
-  g.engine.LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   g.runner.Step();
   game::MissionsGamePlay* run = game::MissionsGamePlay::INSTENCE.Get();
   if (!run || !run->CurrentMission || run->SpawnPoints.empty() ||
@@ -131,12 +132,12 @@ BENCHMARK(BM_GameplayFrame)
 // switch happens at the frame's start). The way back to the menu is not timed.
 void BM_SceneSwitch(benchmark::State& state) {
   Game g;
-  g.engine.LoadScene("Menu");
+  engine::SceneManager::LoadScene("Menu");
   g.runner.Step(2);
   std::vector<double> switches;
   for (auto _ : state) {
     const auto start = Clock::now();
-    g.engine.LoadScene("Game");
+    engine::SceneManager::LoadScene("Game");
     g.runner.Step();
     const double ms = Ms(Clock::now() - start);
     switches.push_back(ms);
@@ -145,7 +146,7 @@ void BM_SceneSwitch(benchmark::State& state) {
       state.SkipWithError("the gameplay scene did not load");
       return;
     }
-    g.engine.LoadScene("Menu");
+    engine::SceneManager::LoadScene("Menu");
     g.runner.Step(2);
   }
   state.counters["ms"] = Median(switches);

@@ -20,6 +20,7 @@
 #include "backends/headless/NullPlatform.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameScenes.hpp"
 #include "game/garage/Weapons.hpp"
 
@@ -86,7 +87,7 @@ void BM_GarageGuns(benchmark::State& state) {
     engine::Log::SetEcho(false);
 
     auto start = Clock::now();
-    engine.LoadScene("Menu");
+    engine::SceneManager::LoadScene("Menu");
     runner.Step();
     const double load = Ms(Clock::now() - start);
 

@@ -6,6 +6,7 @@
 #include "backends/gl/GlRenderer.hpp"
 #include "backends/sdl/SdlPlatform.hpp"
 #include "backends/sdl/SdlWindow.hpp"
+#include "backends/sdl/SystemClock.hpp"
 #include "engine/core/FramePacer.hpp"
 
 union SDL_Event;
@@ -24,7 +25,7 @@ class Engine;
 ///   o.buildList = {...};
 ///   Engine engine(o);
 ///   app.Attach(engine);
-///   engine.LoadScene(0);
+///   SceneManager::LoadScene(0);
 ///   return app.Run(engine);
 ///
 /// The frame pace follows Application::TargetFrameRate() through a FramePacer: -1 waits for the
@@ -90,7 +91,7 @@ class SdlApp {
   std::unique_ptr<GlRenderer> renderer_;
   WindowRenderer windowRenderer_{*this};
   std::string error_;
-  FramePacer::SystemClock clock_;
+  SystemClock clock_;
   FramePacer pacer_{clock_};
   std::optional<float> frameTime_;
   int swapInterval_ = -1;  // what the swap interval was last set to (-1: not yet on this display)

@@ -32,6 +32,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameScenes.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/PlayerController.hpp"
@@ -159,7 +160,7 @@ int RunEnemies(int count, const char* screenshot, int quality) {
   Game g;
   if (!g.Open()) return 1;
   g.app.Window().SetSwapInterval(0);
-  g.engine->LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   if (quality >= 0) engine::Application::SetQualityLevel(quality);
   if (!PlaceEnemies(*g.engine, count)) return 1;
   TimedRenderer timed(g.app);
@@ -197,7 +198,7 @@ int RunEnemies(int count, const char* screenshot, int quality) {
 int RunCpu(bool mission) {
   Game g;
   if (!g.Open()) return 1;
-  g.engine->LoadScene(mission ? 1 : 0);
+  engine::SceneManager::LoadScene(mission ? 1 : 0);
   game::AutoplayBot bot;
   const auto runFor = [&](double seconds) {
     const double end = Now() + seconds;
@@ -235,7 +236,7 @@ int RunCold() {
     decltype(step)& note;
   } stepRenderer(g.app, step);
   if (steps) g.engine->System<engine::RenderSystem>().SetRenderer(&stepRenderer);
-  g.engine->LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   g.app.RunFrame(*g.engine);  // switches to the menu and draws it, as the game's first frame does
   glFinish();
   step("first menu frame drawn");

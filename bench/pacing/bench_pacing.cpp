@@ -23,6 +23,7 @@
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameScenes.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
   app.Attach(engine);
   game::AutoplayBot bot;
   if (scene == "Game") game::MissionsGamePlay::SetCurrentMissionIndex(0);
-  if (scene != "Empty") engine.LoadScene(scene);
+  if (scene != "Empty") engine::SceneManager::LoadScene(scene);
   // The settings screen may apply the stored cap as the scene starts; the case's rate wins.
   auto frame = [&] {
     engine::Application::SetTargetFrameRate(fps);

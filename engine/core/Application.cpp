@@ -6,7 +6,6 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/render/RenderQuality.hpp"
 
 namespace engine {
 namespace {
@@ -51,16 +50,6 @@ bool Application::OpenURL(const std::string& url) {
 void Application::Quit() { Engine::Current().GetPlatform().Quit(); }
 std::string Application::Identifier() { return "com.gatehold.game"; }
 bool Application::IsMobilePlatform() { return Engine::Current().GetPlatform().IsMobile(); }
-
-const std::vector<std::string>& Application::QualityNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (int level = 0; level <= kHighestQuality; ++level)
-      n.emplace_back(RenderQuality::ForLevel(level).name);
-    return n;
-  }();
-  return names;
-}
 
 int Application::QualityLevel() { return quality; }
 void Application::SetQualityLevel(int level) { quality = std::clamp(level, 0, kHighestQuality); }

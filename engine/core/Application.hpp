@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -20,8 +19,7 @@ struct Application {
   /// The package identifier the stores know the game by.
   static std::string Identifier();
   static bool IsMobilePlatform();
-  /// Names of the six quality levels 0 to 5, lowest first; the highest is the default.
-  static const std::vector<std::string>& QualityNames();
+  /// The graphics quality level, 0 to 5 (the rows of RenderQuality); the highest is the default.
   static int QualityLevel();
   /// Clamped to 0..5; QualityLevel reads back what was set.
   static void SetQualityLevel(int level);

@@ -1,7 +1,6 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
-#include <thread>
 #include <typeindex>
 #include <unordered_map>
 
@@ -9,16 +8,9 @@
 #include "engine/core/Random.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/prefs/Prefs.hpp"
-#include "engine/scene/AssetDatabase.hpp"
-#include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
-
-struct Engine::AsyncLoad {
-  std::shared_ptr<AsyncOperation> op;
-  std::thread reader;  // joined once it has read the file
-};
 
 namespace {
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
@@ -53,8 +45,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
   if (!opened.message.empty()) Log::Error(opened.message);
   prefs_ = std::move(opened.storage);
   UsePrefs(prefs_.get());
-  assets_ = std::make_unique<AssetDatabase>(options_.assetRoot);
-  for (const std::string& folder : options_.searchFolders) assets_->AddSearchFolder(folder);
   buildList_ = options_.buildList;
   Random::Seed(options_.seed);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -63,7 +53,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
 }
 
 Engine::~Engine() {
-  for (AsyncLoad& load : asyncLoads_) load.reader.join();
   // Tear everything down with callbacks, so that components can unsubscribe from statics.
   UnloadScene(*active_);
   UnloadScene(*persistent_);
@@ -99,7 +88,7 @@ void Engine::Tick(float realSeconds) {
 
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Input();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Ui();
-  ProcessSceneLoads();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LoadScenes();
   RunStarts();
   RunUpdates();
   RunRoutines();
@@ -503,93 +492,7 @@ int Engine::BuildIndexOf(std::string_view name) const {
   return -1;
 }
 
-bool Engine::LoadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("LoadScene: no scene at build index " + std::to_string(buildIndex));
-    return false;
-  }
-  pendingLoad_ = buildIndex;
-  return true;
-}
-
-bool Engine::LoadScene(std::string_view name) {
-  const int i = BuildIndexOf(name);
-  if (i < 0) {
-    Log::Error("LoadScene: no scene named \"" + std::string(name) + "\" in the build list");
-    return false;
-  }
-  return LoadScene(i);
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("LoadSceneAsync: no scene at build index " + std::to_string(buildIndex));
-    return nullptr;
-  }
-  auto op = std::make_shared<AsyncOperation>();
-  op->buildIndex_ = buildIndex;
-  const std::string path = assets_->FullPath(buildList_[buildIndex].path);
-  std::thread reader([op, path] {
-    std::string text, error;
-    try {
-      text = AssetDatabase::ReadFile(path, AssetDatabase::kMaxTextBytes,
-                                     [&op](float share) { op->progress_ = 0.9f * share; });
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    std::lock_guard lock(op->mutex_);
-    op->text_ = std::move(text);
-    op->error_ = std::move(error);
-    op->progress_ = 0.9f;
-    op->read_ = true;
-  });
-  asyncLoads_.push_back({op, std::move(reader)});
-  return op;
-}
-
-void Engine::ProcessSceneLoads() {
-  for (size_t i = 0; i < asyncLoads_.size();) {
-    auto op = asyncLoads_[i].op;
-    if (!op->read_ || !op->allowActivation_) {
-      ++i;
-      continue;
-    }
-    asyncLoads_[i].reader.join();
-    asyncLoads_.erase(asyncLoads_.begin() + static_cast<std::ptrdiff_t>(i));
-    std::string text, error;
-    {
-      std::lock_guard lock(op->mutex_);
-      text = std::move(op->text_);
-      error = std::move(op->error_);
-    }
-    if (!error.empty()) {
-      Log::Error(error);
-      op->failed_ = true;
-      continue;
-    }
-    SwitchScene(op->buildIndex_, text);
-    op->progress_ = 1.0f;
-    op->done_ = true;
-  }
-  if (pendingLoad_ >= 0) {
-    const int index = pendingLoad_;
-    pendingLoad_ = -1;
-    std::string text;
-    try {
-      text = assets_->ReadText(buildList_[index].path);
-    } catch (const std::exception& e) {
-      // As for bad data: a scene that cannot be read is an error, never an empty world.
-      throw LoadError(buildList_[index].path, "", std::string("cannot read the scene: ") + e.what());
-    }
-    SwitchScene(index, text);
-  }
-}
-
-void Engine::SwitchScene(int buildIndex, const std::string& text) {
-  const SceneEntry& entry = buildList_[buildIndex];
-  auto next = std::make_unique<Scene>(entry.name, buildIndex);
-  // Build first, still inactive: a file with bad data leaves the running scene untouched.
-  SceneLoader::BuildScene(text, entry.path, *next);
+void Engine::Activate(std::unique_ptr<Scene> next) {
   UnloadScene(*active_);
   active_ = std::move(next);
   timeScale_ = 1;  // a scene left while paused must not freeze the next one

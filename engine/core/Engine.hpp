@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/AsyncOperation.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Ref.hpp"
@@ -19,7 +18,6 @@ namespace engine {
 
 class Platform;
 class PreferenceStorage;
-class AssetDatabase;
 
 /// A piece of the engine that runs at fixed steps of every frame (input, UI, animation,
 /// physics, rendering). Created on first use through Engine::System<T>().
@@ -28,6 +26,7 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void Input() {}         // step 1: backend events into input state
   virtual void Ui() {}            // step 2: pointer events on UI controls
+  virtual void LoadScenes() {}    // step 3: a scene switch asked for
   virtual void Animate(float) {}  // step 7: animators and tweens, with game delta time
   virtual void Physics() {}       // step 8: trigger overlaps
   virtual void Render() {}        // step 10
@@ -117,13 +116,6 @@ class Engine {
   void SetBuildList(std::vector<SceneEntry> list) { buildList_ = std::move(list); }
   const std::vector<SceneEntry>& BuildList() const { return buildList_; }
   int BuildIndexOf(std::string_view name) const;
-  /// Switches to the scene at the next frame's scene step; an unknown index logs an error and
-  /// keeps the current scene. A scene file that cannot be read or holds bad data makes that
-  /// frame's Tick throw LoadError, with the current scene still in place.
-  bool LoadScene(int buildIndex);
-  bool LoadScene(std::string_view name);
-  /// Reads the scene in the background; see AsyncOperation. Null for an unknown index.
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   Scene& ActiveScene() { return *active_; }
   Scene& PersistentScene() { return *persistent_; }
 
@@ -144,7 +136,6 @@ class Engine {
   S* FindSystem() const;
   Platform& GetPlatform() { return *platform_; }
   PreferenceStorage& Prefs() { return *prefs_; }
-  AssetDatabase& Assets() { return *assets_; }
   const EngineOptions& Options() const { return options_; }
 
  private:
@@ -190,8 +181,8 @@ class Engine {
 
   void Stop(RoutineSlot& slot);
   void Unlist(Component& c);
-  void SwitchScene(int buildIndex, const std::string& text);
-  void ProcessSceneLoads();
+  // Makes `next` (built, still inactive) the active scene in place of the current one.
+  void Activate(std::unique_ptr<Scene> next);
   void RunStarts();
   void RunUpdates();
   void RunRoutines();
@@ -213,9 +204,8 @@ class Engine {
   Platform* platform_;
   std::unique_ptr<PreferenceStorage> prefs_;
   std::chrono::steady_clock::time_point nextSaveTry_{};  // when changes kept unsaved are tried again
-  std::unique_ptr<AssetDatabase> assets_;
-  std::vector<std::unique_ptr<EngineSystem>> systems_;  // by system id
-  std::vector<EngineSystem*> systemOrder_;              // in creation order
+  std::vector<std::unique_ptr<EngineSystem>> systems_;   // by system id
+  std::vector<EngineSystem*> systemOrder_;               // in creation order
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updaters_;
@@ -232,9 +222,6 @@ class Engine {
 
   std::vector<SceneEntry> buildList_;
   std::unique_ptr<Scene> persistent_, active_;
-  int pendingLoad_ = -1;
-  struct AsyncLoad;  // a scene file read on its own thread (Engine.cpp)
-  std::vector<AsyncLoad> asyncLoads_;
 
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   double gameTime_ = 0, realtime_ = 0;

@@ -11,6 +11,7 @@ namespace engine {
 class Prefab;
 class PhysicsSystem;
 class SceneLoader;
+class SceneLoads;
 
 /// The engine's machinery, open only to the few classes that build objects and run their
 /// callbacks; game code and tests reach none of it. Each function forwards to the private
@@ -20,6 +21,7 @@ class EngineAccess {
   friend class GameObject;     // activation and AddComponent
   friend class Transform;      // activation after a parent change
   friend class SceneLoader;    // objects built inactive, then finished or discarded
+  friend class SceneLoads;     // a built scene switched in
   friend class PhysicsSystem;  // trigger callbacks
   friend GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent);
   friend GameObject& Instantiate(const Prefab& prefab, Transform* parent);
@@ -46,6 +48,7 @@ class EngineAccess {
                                     const struct TypeInfo* type, std::uint8_t callbacks) {
     return Running().AttachComponent(object, std::move(c), type, callbacks);
   }
+  static void ActivateScene(std::unique_ptr<Scene> next) { Running().Activate(std::move(next)); }
   static void SendTriggerEnter(GameObject& object, Collider& other) {
     Running().SendTriggerEnter(object, other);
   }

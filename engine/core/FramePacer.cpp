@@ -1,17 +1,6 @@
 #include "engine/core/FramePacer.hpp"
 
-#include <chrono>
-#include <thread>
-
 namespace engine {
-
-double FramePacer::SystemClock::Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-void FramePacer::SystemClock::Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-void FramePacer::SystemClock::Yield() { std::this_thread::yield(); }
 
 void FramePacer::SetDisplay(double refreshHz, bool vsync) {
   refreshHz_ = refreshHz > 0 ? refreshHz : 60;

@@ -14,7 +14,7 @@ namespace engine {
 ///   for (;;) { dt = pacer.BeginFrame(Application::TargetFrameRate()); ...; swap(); }
 class FramePacer {
  public:
-  /// Where the pacer reads the time and waits; SystemClock is the real one.
+  /// Where the pacer reads the time and waits; the platform layer has the real one.
   class Clock {
    public:
     virtual ~Clock() = default;
@@ -25,14 +25,6 @@ class FramePacer {
     /// Gives the rest of the time slice away, for the last moments of a wait.
     virtual void Yield() = 0;
   };
-  /// std::chrono's steady clock and the thread's sleep and yield.
-  class SystemClock : public Clock {
-   public:
-    double Now() override;
-    void Sleep(double seconds) override;
-    void Yield() override;
-  };
-
   /// A sleep ends this long before a frame is due and the rest is waited by yielding, because an
   /// operating system's sleep may overrun by a fraction of a millisecond.
   static constexpr double kSpinSeconds = 0.001;

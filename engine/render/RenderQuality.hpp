@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,8 @@ struct RenderQuality {
   static const RenderQuality& ForLevel(int level);
   /// The row for Application's current quality level.
   static const RenderQuality& Current();
+  /// The names of the levels 0 to 5, lowest first.
+  static const std::vector<std::string>& Names();
 };
 
 }  // namespace engine

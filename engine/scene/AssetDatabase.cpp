@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/Engine.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
@@ -145,5 +146,17 @@ std::string AssetDatabase::ReadFile(const std::string& path, std::size_t maxByte
   text.resize(done);
   return text;
 }
+
+namespace {
+// One database per engine, made on first use from the engine's options.
+struct AssetService : EngineSystem {
+  AssetService() : db(Engine::Current().Options().assetRoot) {
+    for (const std::string& folder : Engine::Current().Options().searchFolders) db.AddSearchFolder(folder);
+  }
+  AssetDatabase db;
+};
+}  // namespace
+
+AssetDatabase& Assets() { return Engine::Current().System<AssetService>().db; }
 
 }  // namespace engine

@@ -60,4 +60,7 @@ class AssetDatabase {
   std::vector<std::string> loading_;                              // keys being loaded, outermost first
 };
 
+/// The running engine's assets: under its options' asset root, then its search folders.
+AssetDatabase& Assets();
+
 }  // namespace engine

@@ -113,7 +113,7 @@ void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ct
 std::shared_ptr<void> LoadAssetForField(std::type_index type, const std::string& assetPath, LoadContext& ctx,
                                         const std::string& jsonPath) {
   try {
-    auto asset = Engine::Current().Assets().Load(type, assetPath);
+    auto asset = Assets().Load(type, assetPath);
     if (!asset) ctx.Fail(jsonPath, "asset \"" + assetPath + "\" failed to load earlier");
     return asset;
   } catch (const LoadError&) {

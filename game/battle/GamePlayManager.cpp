@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/BackKey.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/battle/PlayerController.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -144,14 +145,14 @@ void GamePlayManager::RestartLevel() {
   if (LevelLoader* loader = LevelLoader::Manager.Get())
     loader->LoadLevel(index);
   else
-    engine::Engine::Current().LoadScene(index);
+    engine::SceneManager::LoadScene(index);
 }
 
 void GamePlayManager::GoToMenu() {
   if (LevelLoader* loader = LevelLoader::Manager.Get())
     loader->LoadLevel(0);
   else
-    engine::Engine::Current().LoadScene(0);
+    engine::SceneManager::LoadScene(0);
 }
 
 }  // namespace game

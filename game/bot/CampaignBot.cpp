@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/garage/WeaponLoadout.hpp"
 #include "game/garage/Weapons.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -34,7 +35,7 @@ void CampaignBot::StepSeconds(float seconds) {
 }
 
 bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report) {
-  const auto missions = engine_.Assets().Load<MissionsList>("data/missions.json");
+  const auto missions = engine::Assets().Load<MissionsList>("data/missions.json");
   const int count = static_cast<int>(missions->Missions.size());
   for (int mission = MissionsGamePlay::CurrentMissionIndex(); mission >= 0 && mission < count; ++mission) {
     bool won = false;
@@ -50,7 +51,7 @@ bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report)
 }
 
 Weapons* CampaignBot::OpenGarage() {
-  engine_.LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   step_();
   // The menu scene holds the garage screen, hidden until opened.
   engine::GameObject* screen = engine_.Find("Garage", true);
@@ -110,7 +111,7 @@ CampaignAttempt CampaignBot::Play(int mission, int attempt) {
   a.mission = mission;
   a.attempt = attempt;
   MissionsGamePlay::SetCurrentMissionIndex(mission);
-  engine_.LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   step_();
   const double start = engine_.GameTime();
   double decided = -1;

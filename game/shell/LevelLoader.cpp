@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Image.hpp"
 
@@ -61,7 +62,7 @@ void LevelLoader::LoadLevel(int index) {
 engine::Routine LevelLoader::Load(int index) {
   // One frame first, so that the loader screen is drawn before loading begins.
   co_await engine::NextFrame();
-  auto op = engine::Engine::Current().LoadSceneAsync(index);
+  auto op = engine::SceneManager::LoadSceneAsync(index);
   if (!op) {
     if (engine::GameObject* body = loaderBody.Get()) body->SetActive(false);
     co_return;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Application.hpp"
+#include "engine/render/RenderQuality.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/Slider.hpp"
@@ -23,9 +24,7 @@ bool SettingsManager::CurrentAudio() { return PrefsStore::GetBool(AUDIO_KEY, tru
 float SettingsManager::CurrentVolume() { return PrefsStore::GetFloat(VOLUME_KEY, 1); }
 
 // The engine's own level names, so that the list says what each level draws.
-const std::vector<std::string>& SettingsManager::QualitiesList() {
-  return engine::Application::QualityNames();
-}
+const std::vector<std::string>& SettingsManager::QualitiesList() { return engine::RenderQuality::Names(); }
 
 const std::vector<std::string>& SettingsManager::FPSList() {
   static const std::vector<std::string> labels{"Vary Low [20]", "Low [30]", "Medium [40]", "High [Auto 60+]"};

@@ -25,8 +25,7 @@ class Campaign : public ::testing::Test {
     return attempts;
   }
   int Missions() {
-    return static_cast<int>(
-        world.Engine().Assets().Load<game::MissionsList>("data/missions.json")->Missions.size());
+    return static_cast<int>(engine::Assets().Load<game::MissionsList>("data/missions.json")->Missions.size());
   }
   test::World world;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneManager.hpp"
 #include "game/battle/EnemiesSpawner.hpp"
 #include "game/battle/PlayerController.hpp"
 #include "game/bot/AutoplayBot.hpp"
@@ -13,7 +14,7 @@ TEST(LevelScene, TheBotClearsTheLevelAndTheVictoryPoseStarts) {
   engine::EngineOptions o;
   o.buildList = {{"Levels", "scenes/level_test.json"}};
   test::World world(o);
-  world.Engine().LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   world.Step();
   auto& spawner = world.Get<game::EnemiesSpawner>("Spawner");
   auto& player = world.Get<game::PlayerController>("Player");

@@ -1,5 +1,6 @@
 // The whole road a new player takes: consent, the mission list, a won first mission and the way
 // back to a menu that shows the next mission open and the reward in the coin label.
+#include "engine/scene/SceneManager.hpp"
 #include "game/shell/PoliciesManager.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 #include "tests/game/shell/MenuFixture.hpp"
@@ -18,7 +19,7 @@ class NewPlayer : public Mission {
 };
 
 TEST_F(NewPlayer, AcceptPlayTheFirstMissionWinAndComeBackToTheNextOneOpen) {
-  world.Engine().LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   world.Step();
   world.StepSeconds(7.5f);  // the splash
   world.Click(world.Get("AcceptButton"));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/missions/MissionUITile.hpp"
 #include "game/shell/LevelLoader.hpp"
@@ -27,7 +28,7 @@ class MenuRoad : public Mission {
       m.Kills = 2;
       m.MaxEntriesToFail = 1;
     }
-    world.Engine().LoadScene("Menu");
+    engine::SceneManager::LoadScene("Menu");
     world.Step();
   }
   std::string SceneName() { return world.Engine().ActiveScene().Name(); }

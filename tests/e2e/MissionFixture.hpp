@@ -7,6 +7,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -29,13 +30,11 @@ class Mission : public ::testing::Test {
   Mission() : world(GameOptions()) {}
 
   /// The catalogue the scene will use (shared, so changes here reach the run).
-  game::MissionsList& Catalogue() {
-    return *world.Engine().Assets().Load<game::MissionsList>("data/missions.json");
-  }
+  game::MissionsList& Catalogue() { return *engine::Assets().Load<game::MissionsList>("data/missions.json"); }
   /// Opens the gameplay scene at mission `index` and runs its first frame.
   void Open(int index) {
     game::MissionsGamePlay::SetCurrentMissionIndex(index);
-    world.Engine().LoadScene("Game");
+    engine::SceneManager::LoadScene("Game");
     world.Step();
   }
   game::MissionsGamePlay& Run() { return *game::MissionsGamePlay::INSTENCE; }

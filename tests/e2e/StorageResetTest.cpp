@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
@@ -94,7 +95,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
       // Said once in the log, as it is: a stray log goes and the saved game beside it is kept.
       EXPECT_EQ(
           LogLinesWith(*c.setAside == '\0' ? "starts from fresh storage" : "the saved progress is kept"), 1u);
-      world.Engine().LoadScene("Menu");
+      engine::SceneManager::LoadScene("Menu");
       world.StepSeconds(1);
       engine::GameObject* notice = world.Find("StorageNotice");
       ASSERT_NE(notice, nullptr);
@@ -116,7 +117,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
       test::World world(At(path));
       game::AutoplayBot bot;
       game::MissionsGamePlay::SetCurrentMissionIndex(0);
-      world.Engine().LoadScene("Game");
+      engine::SceneManager::LoadScene("Game");
       world.Step();
       auto& run = *game::MissionsGamePlay::INSTENCE;
       for (int f = 0; f < 300 * 60 && !(run.PassUI && run.PassUI->ActiveSelf()); ++f) {
@@ -124,7 +125,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
         world.Step();
       }
       ASSERT_TRUE(run.PassUI && run.PassUI->ActiveSelf()) << "the first mission was not won";
-      world.Engine().LoadScene("Menu");
+      engine::SceneManager::LoadScene("Menu");
       world.StepSeconds(1);
       EXPECT_FALSE(world.Find("StorageNotice")->ActiveInHierarchy()) << "the notice is shown once per launch";
     }
@@ -132,7 +133,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
     test::World world(At(path));
     EXPECT_EQ(LogLinesWith(".corrupt-"), 0u) << "a sound file opens without a notice";
     EXPECT_EQ(game::MissionsGamePlay::CurrentMissionIndex(), 1);
-    EXPECT_FALSE(world.Engine().Assets().Load<game::MissionsList>("data/missions.json")->IsMissionLocked(1));
+    EXPECT_FALSE(engine::Assets().Load<game::MissionsList>("data/missions.json")->IsMissionLocked(1));
     const int coins = game::CurrencyManagement::Get(game::Currencies::Money);
     EXPECT_GT(coins, 0);
     EXPECT_LT(coins, 99999);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/prefs/PreferenceStorage.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 #include "tests/support/Faults.hpp"
@@ -20,7 +21,7 @@ TEST(UnsavedNotice, TheMenuAndTheBattleSayProgressIsNotSavedUntilItIsStored) {
     const fs::path path = test::TempPath(scene + ".db");
     test::LockHolder other(path);  // started before the game opens the file
     test::World world(GameOptions(path.string()));
-    world.Engine().LoadScene(scene);
+    engine::SceneManager::LoadScene(scene);
     world.StepSeconds(1);
     engine::GameObject& notice = world.Get("UnsavedNotice");
     EXPECT_FALSE(notice.ActiveInHierarchy()) << "shown while everything is stored";

@@ -33,7 +33,7 @@ void World::LoadSceneText(std::string_view json, const std::string& name) {
 }
 
 void World::LoadSceneFile(const std::string& assetPath) {
-  LoadSceneText(engine_->Assets().ReadText(assetPath), assetPath);
+  LoadSceneText(engine::Assets().ReadText(assetPath), assetPath);
 }
 
 engine::GameObject& World::InstantiateText(std::string_view json, const std::string& name) {

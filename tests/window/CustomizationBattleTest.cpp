@@ -7,6 +7,7 @@
 
 #include "backends/gl/GlScreenshot.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameScenes.hpp"
 #include "game/customization/CustomizationManager.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
@@ -48,7 +49,7 @@ TEST_F(OutfitInBattle, TheCharacterWearsTheStoredHelmetShirtAndBoots) {
   game::PrefsStore::SetInt(CustomizationManager::GETKEY(ItemsTypes::Shirt), 2);   // green
   game::PrefsStore::SetInt(CustomizationManager::GETKEY(ItemsTypes::Boots), 2);   // red high-tops
   game::MissionsGamePlay::SetCurrentMissionIndex(0);
-  world->Engine().LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   world->Step(30);
   world->Engine().SetTimeScale(0);
   Frame();

@@ -59,7 +59,7 @@ TEST_P(DocumentPanelWindow, TheTermsReadClearlyAndStayInsideTheirPage) {
   world->LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "DocumentPanel", "prefab": "prefabs/menu/document_panel.json", "active": false}]}]})");
   world->Get<game::DocumentPanel>("DocumentPanel")
-      .Show(*world->Engine().Assets().Load<engine::TextAsset>("docs/terms.txt"));
+      .Show(*engine::Assets().Load<engine::TextAsset>("docs/terms.txt"));
   world->Step(2);
   const engine::Vec2 size = app->Window().DrawableSize();
   width = static_cast<int>(size.x);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "backends/sdl/SdlApp.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
 namespace {
@@ -46,7 +47,7 @@ class FocusPauseWindow : public ::testing::Test {
     world = std::make_unique<test::World>(eo);
     app.Attach(world->Engine());
     game::MissionsGamePlay::SetCurrentMissionIndex(0);
-    world->Engine().LoadScene("Game");
+    engine::SceneManager::LoadScene("Game");
     Frames(5);
     ASSERT_TRUE(game::GamePlayManager::INSTENCE);
     ASSERT_FALSE(Manager().IsPaused);

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -50,7 +51,7 @@ class GameEnds : public GameView, public ::testing::WithParamInterface<ViewCase>
 TEST_P(GameEnds, KingdomLeavesTheLaneInViewAtBothSlideEnds) {
   const ViewCase& c = GetParam();
   game::MissionsGamePlay::SetCurrentMissionIndex(c.mission);
-  world->Engine().LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   world->Step();
   game::PlayerController& player = *game::GamePlayManager::INSTENCE->CurrentPlayerController;
   Transform& t = player.GetTransform();
@@ -160,7 +161,7 @@ constexpr float kBodySeen = 15, kLabelSeen = 20, kHidden = 10;
 TEST_P(EnemyLook, EnemiesAndTheirLabelsReadFromMidLaneOn) {
   const LookCase& c = GetParam();
   game::MissionsGamePlay::SetCurrentMissionIndex(c.mission);
-  world->Engine().LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   world->Step();
   game::MissionsGamePlay& run = *game::MissionsGamePlay::INSTENCE;
   ASSERT_EQ(run.CurrentMission->AmbientLight, !c.night);
@@ -221,7 +222,7 @@ class GameLayout : public ::testing::TestWithParam<Shape> {
     world = OpenShapedWorld(*app, GetParam(), o, error);
     if (!world) GTEST_SKIP() << error;
     game::MissionsGamePlay::SetCurrentMissionIndex(1);  // a timed mission: the timer shows too
-    world->Engine().LoadScene("Game");
+    engine::SceneManager::LoadScene("Game");
     world->Step();
   }
   void TearDown() override {

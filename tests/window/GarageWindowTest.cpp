@@ -11,6 +11,7 @@
 #include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -111,7 +112,7 @@ TEST_F(GarageWindow, BattleShowsTheChosenGunInTheHand) {
   world->Engine().SetBuildList(game::BuildList());
   game::PrefsStore::SetBool("RIFLE", false);
   game::PrefsStore::SetInt(game::Weapons::CURRENT_KEY, 2);
-  world->Engine().LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   world->StepSeconds(1);
   auto* loadout = world->Engine().FindObjectOfType<game::WeaponLoadout>();
   ASSERT_TRUE(loadout && loadout->Model());
@@ -162,7 +163,7 @@ TEST_P(GarageLayout, NoPartOfTheScreenCoversAnotherWhicheverGunIsShown) {
   game::PrefsStore::SetBool("SHOTGUN", false);  // owned, not equipped: it offers EQUIP
   // Past the splash without drawing it: only the garage's frames need the window.
   app.Detach(world->Engine());
-  world->Engine().LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   world->Step();
   world->StepSeconds(7.5f);
   app.Attach(world->Engine());

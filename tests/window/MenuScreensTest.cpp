@@ -13,6 +13,7 @@
 
 #include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -46,7 +47,7 @@ class MenuScreens : public ::testing::TestWithParam<Shape> {
 
   void Open(bool accepted) {
     if (accepted) game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
-    world->Engine().LoadScene(0);
+    engine::SceneManager::LoadScene(0);
     world->Step();
     world->StepSeconds(7.5f);  // past the splash
   }

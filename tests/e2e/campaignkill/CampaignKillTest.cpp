@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/garage/Weapon.hpp"
 #include "game/garage/Weapons.hpp"
@@ -195,14 +196,14 @@ struct Catalogue {
 
   static Catalogue Read() {
     test::World world(test::GameOptions(":memory:"));
-    world.Engine().LoadScene(0);
+    engine::SceneManager::LoadScene(0);
     world.Step();
     world.Get("Garage").SetActive(true);  // the garage lists the guns when it opens
     world.StepSeconds(0.2f);
     const game::Weapons& garage = world.Get<game::Weapons>("Garage");
-    return {garage.WeaponsList(), garage.Upgrades,
-            static_cast<int>(
-                world.Engine().Assets().Load<game::MissionsList>("data/missions.json")->Missions.size())};
+    return {
+        garage.WeaponsList(), garage.Upgrades,
+        static_cast<int>(engine::Assets().Load<game::MissionsList>("data/missions.json")->Missions.size())};
   }
 
   static bool Won(int mission) {

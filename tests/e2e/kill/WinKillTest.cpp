@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/bot/AutoplayBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -26,7 +27,7 @@ namespace {
   {
     test::World world(test::GameOptions(prefsPath));
     game::AutoplayBot bot;
-    world.Engine().LoadScene("Game");
+    engine::SceneManager::LoadScene("Game");
     world.Step();
     game::MissionsGamePlay& run = *game::MissionsGamePlay::INSTENCE;
     const int target = run.CurrentMission->Kills;
@@ -56,7 +57,7 @@ struct Stored {
 
 Stored Reopen(const std::string& prefsPath) {
   test::World world(test::GameOptions(prefsPath));
-  const auto catalogue = world.Engine().Assets().Load<game::MissionsList>("data/missions.json");
+  const auto catalogue = engine::Assets().Load<game::MissionsList>("data/missions.json");
   return {game::MissionsGamePlay::CurrentMissionIndex(), !catalogue->IsMissionLocked(1),
           game::CurrencyManagement::Get(game::Currencies::Money)};
 }

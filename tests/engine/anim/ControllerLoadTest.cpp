@@ -48,7 +48,7 @@ TEST_P(ControllerErrors, NameTheFileAndTheJsonPath) {
         R"({"length": 1, "events": [{"time": 0, "method": "Shoot", "argument": true}]})");
   Write("anims/c.json", GetParam().json);
   try {
-    world->Engine().Assets().Load<AnimatorController>("anims/c.json");
+    engine::Assets().Load<AnimatorController>("anims/c.json");
     FAIL() << "loaded without error";
   } catch (const engine::LoadError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
@@ -128,7 +128,7 @@ TEST_F(ControllerLoad, GoodFileResolvesNamesAndDefaultWeights) {
                         "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.1}]}]},
       {"name": "Upper", "states": [{"name": "Empty"}]},
       {"name": "Half", "weight": 0.5, "states": [{"name": "Empty"}]}]})");
-  auto c = world->Engine().Assets().Load<AnimatorController>("anims/c.json");
+  auto c = engine::Assets().Load<AnimatorController>("anims/c.json");
   ASSERT_EQ(c->layers.size(), 3u);
   EXPECT_EQ(c->layers[0].weight, 1.0f);
   EXPECT_EQ(c->layers[1].weight, 0.0f);
@@ -137,7 +137,7 @@ TEST_F(ControllerLoad, GoodFileResolvesNamesAndDefaultWeights) {
   EXPECT_EQ(c->layers[0].transitions[0].fromIndex, -1);
   EXPECT_EQ(c->layers[0].transitions[0].toIndex, 0);
   EXPECT_EQ(c->layers[0].states[0].clip->length, 1.0f);
-  EXPECT_EQ(c, world->Engine().Assets().Load<AnimatorController>("anims/c.json")) << "loaded once, shared";
+  EXPECT_EQ(c, engine::Assets().Load<AnimatorController>("anims/c.json")) << "loaded once, shared";
 
   world->LoadSceneText(R"({"objects": [{"name": "Hero", "components": [
       {"type": "Animator", "controller": "anims/c.json"}], "children": [{"name": "Arm"}]}]})");

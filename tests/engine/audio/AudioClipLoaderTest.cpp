@@ -63,7 +63,7 @@ TEST_F(ClipLoader, SceneFieldsLoadClipsFromTheAssetAndGeneratedFoldersOnce) {
 
 TEST_F(ClipLoader, AssetFolderComesBeforeTheGeneratedFolder) {
   engine::SaveWav(*test::MakeClip("success", 0.2), root / "sounds/success.wav");
-  EXPECT_DOUBLE_EQ(world->Engine().Assets().Load<AudioClip>("sounds/success.wav")->LengthSeconds(), 0.2);
+  EXPECT_DOUBLE_EQ(engine::Assets().Load<AudioClip>("sounds/success.wav")->LengthSeconds(), 0.2);
 }
 
 struct BadClip {
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadClip{"../outside.wav", "may not leave the asset folder"}));
 
 TEST_F(ClipLoader, FailedLoadIsNotCachedSoAFixedFileLoads) {
-  EXPECT_THROW(world->Engine().Assets().Load<AudioClip>("sounds/later.wav"), engine::WavError);
+  EXPECT_THROW(engine::Assets().Load<AudioClip>("sounds/later.wav"), engine::WavError);
   engine::SaveWav(*test::MakeClip("later", 0.1), root / "sounds/later.wav");
-  EXPECT_EQ(world->Engine().Assets().Load<AudioClip>("sounds/later.wav")->name, "later");
+  EXPECT_EQ(engine::Assets().Load<AudioClip>("sounds/later.wav")->name, "later");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class AudioWorld : public ::testing::Test {
  protected:
   /// Makes `clip` the asset at "sounds/<clip name>.wav" for scene files.
   void Provide(const std::shared_ptr<engine::AudioClip>& clip) {
-    world.Engine().Assets().Put(typeid(engine::AudioClip), "sounds/" + clip->name + ".wav", clip);
+    engine::Assets().Put(typeid(engine::AudioClip), "sounds/" + clip->name + ".wav", clip);
   }
   engine::AudioSystem& Audio() { return engine::AudioSystem::Get(); }
   engine::RecordingAudioDevice& Recorder() { return world.Recorder(); }

@@ -2,15 +2,17 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/RenderQuality.hpp"
 #include "tests/support/World.hpp"
 
 using engine::Application;
+using engine::RenderQuality;
 
 namespace {
 
 TEST(Application, OffersSixQualityLevelsThatReadBackWhatWasSet) {
   test::World world;
-  EXPECT_EQ(Application::QualityNames().size(), 6u);
+  EXPECT_EQ(RenderQuality::Names().size(), 6u);
   EXPECT_EQ(Application::QualityLevel(), 5) << "the highest by default";
   for (int level = 0; level < 6; ++level) {
     Application::SetQualityLevel(level);

@@ -122,7 +122,7 @@ TEST_F(RenderData, SharedMaterialCarriesFloatChangesToEveryUserButAnInstanceStay
     {"name": "A", "components": [{"type": "MeshRenderer", "material": "materials/sky.json"}]},
     {"name": "B", "components": [{"type": "MeshRenderer", "material": "materials/sky.json"}]}]})");
   // A game component holding the same asset path gets the same material.
-  auto sky = world->Engine().Assets().Load<Material>("materials/sky.json");
+  auto sky = engine::Assets().Load<Material>("materials/sky.json");
   sky->SetFloat("_Exposure", 0.04f);
   EXPECT_FLOAT_EQ(SceneLighting::Active()->SkyExposure(), 0.04f);
   MeshRenderer& a = world->Get<MeshRenderer>("A");

@@ -32,7 +32,7 @@ TEST(RenderQuality, EachLevelSetsItsRow) {
     EXPECT_EQ(q.skyBands, rows[level].skyBands);
     EXPECT_LT(q.minLabelPixels, reach) << "each level shows smaller labels than the one below";
     reach = q.minLabelPixels;
-    EXPECT_EQ(Application::QualityNames()[static_cast<size_t>(level)], std::string(q.name));
+    EXPECT_EQ(RenderQuality::Names()[static_cast<size_t>(level)], std::string(q.name));
     Application::SetQualityLevel(level);
     EXPECT_EQ(&RenderQuality::Current(), &q);
   }

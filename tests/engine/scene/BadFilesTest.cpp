@@ -14,6 +14,7 @@
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "tests/support/World.hpp"
 
@@ -328,7 +329,7 @@ TEST_F(BadFiles, ASceneThatCannotBeReadIsAnErrorForSyncAndAsyncLoads) {
     if (std::string(kind) == "pipe") {
       ASSERT_EQ(::mkfifo((root / "scenes/menu.json").c_str(), 0600), 0);
     }
-    ASSERT_TRUE(world->Engine().LoadScene(0));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     try {
       world->Step();
       ADD_FAILURE() << "an unreadable scene was taken as an empty one";
@@ -337,7 +338,7 @@ TEST_F(BadFiles, ASceneThatCannotBeReadIsAnErrorForSyncAndAsyncLoads) {
           << e.what();
     }
     EXPECT_EQ(world->Engine().ActiveScene().BuildIndex(), -1);
-    auto op = world->Engine().LoadSceneAsync(0);
+    auto op = engine::SceneManager::LoadSceneAsync(0);
     ASSERT_NE(op, nullptr);
     while (!op->Failed() && !op->IsDone()) world->Step();
     EXPECT_TRUE(op->Failed());

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "tests/support/World.hpp"
 
@@ -53,18 +54,18 @@ class Scenes : public ::testing::Test {
 };
 
 TEST_F(Scenes, LoadSwitchesAtTheNextFrameAndPersistentObjectsStayOnce) {
-  ASSERT_TRUE(E().LoadScene(0));
+  ASSERT_TRUE(engine::SceneManager::LoadScene(0));
   EXPECT_EQ(world->Find("Menu"), nullptr);
   world->Step();
   EXPECT_EQ(E().ActiveScene().Name(), "Menu");
   ASSERT_NE(Keeper::instance, nullptr);
   engine::Ref<engine::GameObject> keeper(Keeper::instance->Owner());
-  E().LoadScene("Game");
+  engine::SceneManager::LoadScene("Game");
   world->Step();
   EXPECT_EQ(world->Find("Menu"), nullptr);
   EXPECT_NE(world->Find("Level"), nullptr);
   EXPECT_TRUE(keeper);
-  E().LoadScene(0);  // the menu again brings a second keeper, which removes itself
+  engine::SceneManager::LoadScene(0);  // the menu again brings a second keeper, which removes itself
   world->Step(2);
   EXPECT_EQ(Keeper::awakes, 2);
   EXPECT_TRUE(keeper);
@@ -73,24 +74,24 @@ TEST_F(Scenes, LoadSwitchesAtTheNextFrameAndPersistentObjectsStayOnce) {
 
 TEST_F(Scenes, UnknownScenesAreErrorsThatKeepTheCurrentScene) {
   engine::Log::SetEcho(false);
-  E().LoadScene(1);
+  engine::SceneManager::LoadScene(1);
   world->Step();
-  EXPECT_FALSE(E().LoadScene("Nope"));
-  EXPECT_FALSE(E().LoadScene(7));
-  EXPECT_EQ(E().LoadSceneAsync(-1), nullptr);
+  EXPECT_FALSE(engine::SceneManager::LoadScene("Nope"));
+  EXPECT_FALSE(engine::SceneManager::LoadScene(7));
+  EXPECT_EQ(engine::SceneManager::LoadSceneAsync(-1), nullptr);
   EXPECT_TRUE(engine::Log::Contains("\"Nope\""));
   EXPECT_TRUE(engine::Log::Contains("build index 7"));
   world->Step();
   EXPECT_NE(world->Find("Level"), nullptr);
   // A scene with bad data is refused before the running one is torn down.
-  E().LoadScene("Broken");
+  engine::SceneManager::LoadScene("Broken");
   EXPECT_THROW(world->Step(), engine::LoadError);
   EXPECT_NE(world->Find("Level"), nullptr);
   engine::Log::SetEcho(true);
 }
 
 TEST_F(Scenes, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
-  auto op = E().LoadSceneAsync(1);
+  auto op = engine::SceneManager::LoadSceneAsync(1);
   ASSERT_NE(op, nullptr);
   op->SetAllowSceneActivation(false);
   // The file is read on a worker thread: give it real time between frames.
@@ -113,7 +114,7 @@ TEST_F(Scenes, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
 
 TEST_F(Scenes, LoadingASceneResetsTheTimeScale) {
   engine::Time::SetTimeScale(0);
-  E().LoadScene(1);
+  engine::SceneManager::LoadScene(1);
   world->Step();
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
@@ -130,7 +131,7 @@ TEST_F(Scenes, ObjectsAfterASurvivorAreActivatedToo) {
   o.buildList = {{"Order", "order.json"}};
   world.reset();
   world = std::make_unique<test::World>(o);
-  E().LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   world->Step();
   ASSERT_NE(world->Find("After"), nullptr);
   EXPECT_TRUE(world->Find("After")->ActiveInHierarchy());

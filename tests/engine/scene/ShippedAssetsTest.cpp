@@ -13,6 +13,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameScenes.hpp"
 #include "game/garage/PrefabsContainer.hpp"
 #include "game/missions/MissionsList.hpp"
@@ -62,7 +63,7 @@ TEST_P(ShippedAssets, LoadThroughTheLoader) {
           std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.path == file; });
       const int index = listed == scenes.end() ? -1 : e.BuildIndexOf(listed->name);
       if (index >= 0) {
-        ASSERT_TRUE(e.LoadScene(index));
+        ASSERT_TRUE(engine::SceneManager::LoadScene(index));
         world->Step(2);
         EXPECT_EQ(e.ActiveScene().BuildIndex(), index);
       } else {
@@ -70,7 +71,7 @@ TEST_P(ShippedAssets, LoadThroughTheLoader) {
       }
       EXPECT_GT(e.ObjectCount(), 0u);
     } else if (file.starts_with("prefabs/")) {
-      auto prefab = e.Assets().Load<engine::Prefab>(file);
+      auto prefab = engine::Assets().Load<engine::Prefab>(file);
       ASSERT_NE(prefab, nullptr);
       // A prefab may start hidden (a preview shown with its screen); its children are built either way.
       const engine::GameObject& made = engine::Instantiate(*prefab);
@@ -81,7 +82,7 @@ TEST_P(ShippedAssets, LoadThroughTheLoader) {
       for (const DataFolder& d : kDataFolders)
         if (file.starts_with(d.folder)) kind = &d;
       ASSERT_NE(kind, nullptr) << file << ": no asset type is known for this folder; add it to kDataFolders";
-      EXPECT_NE(e.Assets().Load(kind->type, file), nullptr);
+      EXPECT_NE(engine::Assets().Load(kind->type, file), nullptr);
     }
   } catch (const std::exception& error) {
     FAIL() << error.what();

@@ -200,9 +200,9 @@ TEST_F(Sprites, PngLoadsAsRgbaTopRowFirstAndIsShared) {
   EXPECT_EQ(sprite->Width(), 2);
   EXPECT_EQ(sprite->Height(), 1);
   EXPECT_EQ(sprite->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
-  EXPECT_EQ(world->Engine().Assets().Load<engine::Sprite>("ui/dot.png"), sprite);
+  EXPECT_EQ(engine::Assets().Load<engine::Sprite>("ui/dot.png"), sprite);
   world->LoadSceneText(Scene("null"));
-  EXPECT_EQ(world->Engine().Assets().Load<engine::Sprite>("ui/dot.png"), sprite);
+  EXPECT_EQ(engine::Assets().Load<engine::Sprite>("ui/dot.png"), sprite);
 }
 
 TEST_F(Sprites, BadPicturesAreRefusedNamingFileAndField) {

@@ -32,8 +32,7 @@ TEST_P(BulletsAtFrameRate, EveryShotThatCrossesAnEnemyHitsItAndOnlyIt) {
   auto& gun = world.Get<game::WeaponController>("Player");
   engine::Transform& player = world.Get("Player").GetTransform();
   const engine::Transform& muzzle = *gun.bulletSpawnPoint;
-  auto enemyPrefab =
-      world.Engine().Assets().Load<engine::Prefab>(std::string("prefabs/") + enemyName + ".json");
+  auto enemyPrefab = engine::Assets().Load<engine::Prefab>(std::string("prefabs/") + enemyName + ".json");
 
   // How far sideways a bullet still touches an enemy, from the prefabs: half the enemy's box and
   // the bullet's radius.

@@ -22,14 +22,14 @@ class Battle : public ::testing::Test {
   }
   // A bullet fired from `at` along +z, as the gun fires them.
   engine::Ref<BulletController> Fire(engine::Vec3 at, float speed = 20, float range = 100) {
-    auto prefab = world.Engine().Assets().Load<engine::Prefab>("prefabs/bullet.json");
+    auto prefab = engine::Assets().Load<engine::Prefab>("prefabs/bullet.json");
     engine::GameObject& b = engine::Instantiate(*prefab, at, engine::QuatIdentity());
     auto* bullet = b.GetComponent<BulletController>();
     bullet->InitializeBullet(speed, range, gun);
     return bullet;
   }
   EnemyController& Enemy(engine::Vec3 at, float speed = 0) {
-    auto prefab = world.Engine().Assets().Load<engine::Prefab>("prefabs/enemy_grunt.json");
+    auto prefab = engine::Assets().Load<engine::Prefab>("prefabs/enemy_grunt.json");
     auto& e =
         *engine::Instantiate(*prefab, at, engine::QuatFromEuler({0, 180, 0})).GetComponent<EnemyController>();
     e.Speed = speed;

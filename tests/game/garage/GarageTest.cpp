@@ -430,7 +430,7 @@ TEST(GarageOpening, OpensOnTheGunTheBattleUses) {
 
 TEST(GarageData, EveryGunHasANameAPictureAndAPriceAndOneCostsDiamonds) {
   test::World world;
-  auto data = world.Engine().Assets().Load<game::PrefabsContainer>("data/weapons.json");
+  auto data = engine::Assets().Load<game::PrefabsContainer>("data/weapons.json");
   ASSERT_GE(data->Prefabs.size(), 5u);
   std::set<std::string> names;
   int lastCoins = -1;
@@ -458,8 +458,8 @@ class EmptyCatalogue : public ::testing::Test {
 };
 
 TEST_F(EmptyCatalogue, ShowsNoModelNoPurchaseAndNoStart) {
-  world.Engine().Assets().Put(typeid(game::PrefabsContainer), "data/no_weapons.json",
-                              std::make_shared<game::PrefabsContainer>());
+  engine::Assets().Put(typeid(game::PrefabsContainer), "data/no_weapons.json",
+                       std::make_shared<game::PrefabsContainer>());
   world.LoadSceneText(garage_test::GarageSceneText("data/no_weapons.json"));
   world.Get("GarageScreen").SetActive(true);
   world.StepSeconds(0.2f);
@@ -513,7 +513,7 @@ TEST(GarageData, ATemplateWithoutWeaponIsLeftOutWithAnErrorNamingIt) {
   engine::Log::Clear();
   engine::Log::SetEcho(false);
   auto data = std::make_shared<game::PrefabsContainer>();
-  auto& assets = world.Engine().Assets();
+  auto& assets = engine::Assets();
   data->Prefabs = {
       assets.Load<engine::Prefab>("prefabs/guns/pistol.json"),
       std::make_shared<engine::Prefab>("prefabs/guns/bare.json", engine::Json::parse(R"({"name": "Bare"})")),

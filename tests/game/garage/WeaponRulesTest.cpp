@@ -74,7 +74,7 @@ class WeaponRules : public ::testing::TestWithParam<BadGunData> {
     for (const auto& [path, json] : files) std::ofstream(root / path) << json.dump();
   }
   void Load(const std::string& path) {
-    auto& assets = world->Engine().Assets();
+    auto& assets = engine::Assets();
     if (path.starts_with("data/"))
       assets.Load<game::PrefabsContainer>(path);
     else
@@ -90,7 +90,7 @@ TEST_F(WeaponRules, SoundDataLoads) {
   for (const char* path :
        {"data/weapons.json", "prefabs/garage.json", "prefabs/battle_gun.json", "prefabs/outfits.json"})
     EXPECT_NO_THROW(Load(path)) << path;
-  EXPECT_EQ(world->Engine().Assets().Load<game::PrefabsContainer>("data/weapons.json")->Prefabs.size(), 2u);
+  EXPECT_EQ(engine::Assets().Load<game::PrefabsContainer>("data/weapons.json")->Prefabs.size(), 2u);
 }
 
 TEST_P(WeaponRules, RefuseValuesThatMakeNoSense) {

@@ -44,7 +44,7 @@ class Catalogue : public ::testing::Test {
     std::ofstream(root / "data/missions.json")
         << R"({"Missions": )" << (missions ? missions : "[" + first.dump() + ", " + second.dump() + "]")
         << "}";
-    return world->Engine().Assets().Load<game::MissionsList>("data/missions.json");
+    return engine::Assets().Load<game::MissionsList>("data/missions.json");
   }
   std::filesystem::path root;
   std::unique_ptr<test::World> world;

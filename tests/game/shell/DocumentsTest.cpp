@@ -25,7 +25,7 @@ class Documents : public menu::MenuScene {
     return menu::Under(world.Get("DocumentPanel"), name)->GetComponent<engine::Text>()->text;
   }
   std::string Shipped(const std::string& path) {
-    return world.Engine().Assets().Load<engine::TextAsset>(path)->text;
+    return engine::Assets().Load<engine::TextAsset>(path)->text;
   }
   // A finger's drag over the document by `dy` pixels, in steps as a real one moves.
   void Drag(float dy) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/battle/GamePlayManager.hpp"
 #include "game/persistence/PrefsStore.hpp"
@@ -15,7 +16,7 @@ namespace {
 class Loader : public menu::MenuScene {
  protected:
   void SetUp() override {
-    world.Engine().LoadScene(0);
+    engine::SceneManager::LoadScene(0);
     world.Step();
     ASSERT_TRUE(LevelLoader::Manager);
   }
@@ -58,7 +59,7 @@ TEST_F(Loader, SurvivesSceneChangesOnceAndReloadsByNameOrIndex) {
 
 TEST_F(Loader, ThePlayButtonOpensTheMissionsScreenWhoseStartButtonOpensTheGame) {
   game::PrefsStore::SetBool(game::PoliciesManager::ACCEPTED_KEY, true);
-  world.Engine().LoadScene(0);
+  engine::SceneManager::LoadScene(0);
   world.Step();
   world.StepSeconds(7.5f);  // the splash covers the menu until it ends
   world.Click(world.Get("PlayButton"));

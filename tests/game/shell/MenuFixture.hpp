@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/input/Input.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/PoliciesManager.hpp"
@@ -43,7 +44,7 @@ class MenuScene : public ::testing::Test {
 
   /// Opens the menu scene (build index 0) and runs its first frame.
   void Open() {
-    world.Engine().LoadScene(0);
+    engine::SceneManager::LoadScene(0);
     world.Step();
   }
   /// A returning player: consent given, splash over, the main menu in front.

@@ -1,14 +1,13 @@
 #pragma once
 #include <atomic>
 #include <mutex>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
 
 /// The progress of an asynchronous scene load. Progress runs from 0 to 0.9 while the file is
 /// read, holds at 0.9 until activation is allowed, and reaches 1 with IsDone() once the scene
-/// has been switched in. Shared between the caller and the engine.
+/// has been switched in. Shared between the caller and the scene loads.
 class AsyncOperation {
  public:
   float Progress() const { return progress_.load(); }
@@ -21,7 +20,7 @@ class AsyncOperation {
   int BuildIndex() const { return buildIndex_; }
 
  private:
-  friend class Engine;
+  friend class SceneLoads;
   int buildIndex_ = -1;
   std::atomic<float> progress_{0};
   std::atomic<bool> read_{false};
