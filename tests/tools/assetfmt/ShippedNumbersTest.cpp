@@ -108,7 +108,7 @@ class ShippedNumbers : public ::testing::TestWithParam<std::string> {
 
 TEST_P(ShippedNumbers, AnyDoubleOfTheSameFloatBuildsTheSameObjects) {
   const std::string& file = GetParam();
-  const std::string text = world->Engine().Assets().ReadText(file);
+  const std::string text = engine::Assets().ReadText(file);
   const Json read = Json::parse(text);
   const Numbers committed = NumbersOf(world->InstantiateText(text, file));
   for (const float toward : {-INFINITY, INFINITY}) {
