@@ -8,7 +8,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/prefs/Prefs.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/TypeRegistry.hpp"
@@ -48,11 +47,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
     ownedPlatform_ = std::make_unique<Platform>();
     platform_ = ownedPlatform_.get();
   }
-  auto opened = PreferenceStorage::Open(options_.prefsPath);
-  if (!opened.storage) throw std::runtime_error(opened.message);
-  if (!opened.message.empty()) Log::Error(opened.message);
-  prefs_ = std::move(opened.storage);
-  UsePrefs(prefs_.get());
   assets_ = std::make_unique<AssetDatabase>(options_.assetRoot);
   for (const std::string& folder : options_.searchFolders) assets_->AddSearchFolder(folder);
   buildList_ = options_.buildList;
@@ -75,9 +69,7 @@ Engine::~Engine() {
   systemOrder_.clear();
   systems_.clear();
   for (void (*reset)() : Resets()) reset();
-  UsePrefs(nullptr);
   current_ = previous_;
-  if (current_) UsePrefs(current_->prefs_.get());
 }
 
 void Engine::OnReset(void (*reset)()) { Resets().push_back(reset); }
@@ -109,13 +101,6 @@ void Engine::Tick(float realSeconds) {
   FlushDestroyed();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndFrame();
-  // Changes the saved game could not take are kept in memory and tried again about once a second,
-  // without waiting for another process's lock, so the frame never stalls on it.
-  const auto now = std::chrono::steady_clock::now();
-  if (!prefs_->Unsaved().empty() && now >= nextSaveTry_) {
-    prefs_->Save(std::chrono::milliseconds(0));
-    nextSaveTry_ = now + std::chrono::seconds(1);
-  }
 }
 
 void Engine::RunStarts() {
