@@ -21,7 +21,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/prefs/PreferenceStorage.hpp"
+#include "engine/prefs/Prefs.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -144,8 +144,7 @@ int CheckClicks(const app::ScriptedClicks& clicks, int status) {
 
 // `status`, or 4 when progress the run made is still not stored after a last try (another process
 // held the file too long, the disk is full), saying which changes and why.
-int CheckSaved(engine::Engine& engine, int status) {
-  engine::PreferenceStorage& storage = engine.Prefs();
+int CheckSaved(engine::PreferenceStorage& storage, int status) {
   if (storage.Save()) return status;
   std::fprintf(stderr, "gatehold: progress is not saved: %s\n", storage.Unsaved().c_str());
   return 4;
@@ -156,7 +155,8 @@ int CheckSaved(engine::Engine& engine, int status) {
 int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
   eo.platform = &platform;
-  if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("autoplay.db");
+  const auto save = engine::OpenPrefs(o.prefs.empty() ? HeadlessPrefs("autoplay.db") : o.prefs);
+  eo.prefs = save.get();
   engine::Engine engine(eo);
   engine::HeadlessRunner runner(engine);
   app::ScriptedClicks clicks(o.clicks);
@@ -167,7 +167,7 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
     runner.Step();
   });
   std::printf("%s seed=%u\n", run.Line().c_str(), eo.seed);
-  return CheckSaved(engine, CheckClicks(clicks, run.autoplay && !run.decided ? 2 : 0));
+  return CheckSaved(*save, CheckClicks(clicks, run.autoplay && !run.decided ? 2 : 0));
 }
 
 // The first scene could not be loaded: say why on screen, where a player looks, until the
@@ -191,7 +191,8 @@ void ShowStartFailure(engine::Engine& engine, const std::string& what) {
 int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::NullPlatform platform;
   eo.platform = &platform;
-  if (o.prefs.empty()) eo.prefsPath = HeadlessPrefs("campaign.db");
+  const auto save = engine::OpenPrefs(o.prefs.empty() ? HeadlessPrefs("campaign.db") : o.prefs);
+  eo.prefs = save.get();
   engine::Engine engine(eo);
   engine::Log::SetEcho(false);
   engine::HeadlessRunner runner(engine);
@@ -199,7 +200,7 @@ int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {
   bot.maxSecondsPerAttempt = static_cast<float>(o.maxSeconds);
   const bool won = bot.Run([](const game::CampaignAttempt& a) { std::printf("%s\n", a.Line().c_str()); });
   // Only a campaign whose progress is all stored is won.
-  const int status = CheckSaved(engine, won ? 0 : 3);
+  const int status = CheckSaved(*save, won ? 0 : 3);
   const char* outcome = status == 0 ? "Campaign won" : status == 3 ? "Campaign lost" : "Campaign not saved";
   std::printf("%s seed=%u\n", outcome, eo.seed);
   return status;
@@ -281,8 +282,9 @@ int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
   // The saved game says where the window opens, so the engine and its storage come first.
   engine::SdlApp app;
   eo.platform = &app.Platform();
-  if (o.prefs.empty()) eo.prefsPath = app.Platform().DataFolder() + "prefs.db";
   engine::SdlAudioDevice audio;  // outlives the engine, which stops its voices first
+  const auto save = engine::OpenPrefs(o.prefs.empty() ? app.Platform().DataFolder() + "prefs.db" : o.prefs);
+  eo.prefs = save.get();
   engine::Engine engine(eo);
   if (!app.Open(WindowFor(o, eo))) {
     std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
@@ -323,7 +325,6 @@ int main(int argc, char** argv) {
   engine::EngineOptions eo;
   eo.buildList = game::BuildList();
   eo.seed = o.seed ? *o.seed : engine::Random::EntropySeed();
-  if (!o.prefs.empty()) eo.prefsPath = o.prefs;
   if (!FindAssets(o, eo, error)) {
     std::fprintf(stderr, "gatehold: %s\n", error.c_str());
     return 1;

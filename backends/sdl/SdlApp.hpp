@@ -19,9 +19,10 @@ class Engine;
 ///
 ///   SdlApp app;
 ///   if (!app.Open()) { /* app.Error() says why */ }
+///   auto save = OpenPrefs(app.Platform().DataFolder() + "prefs.db");
 ///   EngineOptions o;
 ///   o.platform = &app.Platform();
-///   o.prefsPath = app.Platform().DataFolder() + "prefs.db";
+///   o.prefs = save.get();
 ///   o.buildList = {...};
 ///   Engine engine(o);
 ///   app.Attach(engine);

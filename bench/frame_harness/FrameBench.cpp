@@ -30,6 +30,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/prefs/Prefs.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -64,6 +65,7 @@ double Quantile(std::vector<double> v, double q) {
 struct Game {
   engine::SdlApp app;
   std::unique_ptr<engine::SdlAudioDevice> audio;
+  std::unique_ptr<engine::PreferenceStorage> save;
   std::unique_ptr<engine::Engine> engine;
 
   bool Open(const std::function<void(const char*)>& step = [](const char*) {}) {
@@ -75,11 +77,11 @@ struct Game {
     engine::EngineOptions eo;
     eo.platform = &app.Platform();
     eo.buildList = game::BuildList();
-    eo.prefsPath =
-        (std::filesystem::temp_directory_path() / ("gatehold-bench-" + std::to_string(getpid()) + ".db"))
-            .string();
     audio = std::make_unique<engine::SdlAudioDevice>();
     step("audio device");
+    save = engine::OpenPrefs(std::filesystem::temp_directory_path() /
+                             ("gatehold-bench-" + std::to_string(getpid()) + ".db"));
+    eo.prefs = save.get();
     engine = std::make_unique<engine::Engine>(eo);
     step("engine");
     if (audio->IsOpen()) engine->System<engine::AudioSystem>().SetDevice(audio.get());
@@ -89,8 +91,9 @@ struct Game {
   ~Game() {
     if (engine) {
       app.Detach(*engine);
-      const std::string prefs = engine->Options().prefsPath;
       engine.reset();
+      const std::filesystem::path prefs = save->Path();
+      save.reset();
       std::filesystem::remove(prefs);
     }
   }

@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
   engine::EngineOptions eo;
   eo.buildList = game::BuildList();
   eo.platform = &app.Platform();
-  eo.prefsPath = ":memory:";
   eo.seed = 1;
   engine::Engine engine(eo);
   app.Attach(engine);

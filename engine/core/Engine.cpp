@@ -7,7 +7,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/prefs/Prefs.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
@@ -40,11 +39,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(
     ownedPlatform_ = std::make_unique<Platform>();
     platform_ = ownedPlatform_.get();
   }
-  auto opened = PreferenceStorage::Open(options_.prefsPath);
-  if (!opened.storage) throw std::runtime_error(opened.message);
-  if (!opened.message.empty()) Log::Error(opened.message);
-  prefs_ = std::move(opened.storage);
-  UsePrefs(prefs_.get());
   buildList_ = options_.buildList;
   Random::Seed(options_.seed);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -64,9 +58,7 @@ Engine::~Engine() {
   systemOrder_.clear();
   systems_.clear();
   for (void (*reset)() : Resets()) reset();
-  UsePrefs(nullptr);
   current_ = previous_;
-  if (current_) UsePrefs(current_->prefs_.get());
 }
 
 void Engine::OnReset(void (*reset)()) { Resets().push_back(reset); }
@@ -98,13 +90,6 @@ void Engine::Tick(float realSeconds) {
   FlushDestroyed();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndFrame();
-  // Changes the saved game could not take are kept in memory and tried again about once a second,
-  // without waiting for another process's lock, so the frame never stalls on it.
-  const auto now = std::chrono::steady_clock::now();
-  if (!prefs_->Unsaved().empty() && now >= nextSaveTry_) {
-    prefs_->Save(std::chrono::milliseconds(0));
-    nextSaveTry_ = now + std::chrono::seconds(1);
-  }
 }
 
 void Engine::RunStarts() {

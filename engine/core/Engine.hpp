@@ -1,6 +1,5 @@
 #pragma once
 #include <cassert>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +29,7 @@ class EngineSystem {
   virtual void Animate(float) {}  // step 7: animators and tweens, with game delta time
   virtual void Physics() {}       // step 8: trigger overlaps
   virtual void Render() {}        // step 10
-  virtual void EndFrame() {}      // after rendering: clear per-frame state
+  virtual void EndFrame() {}      // step 11: clear per-frame state, retry what could not be saved
 };
 
 /// One entry of the build list.
@@ -45,13 +44,14 @@ struct EngineOptions {
   /// Folders searched after assetRoot, in order; by default the build's generated assets
   /// (synthesised sounds in <build>/assets/sounds).
   std::vector<std::string> searchFolders{GATEHOLD_GENERATED_ASSET_DIR};
-  /// Preference database file; ":memory:" keeps nothing on disk.
-  std::string prefsPath = ":memory:";
   /// The random generator's seed. Fixed by default so that tests and benchmarks repeat; the game
   /// passes Random::EntropySeed() unless asked for a seed.
   std::uint32_t seed = Random::kFixedSeed;
   std::vector<SceneEntry> buildList;
   Platform* platform = nullptr;  // not owned; a plain Platform (see its defaults) when null
+  /// The saved game, opened by the app (not owned; it must outlive the engine); game code gets one in
+  /// memory, keeping nothing on disk, when null (engine/prefs/Prefs.hpp).
+  PreferenceStorage* prefs = nullptr;
 };
 
 /// The running world: objects, scenes, time, routines and the frame loop. One Engine is current
@@ -82,6 +82,7 @@ class Engine {
   ///  8. triggers: overlaps found (swept colliders along their path), OnTriggerEnter on both
   ///  9. deferred destructions
   /// 10. render (nothing without a renderer)
+  /// 11. end of frame: systems clear per-frame state; the saved game retries what it could not store
   void Tick(float realSeconds);
 
   // Objects -------------------------------------------------------------------------------
@@ -135,7 +136,6 @@ class Engine {
   template <class S>
   S* FindSystem() const;
   Platform& GetPlatform() { return *platform_; }
-  PreferenceStorage& Prefs() { return *prefs_; }
   const EngineOptions& Options() const { return options_; }
 
  private:
@@ -202,10 +202,8 @@ class Engine {
   Engine* previous_;
   std::unique_ptr<Platform> ownedPlatform_;
   Platform* platform_;
-  std::unique_ptr<PreferenceStorage> prefs_;
-  std::chrono::steady_clock::time_point nextSaveTry_{};  // when changes kept unsaved are tried again
-  std::vector<std::unique_ptr<EngineSystem>> systems_;   // by system id
-  std::vector<EngineSystem*> systemOrder_;               // in creation order
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // by system id
+  std::vector<EngineSystem*> systemOrder_;              // in creation order
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updaters_;

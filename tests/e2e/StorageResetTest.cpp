@@ -33,12 +33,10 @@ void WriteRaw(const fs::path& path, const char* sql) {
   sqlite3_close(db);
 }
 
-engine::EngineOptions At(const fs::path& path) { return GameOptions(path.string()); }
-
 // The saved game of a player far into the campaign, kept open while its log is copied (as a kill
 // would leave it), so that the log can be planted beside another file.
 std::string AdvancedGameLog(const fs::path& path) {
-  test::World world(At(path));
+  test::World world(GameOptions(), path);
   game::MissionsGamePlay::SetCurrentMissionIndex(4);
   game::CurrencyManagement::Set(game::Currencies::Money, 99999);
   return ReadFile(path.string() + "-wal");
@@ -77,7 +75,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
       {"write-ahead log of another saved game",
        [&](const fs::path& p) {
          const std::string log = AdvancedGameLog(folder / "other.db");
-         { test::World fresh(At(p)); }
+         { test::World fresh(GameOptions(), p); }
          WriteFile(p.string() + "-wal", log);
        },
        "-wal"},
@@ -91,7 +89,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
     ASSERT_FALSE(bytes.empty());
     engine::Log::Clear();
     {
-      test::World world(At(path));
+      test::World world(GameOptions(), path);
       // Said once in the log, as it is: a stray log goes and the saved game beside it is kept.
       EXPECT_EQ(
           LogLinesWith(*c.setAside == '\0' ? "starts from fresh storage" : "the saved progress is kept"), 1u);
@@ -114,7 +112,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
 
     // One mission on the fresh storage; after a restart it holds that win and nothing else.
     {
-      test::World world(At(path));
+      test::World world(GameOptions(), path);
       game::AutoplayBot bot;
       game::MissionsGamePlay::SetCurrentMissionIndex(0);
       engine::SceneManager::LoadScene("Game");
@@ -130,7 +128,7 @@ TEST(StorageReset, TheGameStartsOnABrokenSavedGameSetsItAsideTellsThePlayerAndSt
       EXPECT_FALSE(world.Find("StorageNotice")->ActiveInHierarchy()) << "the notice is shown once per launch";
     }
     engine::Log::Clear();
-    test::World world(At(path));
+    test::World world(GameOptions(), path);
     EXPECT_EQ(LogLinesWith(".corrupt-"), 0u) << "a sound file opens without a notice";
     EXPECT_EQ(game::MissionsGamePlay::CurrentMissionIndex(), 1);
     EXPECT_FALSE(engine::Assets().Load<game::MissionsList>("data/missions.json")->IsMissionLocked(1));

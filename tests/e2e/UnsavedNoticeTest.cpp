@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/prefs/PreferenceStorage.hpp"
+#include "engine/prefs/Prefs.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
 #include "tests/e2e/MissionFixture.hpp"
@@ -20,7 +20,7 @@ TEST(UnsavedNotice, TheMenuAndTheBattleSayProgressIsNotSavedUntilItIsStored) {
     SCOPED_TRACE(scene);
     const fs::path path = test::TempPath(scene + ".db");
     test::LockHolder other(path);  // started before the game opens the file
-    test::World world(GameOptions(path.string()));
+    test::World world(GameOptions(), path);
     engine::SceneManager::LoadScene(scene);
     world.StepSeconds(1);
     engine::GameObject& notice = world.Get("UnsavedNotice");
@@ -38,7 +38,7 @@ TEST(UnsavedNotice, TheMenuAndTheBattleSayProgressIsNotSavedUntilItIsStored) {
     other.Release();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (notice.ActiveInHierarchy() && std::chrono::steady_clock::now() < until) world.Step();
-    EXPECT_EQ(world.Engine().Prefs().Unsaved(), "");
+    EXPECT_EQ(engine::Prefs().Unsaved(), "");
     EXPECT_FALSE(notice.ActiveInHierarchy()) << "still shown once everything is stored";
   }
 }

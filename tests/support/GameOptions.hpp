@@ -1,18 +1,14 @@
 #pragma once
-#include <string>
-#include <utility>
-
 #include "engine/core/Engine.hpp"
 #include "game/GameScenes.hpp"
 
 namespace test {
 
-/// Options for an engine that plays the shipped game: its scenes, and the saved game at `prefsPath`
-/// (in memory unless named).
-inline engine::EngineOptions GameOptions(std::string prefsPath = ":memory:") {
+/// Options for an engine that plays the shipped game: its scenes. A World given a saved game's path
+/// opens and hands in that save (`test::World world(test::GameOptions(), path)`).
+inline engine::EngineOptions GameOptions() {
   engine::EngineOptions o;
   o.buildList = game::BuildList();
-  o.prefsPath = std::move(prefsPath);
   return o;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/input/Input.hpp"
+#include "engine/prefs/Prefs.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -14,14 +15,17 @@
 
 namespace test {
 namespace {
-engine::EngineOptions WithPlatform(engine::EngineOptions o, engine::NullPlatform& p) {
+engine::EngineOptions WithBackend(engine::EngineOptions o, engine::NullPlatform& p,
+                                  engine::PreferenceStorage* save) {
   if (!o.platform) o.platform = &p;
+  if (save) o.prefs = save;
   return o;
 }
 }  // namespace
 
-World::World(engine::EngineOptions options)
-    : engine_(std::make_unique<engine::Engine>(WithPlatform(std::move(options), platform_))),
+World::World(engine::EngineOptions options, const std::filesystem::path& savePath)
+    : save_(savePath.empty() ? nullptr : engine::OpenPrefs(savePath)),
+      engine_(std::make_unique<engine::Engine>(WithBackend(std::move(options), platform_, save_.get()))),
       runner_(*engine_) {
   runner_.Recorder().keepPlays = true;  // what tests read
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,10 +11,11 @@
 namespace test {
 
 /// A fresh engine on the headless backend for one test: load scenes or prefabs from text,
-/// step frames, find objects. Preferences live in memory unless a path is given.
+/// step frames, find objects. Preferences live in memory unless `savePath` names a saved game: that
+/// one is opened as the game opens it, handed to the engine and kept open as long as the world.
 class World {
  public:
-  explicit World(engine::EngineOptions options = {});
+  explicit World(engine::EngineOptions options = {}, const std::filesystem::path& savePath = {});
   ~World();
 
   engine::Engine& Engine() { return *engine_; }
@@ -55,6 +57,7 @@ class World {
  private:
   [[noreturn]] static void Fail(const std::string& what);
   engine::NullPlatform platform_;
+  std::unique_ptr<engine::PreferenceStorage> save_;
   std::unique_ptr<engine::Engine> engine_;
   engine::HeadlessRunner runner_;
 };

@@ -101,7 +101,7 @@ struct Enough {};
 // negative, the process dies after that many database steps counted from the game's opening.
 void PlayCampaign(const std::string& prefsPath, const std::function<void()>& acknowledged,
                   int attempts = kAttempts, long killAfterOpening = -1) {
-  test::World world(test::GameOptions(prefsPath));
+  test::World world(test::GameOptions(), prefsPath);
   if (killAfterOpening >= 0) stepsBeforeKill = killAfterOpening;
   game::CampaignBot bot(world.Engine(), [&] { world.Step(); });
   int played = 0;
@@ -174,7 +174,7 @@ TEST(CampaignKill, AKillAtAnyMomentOfWinsAndPurchasesKeepsEveryCompletedStepPaid
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before its kill";
 
     // Restarting the game opens the file as the player would; what it then holds is compared.
-    { test::World restart(test::GameOptions(prefsPath)); }
+    { test::World restart(test::GameOptions(), prefsPath); }
     const std::string stored = Committed(prefsPath.c_str());
     const auto at = std::find(reference.begin(), reference.end(), stored);
     ASSERT_NE(at, reference.end())
@@ -195,7 +195,7 @@ struct Catalogue {
   int missions = 0;
 
   static Catalogue Read() {
-    test::World world(test::GameOptions(":memory:"));
+    test::World world(test::GameOptions());
     engine::SceneManager::LoadScene(0);
     world.Step();
     world.Get("Garage").SetActive(true);  // the garage lists the guns when it opens
@@ -278,7 +278,7 @@ TEST(CampaignKill, AWholeCampaignKilledAtRandomMomentsEndsWithEveryCoinEarnedLes
       SCOPED_TRACE(killed ? "killed after database step " + std::to_string(killAt) : "not killed");
 
       // Restarted as the player would, the save holds exactly what was earned less what is owned.
-      test::World restart(test::GameOptions(prefsPath));
+      test::World restart(test::GameOptions(), prefsPath);
       int earned = 0;
       for (int m = 0; m < catalogue.missions; ++m) {
         if (!Catalogue::Won(m)) continue;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/prefs/PreferenceStorage.hpp"
+#include "engine/prefs/Prefs.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/CurrencyManagement.hpp"
@@ -58,7 +58,7 @@ TEST(ContendedWrites, EveryRewardIsStoredWhileAnotherProcessHoldsTheWriteLockAtT
   int rewards = 0, position = -1;
   std::size_t holds = 0;  // the holds so far take the moments in turn
   {
-    test::World world(test::GameOptions(prefsPath));
+    test::World world(test::GameOptions(), prefsPath);
     engine::Log::Clear();
     // Each hold lasts three seconds, and the game has the file to itself for two more after it.
     auto nextHold = std::chrono::steady_clock::now();
@@ -91,14 +91,13 @@ TEST(ContendedWrites, EveryRewardIsStoredWhileAnotherProcessHoldsTheWriteLockAtT
     other.Release();
     world.StepSeconds(1);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!world.Engine().Prefs().Unsaved().empty() && std::chrono::steady_clock::now() < until)
-      world.Step();
-    EXPECT_EQ(world.Engine().Prefs().Unsaved(), "");
+    while (!engine::Prefs().Unsaved().empty() && std::chrono::steady_clock::now() < until) world.Step();
+    EXPECT_EQ(engine::Prefs().Unsaved(), "");
     position = game::MissionsGamePlay::CurrentMissionIndex();
   }
   ASSERT_GT(rewards, 0);
 
-  test::World restart(test::GameOptions(prefsPath));
+  test::World restart(test::GameOptions(), prefsPath);
   const int start = game::CurrencyManagement::StartingBalance(game::Currencies::Money);
   EXPECT_EQ(game::CurrencyManagement::Get(game::Currencies::Money), start + rewards);
   EXPECT_EQ(game::MissionsGamePlay::CurrentMissionIndex(), position);

@@ -159,7 +159,7 @@ class Purchases : public menu::MenuScene {
     engine::UsePrefs(reopened.storage.get());
     const Stored s{CurrencyManagement::Get(Currencies::Money, -1),
                    CurrencyManagement::Get(Currencies::Diamonds, -1), row.owned()};
-    engine::UsePrefs(&world.Engine().Prefs());
+    engine::UsePrefs(nullptr);  // the engine's own again
     return s;
   }
 

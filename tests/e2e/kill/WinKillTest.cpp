@@ -25,7 +25,7 @@ namespace {
 // `steps` + 1 more database steps; exits 0 when the success panel shows first.
 [[noreturn]] void PlayAndDie(const std::string& prefsPath, long steps) {
   {
-    test::World world(test::GameOptions(prefsPath));
+    test::World world(test::GameOptions(), prefsPath);
     game::AutoplayBot bot;
     engine::SceneManager::LoadScene("Game");
     world.Step();
@@ -56,7 +56,7 @@ struct Stored {
 };
 
 Stored Reopen(const std::string& prefsPath) {
-  test::World world(test::GameOptions(prefsPath));
+  test::World world(test::GameOptions(), prefsPath);
   const auto catalogue = engine::Assets().Load<game::MissionsList>("data/missions.json");
   return {game::MissionsGamePlay::CurrentMissionIndex(), !catalogue->IsMissionLocked(1),
           game::CurrencyManagement::Get(game::Currencies::Money)};

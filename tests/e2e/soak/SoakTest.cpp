@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/prefs/Prefs.hpp"
 #include "game/bot/CampaignBot.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
@@ -65,7 +66,7 @@ struct Pass {
 };
 
 TEST(Soak, TheCampaignReplayedOnFreshStorageLogsNoErrorAndHoldsNoMoreMemoryAfterTheFirstMission) {
-  test::World world(GameOptions(test::TempPath("soak.db")));
+  test::World world(GameOptions(), test::TempPath("soak.db"));
   // As in the game's own headless runs: sounds are timed, not kept (the test world keeps them).
   world.Recorder().keepPlays = false;
   std::uint64_t frames = 0;
@@ -84,7 +85,7 @@ TEST(Soak, TheCampaignReplayedOnFreshStorageLogsNoErrorAndHoldsNoMoreMemoryAfter
   std::vector<Memory> missionEnds;  // after every attempt, in play order
   do {
     // Fresh storage: no progress, no guns; the balances start again at the starting amounts.
-    ASSERT_TRUE(world.Engine().Prefs().DeleteAll()) << world.Engine().Prefs().LastError();
+    ASSERT_TRUE(engine::Prefs().DeleteAll()) << engine::Prefs().LastError();
     Pass pass;
     pass.won = bot.Run([&](const game::CampaignAttempt& a) {
       ++pass.attempts;

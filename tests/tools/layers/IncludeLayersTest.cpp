@@ -25,6 +25,8 @@ const Rule kRules[] = {
     {"engine", R"(^(game|backends|app)/)", "the engine knows nothing of the game, the backends or the apps"},
     {"engine", R"(^(SDL|epoxy/|GL/|GLES))",
      "the engine reaches the platform only through its backend contract"},
+    {"engine/core", R"(^engine/prefs/)",
+     "the core runs without a saved game: the app opens it and hands it in"},
     {"game", R"(^(backends|app)/)", "game code runs on every backend"},
     {"game", R"(^(SDL|epoxy/|GL/|GLES))", "game code never calls SDL or OpenGL"},
     {"backends", R"(^(game|app)/)", "a backend serves the engine, not the game"},
@@ -74,6 +76,7 @@ TEST(IncludeLayers, TheCheckSeesABreak) {
   // means a clean tree.
   const Planted planted[] = {
       {"engine/core/Bad.cpp", "game/battle/EnemyController.hpp", true},
+      {"engine/core/Saves.cpp", "engine/prefs/Prefs.hpp", true},
       {"backends/gl/Walks.cpp", "engine/render/Camera.hpp", true},
       {"backends/gl/Steps.cpp", "engine/core/Engine.hpp", true},
       {"backends/gl/Windows.cpp", "backends/sdl/SdlWindow.hpp", true},
