@@ -11,7 +11,8 @@
 //
 // Render fill: the render step's description of a frame (no renderer installed, as headless) over N
 // objects in front of a camera: a mesh each (every tenth see-through), a label on every tenth and a
-// flare on every fiftieth.
+// flare on every fiftieth; over them a canvas with a panel for every tenth (an image and a text
+// broken into lines, every other one under a mask).
 //
 // Counters: ns/obj (time per object per frame), allocs/frame (heap allocations inside the measured
 // frames, after warm-up frames), and ratios of the best per-object times of this run (repetitions
@@ -40,6 +41,10 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace {
 
@@ -341,6 +346,17 @@ void BM_RenderFill(benchmark::State& state) {
       o.AddComponent<engine::TextMesh>().text = "100";
     }
     if (i % 50 == 0) o.AddComponent<engine::LensFlare>();
+  }
+  engine::GameObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  for (std::size_t i = 0; i < Count(state) / 10; ++i) {
+    engine::GameObject& panel = world.CreateObject("Panel");
+    panel.GetTransform().SetParent(&canvas.GetTransform());
+    if (i % 2) panel.AddComponent<engine::RectMask>();
+    panel.AddComponent<engine::Image>().cornerRadius = 8;
+    engine::GameObject& label = world.CreateObject("Label");
+    label.GetTransform().SetParent(&panel.GetTransform());
+    label.AddComponent<engine::Text>().text = "Kills this mission: 42 of 80\nEntries left: 2";
   }
   world.Tick(kDt);
   engine::RenderSystem& rs = world.System<engine::RenderSystem>();

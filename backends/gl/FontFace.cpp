@@ -1,13 +1,17 @@
 #include "backends/gl/FontFace.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-
-#include "engine/scene/AssetDatabase.hpp"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -17,6 +21,45 @@ namespace engine {
 namespace {
 
 [[noreturn]] void Bad(const std::string& what) { throw std::runtime_error(what); }
+
+// The whole of a font file. Opened without blocking and refused unless a plain file, so a pipe or
+// a device named as a font cannot stall start-up; refused over kMaxFileBytes.
+std::vector<std::uint8_t> ReadFontFile(const std::string& path) {
+  const struct File {
+    int fd;
+    ~File() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  const auto fail = [&path](const std::string& what) {
+    Bad(path + ": " + what + " (" + std::strerror(errno) + ")");
+  };
+  if (file.fd < 0) fail("cannot open file");
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) fail("cannot read file");
+  if (!S_ISREG(st.st_mode))
+    Bad(path + ": " +
+        (S_ISDIR(st.st_mode)    ? "a folder"
+         : S_ISFIFO(st.st_mode) ? "a pipe"
+                                : "not a plain file") +
+        ", not a file to read");
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size > FontFace::kMaxFileBytes)
+    Bad(path + ": " + std::to_string(size) + " bytes, over the limit of " +
+        std::to_string(FontFace::kMaxFileBytes) + " bytes");
+  // What is there when read: a file cut meanwhile is then refused as a cut font.
+  std::vector<std::uint8_t> bytes(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(file.fd, bytes.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail("cannot read file");
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
 
 // One table of the font (or the whole file); every read is checked against its end.
 struct Bytes {
@@ -452,14 +495,14 @@ FontFace::FontFace(FontFace&&) noexcept = default;
 FontFace& FontFace::operator=(FontFace&&) noexcept = default;
 
 bool FontFace::Load(const std::string& path, std::string& error) {
-  std::string file;
+  std::vector<std::uint8_t> file;
   try {
-    file = AssetDatabase::ReadFile(path, AssetDatabase::kMaxMediaBytes);
+    file = ReadFontFile(path);
   } catch (const std::runtime_error& e) {
     error = e.what();
     return false;
   }
-  return LoadFromMemory({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, path, error);
+  return LoadFromMemory(file, path, error);
 }
 
 bool FontFace::LoadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name,

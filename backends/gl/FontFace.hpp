@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,14 +34,16 @@ class FontFace {
   /// desktop core): a glyph beyond it, at the size asked, is baked blank. The costliest glyph of
   /// the game's fonts at the atlas size (U+2603, the snowman) takes about 9 ms.
   static constexpr std::int64_t kMaxBakeSteps = std::int64_t{1} << 24;
+  /// The largest font file read; the game's are under a megabyte.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
   FontFace();
   ~FontFace();
   FontFace(FontFace&&) noexcept;
   FontFace& operator=(FontFace&&) noexcept;
 
-  /// Reads a .ttf file (a regular file within AssetDatabase::kMaxMediaBytes); false with `error` naming the
-  /// file and what is wrong when it cannot be read or its tables do not hold together.
+  /// Reads a .ttf file (a regular file within kMaxFileBytes); false with `error` naming the file
+  /// and what is wrong when it cannot be read or its tables do not hold together.
   bool Load(const std::string& path, std::string& error);
   /// As Load, from bytes in memory; `name` starts every error message.
   bool LoadFromMemory(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error);

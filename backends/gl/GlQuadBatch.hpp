@@ -6,7 +6,7 @@
 
 #include "backends/gl/GlProgram.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/ui/Rect.hpp"
+#include "engine/render/Rect.hpp"
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
+#include <span>
+#include <variant>
 
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshCache.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/Sprite.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/render/Picture.hpp"
 
 namespace engine {
 namespace {
@@ -45,11 +45,11 @@ void main() {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-// A sprite's texture, kept in Sprite::rendererData for as long as the sprite lives.
-struct SpriteTextureData {
+// A picture's texture, kept in Picture::rendererData for as long as the picture lives.
+struct PictureTextureData {
   GLuint id = 0;
   std::weak_ptr<int> owner;
-  ~SpriteTextureData() {
+  ~PictureTextureData() {
     if (id && !owner.expired()) glDeleteTextures(1, &id);
   }
 };
@@ -128,7 +128,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     quads_.Flush();
   }
   if (offscreen) target_.Present(screenW, screenH);
-  DrawUi(frame.ui, screen);
+  DrawUi(frame);
 }
 
 void GlRenderer::DrawSky(const RenderFrame::Lighting& light, const glm::mat4& proj, const glm::mat4& view,
@@ -197,27 +197,27 @@ void GlRenderer::DrawLabels(const std::vector<RenderFrame::Label>& labels) {
     if (lineUnit <= 0) continue;
     const float em = t.linePixels / lineUnit;
     if (em < 1) continue;
-    const std::vector<std::string> lines = GlText::SplitLines(*t.text);
-    const Vec2 size = text_.BlockSize(lines, em, 1, t.bold);
+    GlText::SplitLines(*t.text, labelLines_);
+    const Vec2 size = text_.BlockSize(labelLines_, em, 1, t.bold);
     const int a = static_cast<int>(t.anchor);
     const int column = a % 3, row = a / 3;                   // alignments run row by row
     const float fx = static_cast<float>(column) * 0.5f;      // Left, Center, Right
     const float fy = 1.0f - static_cast<float>(row) * 0.5f;  // Upper, Middle, Lower
     const Rect box{t.at.x - fx * size.x, t.at.y - fy * size.y, size.x, size.y};
     quads_.SetDepth(t.ndcDepth);
-    text_.DrawLines(quads_, lines, box, {fx, 1}, em, 1, t.bold, t.color);
+    text_.DrawLines(quads_, labelLines_, box, {fx, 1}, em, 1, t.bold, t.color);
   }
 }
 
-GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
-  if (auto* t = static_cast<SpriteTextureData*>(sprite.rendererData.get()); t && t->owner.lock() == owner_)
+GLuint GlRenderer::PictureTexture(const Picture& picture) {
+  if (auto* t = static_cast<PictureTextureData*>(picture.rendererData.get()); t && t->owner.lock() == owner_)
     return t->id;
-  auto t = std::make_shared<SpriteTextureData>();
+  auto t = std::make_shared<PictureTextureData>();
   t->owner = owner_;
-  sprite.rendererData = t;  // a picture that fails to decode is tried once, drawn as none
-  const int w = sprite.Width(), h = sprite.Height();
+  picture.rendererData = t;  // a picture that fails to decode is tried once, drawn as none
+  const int w = picture.Width(), h = picture.Height();
   // Decoded only for the upload: the texture is the one copy kept.
-  const std::vector<std::uint8_t> decoded = sprite.Pixels();
+  const std::vector<std::uint8_t> decoded = picture.Pixels();
   if (w <= 0 || h <= 0 || decoded.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return 0;
   // Bottom row first so that v = 0 is the bottom, as the UI's texture coordinates are; alpha
   // premultiplied so that filtering never bleeds the colour of transparent texels.
@@ -253,72 +253,59 @@ GLuint GlRenderer::SpriteTexture(const Sprite& sprite) {
   return t->id;
 }
 
-void GlRenderer::DrawUi(const std::vector<UiDrawable>& ui, Vec2 screen) {
-  quads_.Begin(screen);
-  std::optional<Rect> scissor;
-  for (const UiDrawable& d : ui) {
-    if (d.clip != scissor) {
-      quads_.Flush();
-      scissor = d.clip;
-      if (scissor) {
-        glEnable(GL_SCISSOR_TEST);
-        const int x = static_cast<int>(std::floor(scissor->x)), y = static_cast<int>(std::floor(scissor->y));
-        glScissor(x, y, static_cast<int>(std::ceil(scissor->XMax())) - x,
-                  static_cast<int>(std::ceil(scissor->YMax())) - y);
-      } else {
-        glDisable(GL_SCISSOR_TEST);
-      }
-    }
-    if (d.image)
-      DrawImage(d);
-    else if (d.text)
-      DrawText(d);
+void GlRenderer::DrawUi(const RenderFrame& frame) {
+  quads_.Begin(frame.screen);
+  scissor_.reset();
+  for (const RenderFrame::UiItem& item : frame.ui) {
+    if (const auto* q = std::get_if<RenderFrame::UiQuad>(&item))
+      DrawQuad(*q);
+    else
+      DrawText(std::get<RenderFrame::UiText>(item), frame);
   }
   quads_.Flush();
   // The next frame's clear is cut by the scissor too.
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::DrawImage(const UiDrawable& d) {
-  const Image& image = *d.image;
-  GlQuadBatch::Quad q;
-  q.color = d.color;
-  q.radius = std::max(image.cornerRadius, 0.0f) * d.pixelScale;
-  q.shape = d.rect;
-  if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
-    if (image.fillAmount <= 0) return;
-    q.rect = d.rect;
-    q.mode = GlQuadBatch::Mode::Radial;
-    q.p0 = image.RadialStartDegrees();
-    q.p1 = image.RadialSweepDegrees();
-  } else if (image.type == ImageType::Sliced) {
-    quads_.SetTexture(image.sprite ? SpriteTexture(*image.sprite) : 0);
-    for (const Image::LinearPart& part : image.SlicedParts(d.rect, d.pixelScale)) {
-      q.rect = part.rect;
-      q.uv0 = {part.uv.x, part.uv.y};
-      q.uv1 = {part.uv.XMax(), part.uv.YMax()};
-      quads_.Add(q);
-    }
-    return;
+void GlRenderer::Clip(const std::optional<Rect>& clip) {
+  if (clip == scissor_) return;
+  quads_.Flush();
+  scissor_ = clip;
+  if (clip) {
+    glEnable(GL_SCISSOR_TEST);
+    const int x = static_cast<int>(std::floor(clip->x)), y = static_cast<int>(std::floor(clip->y));
+    glScissor(x, y, static_cast<int>(std::ceil(clip->XMax())) - x,
+              static_cast<int>(std::ceil(clip->YMax())) - y);
   } else {
-    const Image::LinearPart part = image.LinearFill(d.rect);
-    if (part.rect.width <= 0 || part.rect.height <= 0) return;
-    q.rect = part.rect;
-    q.uv0 = {part.uv.x, part.uv.y};
-    q.uv1 = {part.uv.XMax(), part.uv.YMax()};
+    glDisable(GL_SCISSOR_TEST);
   }
-  quads_.SetTexture(image.sprite ? SpriteTexture(*image.sprite) : 0);
+}
+
+void GlRenderer::DrawQuad(const RenderFrame::UiQuad& ui) {
+  Clip(ui.clip);
+  GlQuadBatch::Quad q;
+  q.rect = ui.rect;
+  q.uv0 = ui.uv0;
+  q.uv1 = ui.uv1;
+  q.color = ui.color;
+  q.shape = ui.shape;
+  q.radius = ui.radius;
+  if (ui.radial) {
+    q.mode = GlQuadBatch::Mode::Radial;
+    q.p0 = ui.startDegrees;
+    q.p1 = ui.sweepDegrees;
+  }
+  quads_.SetTexture(ui.picture ? PictureTexture(*ui.picture) : 0);
   quads_.Add(q);
 }
 
-void GlRenderer::DrawText(const UiDrawable& d) {
-  const Text& t = *d.text;
-  const float em = t.fontSize * d.pixelScale;
-  if (t.text.empty() || em < 1) return;
+void GlRenderer::DrawText(const RenderFrame::UiText& t, const RenderFrame& frame) {
+  Clip(t.clip);
   const int a = static_cast<int>(t.alignment);
   const int column = a % 3, row = a / 3;  // alignments run row by row
   const GlText::Align align{static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f};
-  text_.DrawLines(quads_, t.LayoutLines(d.rect.width, em), d.rect, align, em, t.lineSpacing, t.bold, d.color);
+  const std::span<const std::string_view> lines(frame.uiLines.data() + t.firstLine, t.lineCount);
+  text_.DrawLines(quads_, lines, t.rect, align, t.emPixels, t.lineSpacing, t.bold, t.color);
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 
 #include <glm/mat4x4.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/gl/GlMeshBatch.hpp"
@@ -16,7 +18,7 @@
 
 namespace engine {
 
-class Sprite;
+class Picture;
 
 /// Draws a RenderFrame with OpenGL 3.3 core or ES 3.0 into the current context's default
 /// framebuffer: the sky gradient, the frame's meshes (flat shading, one sun, ambient light, exp2
@@ -33,7 +35,7 @@ class GlRenderer : public Renderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   /// Builds shaders, buffers and font atlases (fonts from `assetFolders` first, as GlText::Init
-  /// reads them) and installs the UI's text measure function; false with `error` saying what failed.
+  /// reads them) and installs its font's TextMetrics; false with `error` saying what failed.
   bool Init(bool gles, const std::vector<std::string>& assetFolders, std::string& error);
   void Draw(const RenderFrame& frame) override;
 
@@ -45,10 +47,11 @@ class GlRenderer : public Renderer {
   void DrawMeshes(const RenderFrame& frame, float screenHeight);
   void DrawFlares(const std::vector<RenderFrame::Flare>& flares);
   void DrawLabels(const std::vector<RenderFrame::Label>& labels);
-  void DrawUi(const std::vector<UiDrawable>& ui, Vec2 screen);
-  void DrawImage(const UiDrawable& d);
-  void DrawText(const UiDrawable& d);
-  GLuint SpriteTexture(const Sprite& sprite);
+  void DrawUi(const RenderFrame& frame);
+  void Clip(const std::optional<Rect>& clip);
+  void DrawQuad(const RenderFrame::UiQuad& q);
+  void DrawText(const RenderFrame::UiText& t, const RenderFrame& frame);
+  GLuint PictureTexture(const Picture& picture);
 
   GlProgram sky_;
   GlMeshBatch meshes_;
@@ -61,8 +64,10 @@ class GlRenderer : public Renderer {
   bool multisampledWindow_ = false;
   GlQuadBatch quads_;
   GlText text_;
+  std::vector<std::string_view> labelLines_;  // kept for its room
+  std::optional<Rect> scissor_;               // the UI's clip being drawn with
   int drawCalls_ = 0;
-  // Sprite textures made by this renderer point at this token; one from an earlier renderer
+  // Picture textures made by this renderer point at this token; one from an earlier renderer
   // (its context gone) is made again rather than used or deleted.
   std::shared_ptr<int> owner_ = std::make_shared<int>(0);
 };

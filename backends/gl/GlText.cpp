@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/ui/Text.hpp"
+#include "engine/render/TextMetrics.hpp"
 
 namespace engine {
 namespace {
@@ -30,8 +30,8 @@ std::string FontPath(const std::vector<std::string>& assetFolders, const char* f
 GlText::~GlText() {
   std::erase(Live(), this);
   if (Live().empty()) {
-    Text::SetMeasureFunction(nullptr);
-    Text::SetLineHeightFunction(nullptr);
+    TextMetrics::SetMeasureFunction(nullptr);
+    TextMetrics::SetLineHeightFunction(nullptr);
   }
 }
 
@@ -39,8 +39,8 @@ bool GlText::Init(const std::vector<std::string>& assetFolders, std::string& err
   if (!regular_.Load(FontPath(assetFolders, "DejaVuSans.ttf"), error)) return false;
   if (!bold_.Load(FontPath(assetFolders, "DejaVuSans-Bold.ttf"), error)) return false;
   Live().push_back(this);
-  Text::SetMeasureFunction(&GlText::MeasureWidth);
-  Text::SetLineHeightFunction(&GlText::LineHeight);
+  TextMetrics::SetMeasureFunction(&GlText::MeasureWidth);
+  TextMetrics::SetLineHeightFunction(&GlText::LineHeight);
   return true;
 }
 
@@ -52,29 +52,29 @@ float GlText::LineHeight(float fontPixels, bool bold) {
   return Live().back()->Font(bold).Face().LineHeight(fontPixels);
 }
 
-std::vector<std::string> GlText::SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+void GlText::SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  lines.clear();
   size_t start = 0;
   for (;;) {
     const size_t end = text.find('\n', start);
-    lines.emplace_back(
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return lines;
+    lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return;
     start = end + 1;
   }
 }
 
-Vec2 GlText::BlockSize(const std::vector<std::string>& lines, float em, float lineSpacing, bool bold) const {
+Vec2 GlText::BlockSize(std::span<const std::string_view> lines, float em, float lineSpacing,
+                       bool bold) const {
   const FontFace& face = Font(bold).Face();
   float width = 0;
-  for (const std::string& l : lines) width = std::max(width, face.Measure(l, em));
+  for (std::string_view l : lines) width = std::max(width, face.Measure(l, em));
   const float n = static_cast<float>(lines.size());
   const float height =
       lines.empty() ? 0 : face.Ascent(em) + face.Descent(em) + (n - 1) * face.LineHeight(em) * lineSpacing;
   return {width, height};
 }
 
-void GlText::DrawLines(GlQuadBatch& batch, const std::vector<std::string>& lines, const Rect& box,
+void GlText::DrawLines(GlQuadBatch& batch, std::span<const std::string_view> lines, const Rect& box,
                        Align align, float em, float lineSpacing, bool bold, Color color) {
   if (lines.empty() || em <= 0 || color.a <= 0) return;
   GlFont& font = Font(bold);

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,7 +7,7 @@
 #include "backends/gl/GlFont.hpp"
 #include "backends/gl/GlQuadBatch.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/ui/Rect.hpp"
+#include "engine/render/Rect.hpp"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ class GlText {
   GlText& operator=(const GlText&) = delete;
 
   /// Loads both fonts (from the first of `assetFolders`' fonts folders that holds them, then the
-  /// build's and the system's copies) and installs MeasureWidth and LineHeight as the UI's measures (removed
+  /// build's and the system's copies) and installs MeasureWidth and LineHeight as TextMetrics (removed
   /// again when the last GlText goes); false with `error` naming the font file and what is wrong with it.
   /// Needs a current context.
   bool Init(const std::vector<std::string>& assetFolders, std::string& error);
@@ -36,18 +37,18 @@ class GlText {
 
   /// Draws `lines` inside `box` (pixels, y up) at `emPixels`, each line placed by `align.x`, the
   /// whole block by `align.y`; `lineSpacing` multiplies the font's baseline distance.
-  void DrawLines(GlQuadBatch& batch, const std::vector<std::string>& lines, const Rect& box, Align align,
+  void DrawLines(GlQuadBatch& batch, std::span<const std::string_view> lines, const Rect& box, Align align,
                  float emPixels, float lineSpacing, bool bold, Color color);
   /// Width and height in pixels of `lines` as DrawLines lays them out.
-  Vec2 BlockSize(const std::vector<std::string>& lines, float emPixels, float lineSpacing, bool bold) const;
+  Vec2 BlockSize(std::span<const std::string_view> lines, float emPixels, float lineSpacing, bool bold) const;
 
-  /// The measure function the UI calls: the width of one line in the fonts of the newest
+  /// The measure text is laid out with: the width of one line in the fonts of the newest
   /// initialised GlText still alive.
   static float MeasureWidth(std::string_view text, float fontPixels, bool bold);
   /// The UI's line height, from the same fonts.
   static float LineHeight(float fontPixels, bool bold);
-  /// Splits at "\n".
-  static std::vector<std::string> SplitLines(std::string_view text);
+  /// Splits at "\n" into `lines` (cleared first), views into `text`.
+  static void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
 
  private:
   GlFont regular_, bold_;

@@ -1,22 +1,28 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/Rect.hpp"
 #include "engine/render/RenderQuality.hpp"
-#include "engine/ui/TextAlignment.hpp"
-#include "engine/ui/UiDrawable.hpp"
+#include "engine/render/TextAlignment.hpp"
 
 namespace engine {
 
 struct CachedMesh;
 class Material;
+class Picture;
 
 /// Everything a renderer draws in one frame, filled by the engine at the render step (headless
-/// runs too) from the main camera, the active SceneLighting and the enabled render components.
-/// A renderer reads only this; pointers in it are valid until the next frame's updates.
+/// runs too) from the main camera, the active SceneLighting, the enabled render components and
+/// whatever adds to the frame (the UI, RenderSystem::AddSource). A renderer reads only this;
+/// pointers and views in it are valid until the next frame's updates.
 struct RenderFrame {
   /// The main camera's view, as the frame was filled.
   struct View {
@@ -89,6 +95,43 @@ struct RenderFrame {
     Color color;
   };
 
+  /// A rect of the UI: a picture, or a plain colour, over part of the screen.
+  struct UiQuad {
+    /// Window pixels from the bottom-left.
+    Rect rect;
+    /// The part of the picture at the rect's bottom-left and top-right corners (v = 0 at the
+    /// picture's bottom).
+    Vec2 uv0{0, 0}, uv1{1, 1};
+    /// Null for a plain colour.
+    const Picture* picture = nullptr;
+    /// Straight alpha.
+    Color color;
+    /// The rounded rect the quad is cut to, with corners of `radius` pixels (the parts of a
+    /// sliced image share their image's); an empty shape means `rect` itself.
+    Rect shape;
+    float radius = 0;
+    /// A radial fill: only the sector of `shape` from `startDegrees` (counter-clockwise from +x)
+    /// sweeping `sweepDegrees` (negative: clockwise) shows.
+    bool radial = false;
+    float startDegrees = 0, sweepDegrees = 0;
+    /// Set under a mask: only the part inside this rect (window pixels) shows.
+    std::optional<Rect> clip;
+  };
+  /// A block of UI text, already broken into lines.
+  struct UiText {
+    /// Its lines: `lineCount` of RenderFrame::uiLines from `firstLine`.
+    std::uint32_t firstLine = 0, lineCount = 0;
+    /// The box it is placed in, window pixels from the bottom-left.
+    Rect rect;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    /// The font size in pixels, and the distance between baselines as a multiple of the font's.
+    float emPixels = 0, lineSpacing = 1;
+    bool bold = false;
+    Color color;
+    std::optional<Rect> clip;
+  };
+  using UiItem = std::variant<UiQuad, UiText>;
+
   /// Window pixels.
   Vec2 screen{0};
   RenderQuality quality{};
@@ -104,7 +147,9 @@ struct RenderFrame {
   std::vector<Flare> flares;
   std::vector<Label> labels;
   /// The UI over the scene, back to front.
-  std::vector<UiDrawable> ui;
+  std::vector<UiItem> ui;
+  /// The lines of the UI's texts.
+  std::vector<std::string_view> uiLines;
 };
 
 }  // namespace engine

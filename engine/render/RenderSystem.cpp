@@ -14,12 +14,16 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "engine/ui/UiSystem.hpp"
 
 namespace engine {
 namespace {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+std::vector<RenderSystem::Source>& Sources() {
+  static std::vector<RenderSystem::Source> sources;
+  return sources;
+}
 
 // Lines of a label: one more than its line breaks.
 float LineCount(const std::string& text) {
@@ -27,6 +31,8 @@ float LineCount(const std::string& text) {
 }
 
 }  // namespace
+
+void RenderSystem::AddSource(Source source) { Sources().push_back(source); }
 
 void RenderSystem::Render() {
   const RenderFrame& frame = Fill();
@@ -43,6 +49,7 @@ const RenderFrame& RenderSystem::Fill() {
   f.flares.clear();
   f.labels.clear();
   f.ui.clear();
+  f.uiLines.clear();
   const Camera* cam = Camera::Main();
   f.hasCamera = cam != nullptr;
   f.clearColor = cam ? cam->clearColor : Color{0, 0, 0, 1};
@@ -54,10 +61,7 @@ const RenderFrame& RenderSystem::Fill() {
     FillFlares(engine.UnscaledDeltaTime());
     FillLabels(light);
   }
-  if (UiSystem* ui = engine.FindSystem<UiSystem>())
-    ui->ForEachDrawable([&f](const UiDrawable& d) {
-      if (d.color.a > 0) f.ui.push_back(d);
-    });
+  for (Source source : Sources()) source(engine, f);
   return f;
 }
 

@@ -23,6 +23,12 @@ class TextMesh;
 /// (the headless backend) nothing is drawn.
 class RenderSystem : public EngineSystem {
  public:
+  /// Adds its part to the frame after the scene's, e.g. the UI, which knows how it is drawn.
+  using Source = void (*)(Engine& engine, RenderFrame& frame);
+  /// Runs `source` at every fill from now on, after those added before. Process-wide: a module
+  /// adds its source once, at start-up.
+  static void AddSource(Source source);
+
   /// Installs the backend's renderer (not owned; it must outlive its installation). Null removes it.
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* GetRenderer() const { return renderer_; }

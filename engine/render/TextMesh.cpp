@@ -5,6 +5,9 @@
 
 namespace engine {
 
+ENGINE_ENUM(TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+            {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
+
 ENGINE_COMPONENT(TextMesh) {
   Field("text", &TextMesh::text);
   Field("color", &TextMesh::color);

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/ui/TextAlignment.hpp"
+#include "engine/render/TextAlignment.hpp"
 
 namespace engine {
 

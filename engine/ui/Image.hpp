@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/render/Rect.hpp"
 #include "engine/ui/Graphic.hpp"
-#include "engine/ui/Rect.hpp"
 #include "engine/ui/Sprite.hpp"
 
 namespace engine {

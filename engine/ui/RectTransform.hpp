@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/ui/Rect.hpp"
+#include "engine/render/Rect.hpp"
 #include "engine/ui/UiFrame.hpp"
 
 namespace engine {

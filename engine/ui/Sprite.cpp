@@ -74,8 +74,7 @@ std::array<std::uint32_t, 2> CheckPng(const std::string& name, const std::vector
 
 }  // namespace
 
-Sprite::Sprite(std::string name, int width, int height)
-    : name_(std::move(name)), width_(width), height_(height) {}
+Sprite::Sprite(std::string name, int width, int height) : Picture(width, height), name_(std::move(name)) {}
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : Sprite(std::move(name), width, height) {
@@ -98,7 +97,7 @@ std::vector<std::uint8_t> Sprite::Pixels() const {
   if (png_.empty()) return pixels_;
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(png_.data(), static_cast<int>(png_.size()), &w, &h, &channels, 4);
-  if (!data || w != width_ || h != height_) {
+  if (!data || w != Width() || h != Height()) {
     Log::Error(name_ +
                ": cannot decode PNG: " + (data ? "size differs from its header" : stbi_failure_reason()));
     stbi_image_free(data);

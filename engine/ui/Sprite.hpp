@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Picture.hpp"
+
 namespace engine {
 
 /// A picture for UI images: 8-bit RGBA pixels, rows from the top of the picture down (as PNG
@@ -14,7 +16,7 @@ namespace engine {
 /// for (by the renderer, once, to upload them): the menu names pictures of every screen, and
 /// decoding them all at load, and keeping them decoded beside their textures, cost start-up time
 /// and memory.
-class Sprite {
+class Sprite : public Picture {
  public:
   Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -25,21 +27,15 @@ class Sprite {
 
   /// The asset path, or the name given by the code that made it.
   const std::string& Name() const { return name_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  /// width x height x 4 bytes, r g b a, top row first: decoded afresh on each call for a picture
-  /// from a PNG. Empty, with an error logged naming the picture, when checked bytes still fail to
-  /// decode (a damaged compressed stream whose chunk CRCs were written over it).
-  std::vector<std::uint8_t> Pixels() const;
-
-  /// Free for the renderer to keep its texture in; the UI never touches it.
-  mutable std::shared_ptr<void> rendererData;
+  /// Decoded afresh on each call for a picture from a PNG. Empty, with an error logged naming the
+  /// picture, when checked bytes still fail to decode (a damaged compressed stream whose chunk
+  /// CRCs were written over it).
+  std::vector<std::uint8_t> Pixels() const override;
 
  private:
   Sprite(std::string name, int width, int height);
 
   std::string name_;
-  int width_, height_;
   std::vector<std::uint8_t> pixels_;  // made in code
   std::vector<std::uint8_t> png_;     // read from a file
 };

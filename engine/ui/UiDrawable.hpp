@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "engine/core/Math.hpp"
-#include "engine/ui/Rect.hpp"
+#include "engine/render/Rect.hpp"
 
 namespace engine {
 
@@ -11,8 +11,8 @@ class Graphic;
 class Image;
 class Text;
 
-/// One graphic to draw, as the renderer reads it. Pointers are valid during the callback only
-/// (UiSystem::ForEachDrawable), or in a RenderFrame until the scene changes.
+/// One graphic to draw, where and in what colour: what the UI adds to the frame is made from these.
+/// Pointers are valid during the callback only (UiSystem::ForEachDrawable).
 struct UiDrawable {
   const Graphic* graphic = nullptr;
   /// The graphic as an Image or a Text (both null for other kinds of Graphic).

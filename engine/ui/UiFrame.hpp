@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Math.hpp"
-#include "engine/ui/Rect.hpp"
+#include "engine/render/Rect.hpp"
 
 namespace engine {
 

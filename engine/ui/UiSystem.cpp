@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/RenderFrame.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/DragHandler.hpp"
 #include "engine/ui/Image.hpp"
@@ -16,6 +18,61 @@
 
 namespace engine {
 namespace {
+
+// The UI is drawn over the scene in every frame the render step fills.
+[[maybe_unused]] const bool uiInFrames = [] {
+  RenderSystem::AddSource([](Engine& engine, RenderFrame& frame) {
+    if (UiSystem* ui = engine.FindSystem<UiSystem>()) ui->AddToFrame(frame);
+  });
+  return true;
+}();
+
+void AddImage(const UiDrawable& d, RenderFrame& frame) {
+  const Image& image = *d.image;
+  RenderFrame::UiQuad q;
+  q.picture = image.sprite.get();
+  q.color = d.color;
+  q.radius = std::max(image.cornerRadius, 0.0f) * d.pixelScale;
+  q.shape = d.rect;
+  q.clip = d.clip;
+  const auto add = [&](const Image::LinearPart& part) {
+    q.rect = part.rect;
+    q.uv0 = {part.uv.x, part.uv.y};
+    q.uv1 = {part.uv.XMax(), part.uv.YMax()};
+    frame.ui.emplace_back(q);
+  };
+  if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
+    if (image.fillAmount <= 0) return;
+    q.rect = d.rect;
+    q.radial = true;
+    q.startDegrees = image.RadialStartDegrees();
+    q.sweepDegrees = image.RadialSweepDegrees();
+    frame.ui.emplace_back(q);
+  } else if (image.type == ImageType::Sliced) {
+    for (const Image::LinearPart& part : image.SlicedParts(d.rect, d.pixelScale)) add(part);
+  } else if (const Image::LinearPart part = image.LinearFill(d.rect);
+             part.rect.width > 0 && part.rect.height > 0) {
+    add(part);
+  }
+}
+
+void AddText(const UiDrawable& d, RenderFrame& frame) {
+  const Text& t = *d.text;
+  const float em = t.fontSize * d.pixelScale;
+  if (t.text.empty() || em < 1) return;
+  RenderFrame::UiText run;
+  run.firstLine = static_cast<std::uint32_t>(frame.uiLines.size());
+  t.LayoutLines(d.rect.width, em, frame.uiLines);
+  run.lineCount = static_cast<std::uint32_t>(frame.uiLines.size()) - run.firstLine;
+  run.rect = d.rect;
+  run.alignment = t.alignment;
+  run.emPixels = em;
+  run.lineSpacing = t.lineSpacing;
+  run.bold = t.bold;
+  run.color = d.color;
+  run.clip = d.clip;
+  frame.ui.emplace_back(run);
+}
 
 template <class H>
 bool Has(const GameObject& o) {
@@ -76,15 +133,27 @@ void UiSystem::Unregister(Selectable& s) {
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
   std::vector<Canvas*> roots;
-  for (Canvas* c : canvases_)
-    if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  CollectRoots(roots);
   return roots;
 }
 
+void UiSystem::CollectRoots(std::vector<Canvas*>& roots) const {
+  roots.clear();
+  for (Canvas* c : canvases_)
+    if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+  // By sortingOrder, ties in enabling order. In place (there are a handful): a stable sort would
+  // take a buffer from the heap at every walk.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j - 1]->sortingOrder > roots[j]->sortingOrder; --j)
+      std::swap(roots[j - 1], roots[j]);
+}
+
 void UiSystem::Walk(const Visit& visit) {
-  for (Canvas* c : RootCanvases()) WalkObject(c->Owner(), c->RootFrame(), *c, std::nullopt, visit);
+  // The list kept from walk to walk for its room; a walk started inside this one makes its own.
+  std::vector<Canvas*> roots = std::move(roots_);
+  CollectRoots(roots);
+  for (Canvas* c : roots) WalkObject(c->Owner(), c->RootFrame(), *c, std::nullopt, visit);
+  roots_ = std::move(roots);
 }
 
 void UiSystem::WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas,
@@ -115,6 +184,16 @@ void UiSystem::ForEachDrawable(const std::function<void(const UiDrawable&)>& fn)
       d.clip = clip;
       fn(d);
     }
+  });
+}
+
+void UiSystem::AddToFrame(RenderFrame& frame) {
+  ForEachDrawable([&frame](const UiDrawable& d) {
+    if (d.color.a <= 0) return;
+    if (d.image)
+      AddImage(d, frame);
+    else if (d.text)
+      AddText(d, frame);
   });
 }
 

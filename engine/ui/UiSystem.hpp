@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/render/Rect.hpp"
 #include "engine/ui/PointerEvent.hpp"
-#include "engine/ui/Rect.hpp"
 #include "engine/ui/UiDrawable.hpp"
 #include "engine/ui/UiFrame.hpp"
 
@@ -14,6 +14,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+struct RenderFrame;
 class Image;
 class Selectable;
 class Text;
@@ -54,6 +55,10 @@ class UiSystem : public EngineSystem {
   /// draw order (back to front). `fn` must not change the hierarchy.
   void ForEachDrawable(const std::function<void(const UiDrawable&)>& fn);
   std::vector<UiDrawable> Drawables();
+  /// Adds the UI to `frame` as the renderer draws it, in draw order: each image as its quads (its
+  /// fill or slices worked out here), each text as its lines, with colour, tint and mask clip. A
+  /// fully transparent graphic adds nothing. The render step calls it on every fill.
+  void AddToFrame(RenderFrame& frame);
   /// The enabled root canvases in draw order.
   std::vector<Canvas*> RootCanvases() const;
 
@@ -89,6 +94,7 @@ class UiSystem : public EngineSystem {
   using Visit =
       std::function<void(GameObject&, const UiFrame&, const Canvas&, const std::optional<Rect>& clip)>;
 
+  void CollectRoots(std::vector<Canvas*>& roots) const;
   void Walk(const Visit& visit);
   void WalkObject(GameObject& o, const UiFrame& frame, const Canvas& canvas, const std::optional<Rect>& clip,
                   const Visit& visit);
@@ -103,6 +109,7 @@ class UiSystem : public EngineSystem {
   PointerEvent MakeEvent(Vec2 position, GameObject* hit) const;
 
   std::vector<Canvas*> canvases_;         // in enabling order; null where unregistered
+  std::vector<Canvas*> roots_;            // Walk's, kept for its room
   std::vector<Selectable*> selectables_;  // the same
   std::vector<Ref<Selectable>> hovered_;
   Ref<GameObject> selected_;

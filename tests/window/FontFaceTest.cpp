@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "backends/gl/FontFace.hpp"
-#include "engine/scene/AssetDatabase.hpp"
 #include "tests/support/MinimalFont.hpp"
 #include "tests/support/World.hpp"
 
@@ -143,7 +142,7 @@ TEST(FontFace, ABadFontIsRefusedByNameWithoutACrash) {
       {"too large",
        [](const fs::path& p) {
          Write(p, {});
-         fs::resize_file(p, AssetDatabase::kMaxMediaBytes + 1);
+         fs::resize_file(p, FontFace::kMaxFileBytes + 1);
        },
        "over the limit of"},
   };

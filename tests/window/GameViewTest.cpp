@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/render/TextMetrics.hpp"
 #include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
@@ -250,7 +251,7 @@ Rect DrawnText(const Text& t) {
   const float em = t.fontSize * frame.PixelScale();
   const std::vector<std::string> lines = t.LayoutLines(r.width, em);
   float w = 0;
-  for (const std::string& line : lines) w = std::max(w, Text::MeasureWidth(line, em, t.bold));
+  for (const std::string& line : lines) w = std::max(w, TextMetrics::MeasureWidth(line, em, t.bold));
   const float h = static_cast<float>(lines.size()) * em * t.lineSpacing;
   const int a = static_cast<int>(t.alignment);
   const float fx = static_cast<float>(a % 3) * 0.5f, fy = 1.0f - static_cast<float>(a / 3) * 0.5f;

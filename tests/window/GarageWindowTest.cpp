@@ -11,6 +11,7 @@
 #include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/TextMetrics.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -198,7 +199,7 @@ TEST_P(GarageLayout, NoPartOfTheScreenCoversAnotherWhicheverGunIsShown) {
       const engine::UiFrame frame = engine::RectTransform::FrameOf(t->Owner());
       const float em = t->fontSize * frame.PixelScale();
       for (const std::string& line : t->LayoutLines(frame.ScreenRect().width, em))
-        EXPECT_LE(engine::Text::MeasureWidth(line, em, t->bold), frame.ScreenRect().width + 0.5f)
+        EXPECT_LE(engine::TextMetrics::MeasureWidth(line, em, t->bold), frame.ScreenRect().width + 0.5f)
             << t->Owner().Name() << " \"" << t->text << "\"";
     }
     const engine::Rect strip = engine::RectTransform::ScreenRectOf(*menu::Under(screen, "ThumbnailStrip"));

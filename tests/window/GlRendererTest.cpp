@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SceneLighting.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "engine/render/TextMetrics.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "engine/ui/Text.hpp"
@@ -492,11 +493,11 @@ TEST_F(GlWindow, RunFrameFeedsQueuedEventsToTheGameAndQuitsOnClose) {
 
 TEST_F(GlWindow, TextIsMeasuredWithTheRealFont) {
   // The renderer installs its measure function: proportional widths, not a per-character guess.
-  const float narrow = Text::MeasureWidth("iiii", 40, false);
-  const float wide = Text::MeasureWidth("WWWW", 40, false);
+  const float narrow = TextMetrics::MeasureWidth("iiii", 40, false);
+  const float wide = TextMetrics::MeasureWidth("WWWW", 40, false);
   EXPECT_GT(wide, narrow * 2);
-  EXPECT_GT(Text::MeasureWidth("WWWW", 40, true), 0);
-  EXPECT_NEAR(Text::MeasureWidth("WWWW", 80, false), 2 * wide, 0.5f);
+  EXPECT_GT(TextMetrics::MeasureWidth("WWWW", 40, true), 0);
+  EXPECT_NEAR(TextMetrics::MeasureWidth("WWWW", 80, false), 2 * wide, 0.5f);
 }
 
 }  // namespace

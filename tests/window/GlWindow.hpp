@@ -13,7 +13,7 @@
 
 #include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
-#include "engine/ui/Rect.hpp"
+#include "engine/render/Rect.hpp"
 #include "tests/support/World.hpp"
 
 namespace engine {

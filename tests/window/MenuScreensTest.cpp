@@ -13,6 +13,7 @@
 
 #include "backends/gl/GlScreenshot.hpp"
 #include "backends/sdl/SdlApp.hpp"
+#include "engine/render/TextMetrics.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Dropdown.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -70,7 +71,7 @@ class MenuScreens : public ::testing::TestWithParam<Shape> {
       EXPECT_LE(r.YMax(), screen.y + 0.5f) << where;
       const std::vector<std::string> lines = t->LayoutLines(r.width, em);
       for (const std::string& line : lines)
-        EXPECT_LE(engine::Text::MeasureWidth(line, em, t->bold), r.width + 0.5f) << where;
+        EXPECT_LE(engine::TextMetrics::MeasureWidth(line, em, t->bold), r.width + 0.5f) << where;
       EXPECT_LE(static_cast<float>(lines.size()) * em * t->lineSpacing, r.height + 0.5f) << where;
     }
   }

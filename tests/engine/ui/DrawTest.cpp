@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <variant>
 
+#include "engine/render/RenderSystem.hpp"
 #include "engine/scene/AssetDatabase.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "engine/ui/Button.hpp"
@@ -82,6 +85,141 @@ TEST(Drawables, CarryScreenRectPixelScaleAndTintedColour) {
   EXPECT_EQ(label.text->alignment, engine::TextAlignment::MiddleCenter);
   EXPECT_NEAR(label.text->fontSize * label.pixelScale, 64, 1e-3f) << "48 units x 2/3 canvas x 2 own scale";
   EXPECT_EQ(label.color, (engine::Color{0.196f, 0.196f, 0.196f, 1}));
+}
+
+using Quad = engine::RenderFrame::UiQuad;
+using FrameText = engine::RenderFrame::UiText;
+
+// The frame the last step filled. The render system is made on first use, as a window's renderer
+// makes it before the first frame: the tests ask for it before stepping.
+const engine::RenderFrame& Frame(test::World& world) {
+  return world.Engine().System<engine::RenderSystem>().Frame();
+}
+
+std::vector<std::string> LinesOf(const engine::RenderFrame& frame, const FrameText& t) {
+  return {frame.uiLines.begin() + t.firstLine, frame.uiLines.begin() + t.firstLine + t.lineCount};
+}
+
+// On a 1920 x 1080 screen at the canvas's reference size, so a reference unit is one pixel.
+TEST(UiInFrame, TheFrameHoldsWhatTheCanvasShowsAndNothingHidden) {
+  test::World world;
+  world.LoadSceneText(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [300, 100]},
+        {"type": "Image", "color": [1, 0.5, 0.2, 1], "cornerRadius": 10, "imageType": "Filled", "fillAmount": 0.5}],
+       "children": [{"name": "Label", "components": [{"type": "Text", "text": "Play the next mission\nnow",
+         "fontSize": 40, "alignment": "LowerRight", "color": [1, 1, 1, 0.5]}]}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "Image"}, {"type": "Text", "text": "gone"}]},
+      {"name": "Off", "components": [{"type": "Image", "enabled": false}, {"type": "Text", "text": "off", "enabled": false}]},
+      {"name": "Clear", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]},
+      {"name": "Window", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "RectMask"}],
+       "children": [{"name": "Pic", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]},
+         {"type": "Image"}]}]}]}]})");
+  const auto dot = std::make_shared<engine::Sprite>("dot", 2, 1, std::vector<std::uint8_t>(8, 255));
+  world.Get<engine::Image>("Pic").sprite = dot;
+  world.Engine().System<engine::RenderSystem>();
+  world.Step();
+  const engine::RenderFrame& frame = Frame(world);
+  ASSERT_EQ(frame.ui.size(), 3u) << "the panel, its label and the masked picture";
+
+  const Quad* panel = std::get_if<Quad>(&frame.ui[0]);
+  ASSERT_NE(panel, nullptr);
+  ExpectNear(panel->rect, {810, 490, 150, 100});
+  EXPECT_EQ(panel->uv0, (engine::Vec2{0, 0}));
+  EXPECT_EQ(panel->uv1, (engine::Vec2{0.5f, 1}));
+  ExpectNear(panel->shape, {810, 490, 300, 100});
+  EXPECT_FLOAT_EQ(panel->radius, 10);
+  EXPECT_EQ(panel->color, (engine::Color{1, 0.5f, 0.2f, 1}));
+  EXPECT_EQ(panel->picture, nullptr);
+  EXPECT_FALSE(panel->clip);
+
+  const FrameText* label = std::get_if<FrameText>(&frame.ui[1]);
+  ASSERT_NE(label, nullptr);
+  // Without a renderer's font each character is half the font size wide: 15 to a 300-pixel line.
+  EXPECT_EQ(LinesOf(frame, *label), (std::vector<std::string>{"Play the next", "mission", "now"}));
+  ExpectNear(label->rect, {810, 490, 300, 100});
+  EXPECT_EQ(label->alignment, engine::TextAlignment::LowerRight);
+  EXPECT_FLOAT_EQ(label->emPixels, 40);
+  EXPECT_EQ(label->color, (engine::Color{1, 1, 1, 0.5f}));
+  EXPECT_FALSE(label->clip);
+
+  const Quad* pic = std::get_if<Quad>(&frame.ui[2]);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->picture, dot.get());
+  ExpectNear(pic->rect, {760, 490, 400, 100});
+  ASSERT_TRUE(pic->clip);
+  ExpectNear(*pic->clip, {860, 440, 200, 200});
+
+  // Switched off while running: gone from the next frame, with its children.
+  world.Get("Panel").SetActive(false);
+  world.Get<engine::Image>("Pic").SetEnabled(false);
+  world.Get<engine::Image>("Clear").color.a = 1;
+  world.Step();
+  ASSERT_EQ(Frame(world).ui.size(), 1u);
+  ASSERT_NE(std::get_if<Quad>(&Frame(world).ui[0]), nullptr);
+  ExpectNear(std::get<Quad>(Frame(world).ui[0]).rect, {0, 0, 1920, 1080});
+  EXPECT_TRUE(Frame(world).uiLines.empty());
+}
+
+// Each kind of image becomes the quads it is drawn as: fills and slices are worked out before the
+// renderer sees them.
+TEST(UiInFrame, EachKindOfImageBecomesItsQuads) {
+  const struct {
+    const char* name;
+    const char* image;
+    size_t quads;
+    bool radial;
+    Rect first;  // the first quad's rect
+  } rows[] = {
+      {"simple", R"({"type": "Image"})", 1, false, {810, 490, 300, 100}},
+      {"filled upwards",
+       R"({"type": "Image", "imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.25})",
+       1,
+       false,
+       {810, 490, 300, 25}},
+      {"empty bar", R"({"type": "Image", "imageType": "Filled", "fillAmount": 0})", 0, false, {}},
+      {"radial timer",
+       R"({"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.5})",
+       1,
+       true,
+       {810, 490, 300, 100}},
+      {"radial at zero",
+       R"({"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0})",
+       0,
+       false,
+       {}},
+      {"sliced panel",
+       R"({"type": "Image", "imageType": "Sliced", "sliceBorder": 16})",
+       9,
+       false,
+       {810, 490, 16, 16}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::World world;
+    world.LoadSceneText(std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Pic", "components": [{"type": "RectTransform", "sizeDelta": [300, 100]}, )") +
+                        row.image + "]}]}]}");
+    engine::Image& image = world.Get<engine::Image>("Pic");
+    image.sprite = std::make_shared<engine::Sprite>("panel", 64, 64, std::vector<std::uint8_t>(64 * 64 * 4));
+    world.Engine().System<engine::RenderSystem>();
+    world.Step();
+    const engine::RenderFrame& frame = Frame(world);
+    ASSERT_EQ(frame.ui.size(), row.quads);
+    for (const engine::RenderFrame::UiItem& item : frame.ui) {
+      const Quad* q = std::get_if<Quad>(&item);
+      ASSERT_NE(q, nullptr);
+      EXPECT_EQ(q->picture, image.sprite.get());
+      EXPECT_EQ(q->radial, row.radial);
+      ExpectNear(q->shape, {810, 490, 300, 100});
+    }
+    if (row.quads == 0) continue;
+    const Quad& first = std::get<Quad>(frame.ui[0]);
+    ExpectNear(first.rect, row.first);
+    if (row.radial) {
+      EXPECT_FLOAT_EQ(first.startDegrees, image.RadialStartDegrees());
+      EXPECT_FLOAT_EQ(first.sweepDegrees, -180);
+    }
+  }
 }
 
 // A sliced picture keeps its corners square in pixels whatever the rect's shape: a pill stays a

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/TextMetrics.hpp"
 #include "engine/ui/Text.hpp"
 
 using engine::Text;
+using engine::TextMetrics;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -27,7 +29,7 @@ TEST(TextWrap, FallbackEstimateBreaksAtSpacesAndInsideLongWords) {
   };
   for (const auto& row : rows)
     EXPECT_EQ(Text::WrapLines(row.text, row.width, 20, false), row.lines) << row.text;
-  EXPECT_FLOAT_EQ(Text::MeasureWidth("\xC3\xA9t\xC3\xA9", 20, false), 30) << "characters, not bytes";
+  EXPECT_FLOAT_EQ(TextMetrics::MeasureWidth("\xC3\xA9t\xC3\xA9", 20, false), 30) << "characters, not bytes";
 }
 
 float Monospace(std::string_view s, float px, bool bold) {
@@ -35,12 +37,12 @@ float Monospace(std::string_view s, float px, bool bold) {
 }
 
 TEST(TextWrap, InstalledMeasureFunctionDecides) {
-  Text::SetMeasureFunction(&Monospace);
+  TextMetrics::SetMeasureFunction(&Monospace);
   EXPECT_EQ(Text::WrapLines("hello world foo", 60, 20, false), (Lines{"hello world", "foo"}));
   EXPECT_EQ(Text::WrapLines("ab cd", 40, 20, true), (Lines{"ab", "cd"}));
-  EXPECT_FLOAT_EQ(Text::MeasureWidth("abcd", 10, true), 40);
-  Text::SetMeasureFunction(nullptr);
-  EXPECT_FLOAT_EQ(Text::MeasureWidth("abcd", 10, true), 20);
+  EXPECT_FLOAT_EQ(TextMetrics::MeasureWidth("abcd", 10, true), 40);
+  TextMetrics::SetMeasureFunction(nullptr);
+  EXPECT_FLOAT_EQ(TextMetrics::MeasureWidth("abcd", 10, true), 20);
 }
 
 TEST(TextWrap, LayoutLinesFollowsTheWrapFlag) {

@@ -1,6 +1,7 @@
 // Dependencies point one way: app -> game -> engine <- backends, and within the backends a platform
-// layer (sdl) -> the renderer (gl), which reads only the frame the engine fills. A source file that
-// includes across that direction fails here, naming the file, the line and the include.
+// layer (sdl) -> the renderer (gl), which reads only the frame the engine fills; in the engine the UI
+// adds to that frame, so render never includes ui. A source file that includes across that
+// direction fails here, naming the file, the line and the include.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,10 +34,12 @@ const Rule kRules[] = {
     {"backends/gl", R"(^(SDL|backends/(sdl|headless)/))",
      "the renderer pairs with every platform layer, knowing none"},
     {"backends/gl",
-     R"(^engine/(?!(render/(RenderFrame|RenderQuality|Material|MeshCache|Mesh)|platform/Renderer|core/(Math|Log))"
-     R"(|scene/AssetDatabase|ui/(UiDrawable|Image|Sprite|Text|TextAlignment|Rect))\.hpp$))",
-     "the renderer reads the frame description, mesh, material and picture data and the platform contracts, "
-     "never the scene"},
+     R"(^engine/(?!(render/(RenderFrame|RenderQuality|Material|MeshCache|Mesh|Picture|Rect|TextMetrics))"
+     R"(|platform/Renderer|core/(Math|Log))\.hpp$))",
+     "the renderer reads the frame description, mesh, material and picture data, installs its font's "
+     "measures and implements the platform contract, never the scene, the UI or the asset files"},
+    {"engine/render", R"(^engine/ui/)",
+     "the UI draws by adding to the frame; the renderer's room knows nothing of it"},
 };
 
 std::vector<std::string> Breaks(const Rule& rule) {
@@ -82,6 +85,11 @@ TEST(IncludeLayers, TheCheckSeesABreak) {
       {"backends/gl/Windows.cpp", "backends/sdl/SdlWindow.hpp", true},
       {"backends/gl/Reads.cpp", "engine/render/RenderFrame.hpp", false},
       {"backends/gl/Meshes.cpp", "engine/render/MeshCache.hpp", false},
+      {"backends/gl/Pictures.cpp", "engine/ui/Sprite.hpp", true},
+      {"backends/gl/Files.cpp", "engine/scene/AssetDatabase.hpp", true},
+      {"backends/gl/Draws.cpp", "engine/render/Picture.hpp", false},
+      {"engine/render/Asks.cpp", "engine/ui/UiSystem.hpp", true},
+      {"engine/ui/Fills.cpp", "engine/render/RenderFrame.hpp", false},
       {"backends/sdl/Pairs.cpp", "backends/gl/GlRenderer.hpp", false},
   };
   const fs::path dir = fs::temp_directory_path() / ("gatehold-layer-check-" + std::to_string(::getpid()));
