@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/TypeRegistry.hpp"
+#include "game/audio/MusicSettings.hpp"
 #include "game/audio/SceneMusic.hpp"
-#include "game/shell/SettingsManager.hpp"
 
 namespace game {
 
@@ -42,8 +42,8 @@ void BackgroundMusic::Awake() {
 
 void BackgroundMusic::OnEnable() {
   if (duplicate_) return;
-  _Mute = !SettingsManager::CurrentAudio();
-  _Volume = SettingsManager::CurrentVolume();
+  _Mute = !MusicSettings::CurrentAudio();
+  _Volume = MusicSettings::CurrentVolume();
   FollowScene();
   Apply();
   ApplyVolume();

@@ -6,8 +6,8 @@
 #include "engine/input/BackKey.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/battle/MissionRun.hpp"
 #include "game/battle/PlayerController.hpp"
-#include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
 
@@ -112,8 +112,8 @@ void GamePlayManager::SpawnPlayer(engine::Transform& spawnPoint) {
 
 void GamePlayManager::PauseToggle() {
   // A decided run has nothing left to lose, and its outcome panel must not be covered.
-  const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
-  if (!IsPaused && run && run->MissionCompleted) return;
+  const MissionRun* run = MissionRun::Playing.Get();
+  if (!IsPaused && run && run->Completed()) return;
   IsPaused = !IsPaused;
   if (engine::GameObject* panel = PauseUI.Get()) panel->SetActive(IsPaused);
   engine::Time::SetTimeScale(IsPaused ? 0.0f : 1.0f);

@@ -86,6 +86,7 @@ constexpr const char* kCurrentMissionKey = "currentMission";
 const engine::StaticReset reset([] {
   MissionsGamePlay::CurrentMissionObject = nullptr;
   MissionsGamePlay::INSTENCE = nullptr;
+  MissionRun::Playing = nullptr;
 });
 
 void SetText(engine::Ref<engine::Text>& label, const std::string& text) {
@@ -107,7 +108,9 @@ std::string MissionsGamePlay::Formatedtime(float seconds) {
 }
 
 void MissionsGamePlay::Awake() {
-  if (!INSTENCE) INSTENCE = this;
+  if (INSTENCE) return;
+  INSTENCE = this;
+  Playing = this;
 }
 
 void MissionsGamePlay::OnEnable() {
@@ -310,6 +313,10 @@ MissionOutcome MissionsGamePlay::Outcome() const {
   const engine::GameObject* panel = (won ? PassUI : FailedUI).Get();
   return {decided, decided && won, decided && panel && panel->ActiveSelf()};
 }
+
+int MissionsGamePlay::PlayingIndex() const { return CurrentMissionObject ? CurrentMissionObject->index : -1; }
+
+bool MissionsGamePlay::Completed() const { return MissionCompleted; }
 
 std::string MissionsGamePlay::FailureReason() const {
   if (PlayerDied) return "Your hero has fallen!";

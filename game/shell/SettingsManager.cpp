@@ -19,9 +19,6 @@ ENGINE_COMPONENT(SettingsManager) {
   Field("fpsDropdown", &SettingsManager::fpsDropdown);
 }
 
-bool SettingsManager::CurrentAudio() { return PrefsStore::GetBool(AUDIO_KEY, true); }
-float SettingsManager::CurrentVolume() { return PrefsStore::GetFloat(VOLUME_KEY, 1); }
-
 // The engine's own level names, so that the list says what each level draws.
 const std::vector<std::string>& SettingsManager::QualitiesList() {
   return engine::Application::QualityNames();
