@@ -30,6 +30,7 @@ class BackgroundMusic : public engine::Component {
   void Unmute(bool isMute);
   void Volume(float value);
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void Update() override;

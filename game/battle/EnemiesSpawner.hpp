@@ -33,6 +33,7 @@ class EnemiesSpawner : public engine::Component {
   float minSpawnTime = 2;  // seconds; the longest pause is twice this
   std::vector<engine::Ref<EnemyController>> SpawnedEnemies;
 
+ protected:
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

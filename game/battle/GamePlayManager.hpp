@@ -53,6 +53,7 @@ class GamePlayManager : public engine::Component {
   /// (its outcome sequence and panel have the screen); closing always works.
   void PauseToggle();
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void Start() override;

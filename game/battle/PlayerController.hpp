@@ -36,6 +36,7 @@ class PlayerController : public engine::Component {
   /// Starts the victory pose; the character stops responding to input.
   void LevelWinEffect();
 
+ protected:
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -101,6 +101,7 @@ class CustomizationManager : public engine::Component {
   /// The tiles of the listed slot by tile position; destroyed ones read empty.
   const std::vector<engine::Ref<engine::GameObject>>& Tiles() const { return generatedUIs; }
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

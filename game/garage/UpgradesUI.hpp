@@ -40,6 +40,7 @@ class UpgradesUI : public engine::Component {
   /// The bar's running animation; empty before the first redraw with a bar and after disabling.
   const std::optional<Progress>& BarAnimation() const { return progress_; }
 
+ protected:
   void OnEnable() override;
   void Update() override;
   void OnDisable() override;

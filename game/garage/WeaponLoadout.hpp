@@ -48,6 +48,7 @@ class WeaponLoadout : public engine::Component {
   /// The attack animation's shot event: kicks the gun back (the WeaponController fires).
   void Shoot();
 
+ protected:
   void Awake() override;
   void Update() override;
 

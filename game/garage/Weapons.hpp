@@ -101,6 +101,7 @@ class Weapons : public engine::Component {
   /// The shown model; empty while none is shown.
   engine::GameObject* LastWeaponGameObject() const { return lastWeaponGameObject_.Get(); }
 
+ protected:
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

@@ -98,6 +98,7 @@ class MissionsGamePlay : public MissionRun {
   /// MissionCompleted.
   bool Completed() const override;
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void Start() override;

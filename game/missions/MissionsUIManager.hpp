@@ -68,6 +68,7 @@ class MissionsUIManager : public engine::Component {
   /// "mm:ss", minutes not capped.
   static std::string Formatedtime(float seconds);
 
+ protected:
   void Start() override;
 
  private:

@@ -13,7 +13,7 @@ namespace game {
 /// A label showing one currency's balance. It follows every change, also while hidden, and
 /// stops listening when destroyed.
 class CurrencyText : public engine::Component {
- public:
+ protected:
   void OnEnable() override;
   void Start() override;
   void OnDestroy() override;

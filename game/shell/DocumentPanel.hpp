@@ -30,6 +30,7 @@ class DocumentPanel : public engine::Component {
   void Show(const engine::TextAsset& document);
   void Close();
 
+ protected:
   void OnEnable() override;
   void OnDisable() override;
 

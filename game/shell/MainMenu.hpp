@@ -62,6 +62,7 @@ class MainMenu : public engine::Component {
   /// The app's own store page: "market://details?id=" and the package identifier.
   static std::string StorePage();
 
+ protected:
   void OnEnable() override;
   void OnDisable() override;
 

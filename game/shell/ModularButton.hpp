@@ -13,6 +13,7 @@ class ModularButton : public engine::Button {
   const MainMenu::Menues* CurrentMenu = nullptr;
   GameMode Mode = GameMode::FREE;
 
+ protected:
   void OnEnable() override;
 
  private:

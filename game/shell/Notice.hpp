@@ -21,6 +21,7 @@ class Notice : public engine::Component {
 
   void Show(const std::string& message);
 
+ protected:
   void Update() override;
 
  private:

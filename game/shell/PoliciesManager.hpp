@@ -52,6 +52,7 @@ class PoliciesManager : public engine::Component {
   void ViewTerms();
   void ViewPolicy();
 
+ protected:
   void OnEnable() override;
   void Start() override;
 

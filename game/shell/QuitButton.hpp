@@ -12,6 +12,8 @@ class QuitButton : public engine::Component {
  public:
   /// The button on this object, or nullptr.
   engine::Button* _Button() const;
+
+ protected:
   void OnEnable() override;
 
  private:

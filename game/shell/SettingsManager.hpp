@@ -47,6 +47,7 @@ class SettingsManager : public engine::Component {
   static const std::vector<std::string>& QualitiesList();
   static const std::vector<std::string>& FPSList();
 
+ protected:
   void OnEnable() override;
 
  private:

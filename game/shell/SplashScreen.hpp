@@ -37,6 +37,7 @@ class SplashScreen : public engine::Component {
   float CurrentFade() const { return _currentFade; }
   bool Fading() const { return _Fade; }
 
+ protected:
   void Awake() override;
   void Start() override;
   void Update() override;
