@@ -41,9 +41,9 @@ class BackgroundMusic : public engine::Component {
   void Apply();
   void ApplyVolume();
   engine::Ref<engine::AudioSource> _audio;
-  std::shared_ptr<engine::AudioClip> ownTrack_;  // the source's clip as the scene gave it
-  float trackLevel_ = 1;                         // the playing track's own level
-  bool duplicate_ = false;
+  std::shared_ptr<engine::AudioClip> ownTrack;  // the source's clip as the scene gave it
+  float trackLevel = 1;                         // the playing track's own level
+  bool duplicate = false;
 };
 
 }  // namespace game

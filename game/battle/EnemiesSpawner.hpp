@@ -46,7 +46,7 @@ class EnemiesSpawner : public engine::Component {
   void OnEnemyDie(EnemyController& enemy);
 
   // Death subscriptions of the living enemies, held only while this spawner is enabled.
-  std::vector<std::pair<engine::Ref<EnemyController>, engine::Subscription>> listening_;
+  std::vector<std::pair<engine::Ref<EnemyController>, engine::Subscription>> listening;
 };
 
 }  // namespace game

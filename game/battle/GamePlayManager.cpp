@@ -57,7 +57,7 @@ void GamePlayManager::OnFocusChanged(bool focused) {
 
 void GamePlayManager::Start() {
   auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
+    if (b) buttonClicks.push_back(b->onClick.Subscribe(std::move(fn)));
   };
   wire(UIButtons.PauseButton, [this] { PauseToggle(); });
   wire(UIButtons.Paused_ResumeBtn, [this] { PauseToggle(); });

@@ -28,7 +28,7 @@ ENGINE_COMPONENT(PlayerController) {
   Method("LevelWinEffect", &PlayerController::LevelWinEffect);
 }
 
-void PlayerController::Awake() { fullHealth_ = Health; }
+void PlayerController::Awake() { fullHealth = Health; }
 
 void PlayerController::Start() {
   animator = GetComponent<engine::Animator>();
@@ -36,7 +36,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::ShowHealth() {
-  if (PlayerHealthBar* bar = HealthBar.Get()) bar->Show(Health, fullHealth_);
+  if (PlayerHealthBar* bar = HealthBar.Get()) bar->Show(Health, fullHealth);
 }
 
 void PlayerController::Update() {

@@ -29,12 +29,12 @@ std::string CampaignAttempt::Line() const {
 }
 
 void CampaignBot::StepSeconds(float seconds) {
-  const double until = engine_.GameTime() + seconds;
-  while (engine_.GameTime() < until) step_();
+  const double until = host.GameTime() + seconds;
+  while (host.GameTime() < until) step();
 }
 
 bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report) {
-  const auto missions = engine_.Assets().Load<MissionsList>("data/missions.json");
+  const auto missions = host.Assets().Load<MissionsList>("data/missions.json");
   const int count = static_cast<int>(missions->Missions.size());
   for (int mission = MissionsGamePlay::CurrentMissionIndex(); mission >= 0 && mission < count; ++mission) {
     bool won = false;
@@ -50,10 +50,10 @@ bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report)
 }
 
 Weapons* CampaignBot::OpenGarage() {
-  engine_.LoadScene(0);
-  step_();
+  host.LoadScene(0);
+  step();
   // The menu scene holds the garage screen, hidden until opened.
-  engine::GameObject* screen = engine_.Find("Garage", true);
+  engine::GameObject* screen = host.Find("Garage", true);
   if (!screen || !screen->GetComponent<Weapons>()) {
     engine::Log::Error("CampaignBot: the menu scene has no garage screen; nothing is bought");
     return nullptr;
@@ -110,15 +110,15 @@ CampaignAttempt CampaignBot::Play(int mission, int attempt) {
   a.mission = mission;
   a.attempt = attempt;
   MissionsGamePlay::SetCurrentMissionIndex(mission);
-  engine_.LoadScene("Game");
-  step_();
-  const double start = engine_.GameTime();
+  host.LoadScene("Game");
+  step();
+  const double start = host.GameTime();
   double decided = -1;
   const int maxFrames = static_cast<int>(maxSecondsPerAttempt * 60);
   for (int frame = 0; frame < maxFrames; ++frame) {
     const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
     const MissionOutcome outcome = run ? run->Outcome() : MissionOutcome{};
-    if (decided < 0 && outcome.decided) decided = engine_.GameTime();
+    if (decided < 0 && outcome.decided) decided = host.GameTime();
     if (outcome.shown) {
       a.won = outcome.won;
       a.kills = run->KillsCount;
@@ -126,16 +126,16 @@ CampaignAttempt CampaignBot::Play(int mission, int attempt) {
       a.reward = outcome.won ? run->Reward : 0;
       break;
     }
-    bot_.Drive(engine_);
-    step_();
+    bot.Drive(host);
+    step();
   }
   // Let go of the fire button, so the next battle starts with a fresh press.
-  engine::InputState& input = engine_.System<engine::InputState>();
+  engine::InputState& input = host.System<engine::InputState>();
   if (input.GetMouseButton(0)) {
     input.QueuePointerUp(input.MousePosition());
-    step_();
+    step();
   }
-  if (const WeaponLoadout* loadout = engine_.FindObjectOfType<WeaponLoadout>()) {
+  if (const WeaponLoadout* loadout = host.FindObjectOfType<WeaponLoadout>()) {
     a.gun = loadout->GunId();
     for (int k = 0; k < 4; ++k)
       a.levels[static_cast<size_t>(k)] =

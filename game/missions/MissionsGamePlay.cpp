@@ -120,11 +120,11 @@ void MissionsGamePlay::OnEnable() {
 }
 
 // A run switched off or gone counts nothing: its enemies may outlive it.
-void MissionsGamePlay::OnDisable() { enemyDeaths_.clear(); }
+void MissionsGamePlay::OnDisable() { enemyDeaths.clear(); }
 
 void MissionsGamePlay::ListenToDeath(EnemyController& enemy) {
-  std::erase_if(enemyDeaths_, [](const engine::Subscription& s) { return !s.Active(); });
-  enemyDeaths_.push_back(enemy.OnDie.Subscribe([this](EnemyController& e) { OnKill(e); }));
+  std::erase_if(enemyDeaths, [](const engine::Subscription& s) { return !s.Active(); });
+  enemyDeaths.push_back(enemy.OnDie.Subscribe([this](EnemyController& e) { OnKill(e); }));
 }
 
 void MissionsGamePlay::Start() {
@@ -364,7 +364,7 @@ void MissionsGamePlay::CancelMission() {
 
 void MissionsGamePlay::UIButtonsFunctions() {
   auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
+    if (b) buttonClicks.push_back(b->onClick.Subscribe(std::move(fn)));
   };
   auto menu = [] {
     if (GamePlayManager* m = GamePlayManager::INSTENCE.Get()) m->GoToMenu();

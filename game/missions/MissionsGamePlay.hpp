@@ -116,8 +116,8 @@ class MissionsGamePlay : public MissionRun {
   void ApplyLighting(bool day);
   void ListenToDeath(EnemyController& enemy);
 
-  std::vector<engine::Subscription> enemyDeaths_;   // held only while enabled
-  std::vector<engine::Subscription> buttonClicks_;  // the panel buttons, for this run's lifetime
+  std::vector<engine::Subscription> enemyDeaths;   // held only while enabled
+  std::vector<engine::Subscription> buttonClicks;  // the panel buttons, for this run's lifetime
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ class CurrencyText : public engine::Component {
   void UpdateUI();
   Currencies CurrenyType = Currencies::Money;
   engine::Ref<engine::Text> _text;
-  engine::Event<>::Token subscription_ = 0;  // 0 while not subscribed
+  engine::Event<>::Token subscription = 0;  // 0 while not subscribed
   friend struct GhTypeOf_CurrencyText;
 };
 

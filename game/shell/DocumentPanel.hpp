@@ -35,8 +35,8 @@ class DocumentPanel : public engine::Component {
   void OnDisable() override;
 
  private:
-  bool bound_ = false;
-  engine::Subscription backKey_;  // held while the panel is open
+  bool bound = false;
+  engine::Subscription backKey;  // held while the panel is open
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ class ModularButton : public engine::Button {
 
  private:
   void OnMenuButtonClick();
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ class Notice : public engine::Component {
   void Update() override;
 
  private:
-  float shownFor_ = 0;
+  float shownFor = 0;
 };
 
 }  // namespace game

@@ -59,7 +59,7 @@ class PoliciesManager : public engine::Component {
  private:
   void OpenLink(const std::string& link, const std::shared_ptr<engine::TextAsset>& document);
   void OnAccept();
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

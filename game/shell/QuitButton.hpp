@@ -17,7 +17,7 @@ class QuitButton : public engine::Component {
   void OnEnable() override;
 
  private:
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

@@ -45,8 +45,8 @@ int SettingsManager::FrameRateFor(int fpsIndex) {
 void SettingsManager::OnEnable() {
   if (engine::Toggle* toggle = AudioToggle.Get()) toggle->SetIsOn(CurrentAudio());
   if (engine::Slider* slider = AudioVolumeSlider.Get()) slider->SetValue(CurrentVolume());
-  const bool bind = !bound_;
-  bound_ = true;
+  const bool bind = !bound;
+  bound = true;
   if (bind) {
     if (AudioToggle) AudioToggle->onValueChanged.AddListener([this](bool v) { OnAudioToggle(v); });
     if (AudioVolumeSlider)

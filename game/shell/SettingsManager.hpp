@@ -58,7 +58,7 @@ class SettingsManager : public engine::Component {
 
   int CurrentQuality = kDefaultQuality;
   int CurrentFPS = kDefaultFPS;
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

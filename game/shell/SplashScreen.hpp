@@ -56,7 +56,7 @@ class SplashScreen : public engine::Component {
   float _FadeFrom = 0;
   float _FadeTo = 1;
   bool _Fade = false;
-  engine::Subscription escape_;  // swallows Escape from the overlay's showing to its hiding
+  engine::Subscription escape;  // swallows Escape from the overlay's showing to its hiding
 };
 
 }  // namespace game
