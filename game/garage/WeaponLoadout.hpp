@@ -42,8 +42,6 @@ class WeaponLoadout : public engine::Component {
   engine::GameObject* Model() const { return mountedModel.Get(); }
   /// How far back one shot kicks the gun now (world units).
   float KickPerShot() const;
-  /// How far back the gun is at the moment (0 at rest).
-  float CurrentKick() const { return kick; }
 
   /// The attack animation's shot event: kicks the gun back (the WeaponController fires).
   void Shoot();

@@ -33,8 +33,6 @@ class SplashScreen : public engine::Component {
 
   /// Starts a fade to alpha `fadeTo` lasting the running fade duration.
   void StartFade(float fadeTo);
-  /// The cover's current alpha.
-  float CurrentFade() const { return _currentFade; }
   bool Fading() const { return _Fade; }
 
  protected:
