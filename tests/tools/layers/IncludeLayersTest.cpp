@@ -107,18 +107,39 @@ TEST(IncludeLayers, TheCheckSeesABreak) {
   }
 }
 
-// The first-level folders of `root` and, for each folder that includes from another, one such
-// include ("file:line: path"); files directly in `root` belong to no folder.
+// A tree whose first-level folders include each other one way. `joined` maps a folder to the one
+// it forms a single layer with (their includes of each other are that layer's own business).
+struct Tree {
+  const char* root;
+  std::map<std::string, std::string> joined;
+};
+
+void PrintTo(const Tree& tree, std::ostream* out) { *out << tree.root << "/"; }
+
+const Tree kTrees[] = {
+    {"game", {}},
+    // The backend contracts in engine/platform belong to the core, which they are written in.
+    {"engine", {{"platform", "core"}}},
+};
+
+// The first-level folders of `tree` and, for each folder that includes from another, one such
+// include ("file:line: path"); files directly in its root belong to no folder.
 using FolderEdges = std::map<std::string, std::map<std::string, std::string>>;
 
-FolderEdges IncludesBetweenFolders(const fs::path& root) {
+FolderEdges IncludesBetweenFolders(const Tree& tree) {
+  const fs::path root = tree.root;
+  const auto folder = [&](const fs::path& rel) {
+    const std::string name = rel.begin()->string();
+    const auto joined = tree.joined.find(name);
+    return joined == tree.joined.end() ? name : joined->second;
+  };
   const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   FolderEdges edges;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const auto ext = entry.path().extension();
     const fs::path rel = entry.path().lexically_relative(root);
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp") || !rel.has_parent_path()) continue;
-    const std::string from = rel.begin()->string();
+    const std::string from = folder(rel);
     std::ifstream in(entry.path());
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
@@ -126,7 +147,7 @@ FolderEdges IncludesBetweenFolders(const fs::path& root) {
       if (!std::regex_search(line, m, include)) continue;
       const fs::path target = fs::path(m[1].str()).lexically_relative(root);
       if (target.empty() || *target.begin() == ".." || !target.has_parent_path()) continue;
-      const std::string to = target.begin()->string();
+      const std::string to = folder(target);
       if (to != from)
         edges[from].try_emplace(to, entry.path().string() + ":" + std::to_string(n) + ": " + m[1].str());
     }
@@ -147,10 +168,10 @@ bool Reaches(const FolderEdges& edges, const std::string& from, const std::strin
   return false;
 }
 
-// Every step a -> b between folders of `root` from which b leads back to a, with one include
+// Every step a -> b between folders of `tree` from which b leads back to a, with one include
 // that makes it.
-std::vector<std::string> FolderCycles(const fs::path& root) {
-  const FolderEdges edges = IncludesBetweenFolders(root);
+std::vector<std::string> FolderCycles(const Tree& tree) {
+  const FolderEdges edges = IncludesBetweenFolders(tree);
   std::vector<std::string> found;
   for (const auto& [from, targets] : edges)
     for (const auto& [to, include] : targets)
@@ -159,27 +180,29 @@ std::vector<std::string> FolderCycles(const fs::path& root) {
   return found;
 }
 
-class FolderCycle : public testing::TestWithParam<const char*> {};
+class FolderCycle : public testing::TestWithParam<Tree> {};
 
 TEST_P(FolderCycle, FoldersIncludeEachOtherOneWay) {
-  ASSERT_TRUE(fs::is_directory(GetParam())) << "run from the repository root";
+  const char* root = GetParam().root;
+  ASSERT_TRUE(fs::is_directory(root)) << "run from the repository root";
   for (const std::string& step : FolderCycles(GetParam()))
-    ADD_FAILURE() << step << " is a step of a circle of folders: " << GetParam()
+    ADD_FAILURE() << step << " is a step of a circle of folders: " << root
                   << "/ folders include each other one way";
 }
 
-INSTANTIATE_TEST_SUITE_P(IncludeLayers, FolderCycle, testing::Values("game"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(IncludeLayers, FolderCycle, testing::ValuesIn(kTrees),
+                         [](const testing::TestParamInfo<Tree>& info) {
+                           return std::string(info.param.root);
                          });
 
 TEST(IncludeLayers, TheCycleCheckSeesACircle) {
-  // A scratch tree where a and b include each other through c, and d includes a one way: the steps
-  // of the circle are named, the one-way include is not.
+  // A scratch tree where a and b include each other through c, d includes a one way, and e and f,
+  // one layer, include each other: the steps of the circle are named, the rest is not.
   const Planted planted[] = {
-      {"a/One.cpp", "game/b/Two.hpp", true},   {"b/Two.hpp", "game/c/Three.hpp", true},
-      {"c/Three.cpp", "game/a/One.hpp", true}, {"d/Four.cpp", "game/a/One.hpp", false},
-      {"a/Five.cpp", "game/a/Own.hpp", false}, {"Root.hpp", "game/d/Four.hpp", false},
+      {"e/Six.cpp", "game/f/Seven.hpp", false}, {"f/Seven.cpp", "game/e/Six.hpp", false},
+      {"a/One.cpp", "game/b/Two.hpp", true},    {"b/Two.hpp", "game/c/Three.hpp", true},
+      {"c/Three.cpp", "game/a/One.hpp", true},  {"d/Four.cpp", "game/a/One.hpp", false},
+      {"a/Five.cpp", "game/a/Own.hpp", false},  {"Root.hpp", "game/d/Four.hpp", false},
   };
   const fs::path dir = fs::temp_directory_path() / ("gatehold-cycle-check-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -189,7 +212,7 @@ TEST(IncludeLayers, TheCycleCheckSeesACircle) {
   }
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);
-  const std::vector<std::string> found = FolderCycles("game");
+  const std::vector<std::string> found = FolderCycles({"game", {{"f", "e"}}});
   fs::current_path(cwd);
   fs::remove_all(dir);
   for (const Planted& p : planted) {
