@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/scene/TypeRegistry.hpp"
+#include "game/audio/MusicSettings.hpp"
 #include "game/audio/SceneMusic.hpp"
-#include "game/shell/SettingsManager.hpp"
 
 namespace game {
 
@@ -23,7 +23,7 @@ BackgroundMusic* BackgroundMusic::Instance() { return instance.Get(); }
 void BackgroundMusic::Awake() {
   engine::AudioSource* audio = GetComponent<engine::AudioSource>();
   if (instance && instance.Get() != this) {
-    duplicate_ = true;
+    duplicate = true;
     // The copy's source must not sound beside the survivor's, whatever the scene says of it.
     if (audio) audio->Stop();
     // Designer calls bound to this copy (the settings' toggle and slider) reach the survivor.
@@ -34,23 +34,23 @@ void BackgroundMusic::Awake() {
   engine::Engine::Current().DontDestroyOnLoad(Owner());
   _audio = audio;
   if (audio) {
-    ownTrack_ = audio->clip;
+    ownTrack = audio->clip;
     // Only this player starts the music, once the settings have been read.
     audio->playOnAwake = false;
   }
 }
 
 void BackgroundMusic::OnEnable() {
-  if (duplicate_) return;
-  _Mute = !SettingsManager::CurrentAudio();
-  _Volume = SettingsManager::CurrentVolume();
+  if (duplicate) return;
+  _Mute = !MusicSettings::CurrentAudio();
+  _Volume = MusicSettings::CurrentVolume();
   FollowScene();
   Apply();
   ApplyVolume();
 }
 
 void BackgroundMusic::Update() {
-  if (!duplicate_) FollowScene();
+  if (!duplicate) FollowScene();
 }
 
 void BackgroundMusic::Unmute(bool isMute) {
@@ -67,10 +67,10 @@ void BackgroundMusic::FollowScene() {
   engine::AudioSource* audio = _audio.Get();
   if (!audio) return;
   const SceneMusic* scene = SceneMusic::Current();
-  const std::shared_ptr<engine::AudioClip> track = scene ? scene->clip : ownTrack_;
+  const std::shared_ptr<engine::AudioClip> track = scene ? scene->clip : ownTrack;
   const float level = scene ? scene->volume : 1.0f;
-  if (track == audio->clip && level == trackLevel_) return;
-  trackLevel_ = level;
+  if (track == audio->clip && level == trackLevel) return;
+  trackLevel = level;
   ApplyVolume();
   if (track == audio->clip) return;
   // A cut: the scene change behind the loading screen is the break between the two tracks.
@@ -89,7 +89,7 @@ void BackgroundMusic::Apply() {
 }
 
 void BackgroundMusic::ApplyVolume() {
-  if (engine::AudioSource* audio = _audio.Get()) audio->SetVolume(_Volume * trackLevel_);
+  if (engine::AudioSource* audio = _audio.Get()) audio->SetVolume(_Volume * trackLevel);
 }
 
 }  // namespace game

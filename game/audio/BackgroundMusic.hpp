@@ -30,6 +30,7 @@ class BackgroundMusic : public engine::Component {
   void Unmute(bool isMute);
   void Volume(float value);
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void Update() override;
@@ -40,9 +41,9 @@ class BackgroundMusic : public engine::Component {
   void Apply();
   void ApplyVolume();
   engine::Ref<engine::AudioSource> _audio;
-  std::shared_ptr<engine::AudioClip> ownTrack_;  // the source's clip as the scene gave it
-  float trackLevel_ = 1;                         // the playing track's own level
-  bool duplicate_ = false;
+  std::shared_ptr<engine::AudioClip> ownTrack;  // the source's clip as the scene gave it
+  float trackLevel = 1;                         // the playing track's own level
+  bool duplicate = false;
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@ class SceneMusic : public engine::Component {
   /// The request in force: the SceneMusic enabled last of those still enabled, or null.
   static const SceneMusic* Current();
 
+ protected:
   void OnEnable() override;
   void OnDisable() override;
 };

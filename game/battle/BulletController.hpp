@@ -18,6 +18,8 @@ class BulletController : public engine::Component {
   engine::Ref<WeaponController> weaponController;  // the gun that fired it: source of the damage
 
   void InitializeBullet(float speed, float distance, WeaponController* weapon);
+
+ protected:
   void Start() override;
   void Update() override;
 };

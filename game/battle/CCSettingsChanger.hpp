@@ -10,6 +10,7 @@ class CCSettingsChanger : public engine::Component {
   float targetIntensity = 1;
   float defaultIntensity = 1;
 
+ protected:
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -32,11 +32,11 @@ void EnemiesSpawner::OnEnable() {
 void EnemiesSpawner::Start() { StartLevel(0); }
 
 // A spawner switched off or gone hears nothing: its enemies may outlive it.
-void EnemiesSpawner::OnDisable() { listening_.clear(); }
+void EnemiesSpawner::OnDisable() { listening.clear(); }
 
 void EnemiesSpawner::ListenToDeath(EnemyController& enemy) {
-  std::erase_if(listening_, [](const auto& l) { return !l.first; });  // removed without dying
-  listening_.emplace_back(enemy, enemy.OnDie.Subscribe([this](EnemyController& e) { OnEnemyDie(e); }));
+  std::erase_if(listening, [](const auto& l) { return !l.first; });  // removed without dying
+  listening.emplace_back(enemy, enemy.OnDie.Subscribe([this](EnemyController& e) { OnEnemyDie(e); }));
 }
 
 void EnemiesSpawner::StartLevel(int index) {
@@ -78,7 +78,7 @@ void EnemiesSpawner::SpawnEnemy() {
 }
 
 void EnemiesSpawner::OnEnemyDie(EnemyController& enemy) {
-  std::erase_if(listening_, [&](const auto& l) { return l.first.Get() == &enemy; });
+  std::erase_if(listening, [&](const auto& l) { return l.first.Get() == &enemy; });
   // Enemies that walked into the kingdom are gone without dying: they do not hold the pose back.
   std::erase_if(SpawnedEnemies,
                 [&](const engine::Ref<EnemyController>& e) { return !e || e.Get() == &enemy; });

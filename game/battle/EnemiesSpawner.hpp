@@ -33,6 +33,7 @@ class EnemiesSpawner : public engine::Component {
   float minSpawnTime = 2;  // seconds; the longest pause is twice this
   std::vector<engine::Ref<EnemyController>> SpawnedEnemies;
 
+ protected:
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
@@ -45,7 +46,7 @@ class EnemiesSpawner : public engine::Component {
   void OnEnemyDie(EnemyController& enemy);
 
   // Death subscriptions of the living enemies, held only while this spawner is enabled.
-  std::vector<std::pair<engine::Ref<EnemyController>, engine::Subscription>> listening_;
+  std::vector<std::pair<engine::Ref<EnemyController>, engine::Subscription>> listening;
 };
 
 }  // namespace game

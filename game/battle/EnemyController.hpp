@@ -35,6 +35,7 @@ class EnemyController : public engine::Component {
   /// already dying or leaving, so that an enemy is a kill or an entry, never both nor twice.
   bool EnterKingdom();
 
+ protected:
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;

@@ -7,8 +7,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/battle/MissionRun.hpp"
 #include "game/battle/PlayerController.hpp"
-#include "game/missions/MissionsGamePlay.hpp"
 #include "game/persistence/PrefsStore.hpp"
 #include "game/shell/LevelLoader.hpp"
 
@@ -58,7 +58,7 @@ void GamePlayManager::OnFocusChanged(bool focused) {
 
 void GamePlayManager::Start() {
   auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
+    if (b) buttonClicks.push_back(b->onClick.Subscribe(std::move(fn)));
   };
   wire(UIButtons.PauseButton, [this] { PauseToggle(); });
   wire(UIButtons.Paused_ResumeBtn, [this] { PauseToggle(); });
@@ -113,8 +113,8 @@ void GamePlayManager::SpawnPlayer(engine::Transform& spawnPoint) {
 
 void GamePlayManager::PauseToggle() {
   // A decided run has nothing left to lose, and its outcome panel must not be covered.
-  const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
-  if (!IsPaused && run && run->MissionCompleted) return;
+  const MissionRun* run = MissionRun::Playing.Get();
+  if (!IsPaused && run && run->Completed()) return;
   IsPaused = !IsPaused;
   if (engine::GameObject* panel = PauseUI.Get()) panel->SetActive(IsPaused);
   engine::Time::SetTimeScale(IsPaused ? 0.0f : 1.0f);

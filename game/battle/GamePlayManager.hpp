@@ -53,6 +53,7 @@ class GamePlayManager : public engine::Component {
   /// (its outcome sequence and panel have the screen); closing always works.
   void PauseToggle();
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void Start() override;
@@ -69,7 +70,7 @@ class GamePlayManager : public engine::Component {
   engine::Subscription backKey;
   std::vector<engine::Ref<engine::AudioSource>> heldSounds;  // paused by the pause panel
 
-  std::vector<engine::Subscription> buttonClicks_;  // the pause buttons, for this manager's lifetime
+  std::vector<engine::Subscription> buttonClicks;  // the pause buttons, for this manager's lifetime
 };
 
 }  // namespace game

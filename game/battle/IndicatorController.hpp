@@ -19,6 +19,7 @@ class IndicatorController : public engine::Component {
   float targetBrightness = 0;
   bool increasingBrightness = true;
 
+ protected:
   void Start() override;
   void Update() override;
 };

@@ -22,6 +22,7 @@ class InputManager : public engine::Component {
   /// The pointer is held, or was pressed during this frame.
   static bool Attack();
 
+ protected:
   void Update() override;
 
  private:

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/battle/EnemyController.hpp"
-#include "game/missions/MissionsGamePlay.hpp"
+#include "game/battle/MissionRun.hpp"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void KindgomEntriesCounter::OnTriggerEnter(engine::Collider& other) {
   EnemyController* enemy = other.Owner().GetComponent<EnemyController>();
   // One killed in this frame is a kill, not an entry.
   if (!enemy || !enemy->EnterKingdom()) return;
-  if (MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get()) run->OnEnemyEnteredTheState(*enemy);
+  if (MissionRun* run = MissionRun::Playing.Get()) run->OnEnemyEnteredTheState(*enemy);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 /// once. The gate prefab's volume reaches back past the camera, so that no enemy walks on into the
 /// view, however far it moves in one frame. Scene files name the type with this spelling: keep it.
 class KindgomEntriesCounter : public engine::Component {
- public:
+ protected:
   void OnTriggerEnter(engine::Collider& other) override;
 };
 

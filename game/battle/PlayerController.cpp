@@ -9,8 +9,8 @@
 #include "engine/scene/TypeRegistry.hpp"
 #include "game/battle/EnemyController.hpp"
 #include "game/battle/InputManager.hpp"
+#include "game/battle/MissionRun.hpp"
 #include "game/battle/PlayerHealthBar.hpp"
-#include "game/missions/MissionsGamePlay.hpp"
 
 namespace game {
 
@@ -28,7 +28,7 @@ ENGINE_COMPONENT(PlayerController) {
   Method("LevelWinEffect", &PlayerController::LevelWinEffect);
 }
 
-void PlayerController::Awake() { fullHealth_ = Health; }
+void PlayerController::Awake() { fullHealth = Health; }
 
 void PlayerController::Start() {
   animator = GetComponent<engine::Animator>();
@@ -36,7 +36,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::ShowHealth() {
-  if (PlayerHealthBar* bar = HealthBar.Get()) bar->Show(Health, fullHealth_);
+  if (PlayerHealthBar* bar = HealthBar.Get()) bar->Show(Health, fullHealth);
 }
 
 void PlayerController::Update() {
@@ -85,9 +85,10 @@ void PlayerController::LevelWinEffect() {
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
   EnemyController* enemy = other.Owner().GetComponent<EnemyController>();
-  const MissionObject* mission = MissionsGamePlay::CurrentMissionObject;
-  if (!enemy || !mission || !Alive) return;
-  const int damage = enemy->DamagePlayer + 5 * mission->index;
+  const MissionRun* run = MissionRun::Playing.Get();
+  const int mission = run ? run->PlayingIndex() : -1;
+  if (!enemy || mission < 0 || !Alive) return;
+  const int damage = enemy->DamagePlayer + 5 * mission;
   Health = Health < damage ? 0 : Health - damage;
   // Shown in the frame of the contact, before it is drawn.
   ShowHealth();
@@ -103,7 +104,7 @@ void PlayerController::Die() {
   Alive = false;
   StopAnimating();
   if (engine::Animator* a = animator.Get()) a->SetTrigger("Die");
-  if (MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get()) run->PlayerDie();
+  if (MissionRun* run = MissionRun::Playing.Get()) run->PlayerDie();
 }
 
 }  // namespace game

@@ -31,11 +31,12 @@ class PlayerController : public engine::Component {
   engine::Ref<PlayerHealthBar> HealthBar;
 
   /// The health the character started the run with (hit points).
-  int FullHealth() const { return fullHealth_; }
+  int FullHealth() const { return fullHealth; }
 
   /// Starts the victory pose; the character stops responding to input.
   void LevelWinEffect();
 
+ protected:
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -47,7 +48,7 @@ class PlayerController : public engine::Component {
   void StopAnimating();
   void ShowHealth();
 
-  int fullHealth_ = 0;
+  int fullHealth = 0;
 };
 
 }  // namespace game

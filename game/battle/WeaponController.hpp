@@ -27,6 +27,8 @@ class WeaponController : public engine::Component {
 
   /// Fires one bullet from the muzzle along the world's forward axis.
   void Shoot();
+
+ protected:
   void Start() override;
 };
 

@@ -30,8 +30,8 @@ std::string CampaignAttempt::Line() const {
 }
 
 void CampaignBot::StepSeconds(float seconds) {
-  const double until = engine_.GameTime() + seconds;
-  while (engine_.GameTime() < until) step_();
+  const double until = host.GameTime() + seconds;
+  while (host.GameTime() < until) step();
 }
 
 bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report) {
@@ -52,9 +52,9 @@ bool CampaignBot::Run(const std::function<void(const CampaignAttempt&)>& report)
 
 Weapons* CampaignBot::OpenGarage() {
   engine::SceneManager::LoadScene(0);
-  step_();
+  step();
   // The menu scene holds the garage screen, hidden until opened.
-  engine::GameObject* screen = engine_.Find("Garage", true);
+  engine::GameObject* screen = host.Find("Garage", true);
   if (!screen || !screen->GetComponent<Weapons>()) {
     engine::Log::Error("CampaignBot: the menu scene has no garage screen; nothing is bought");
     return nullptr;
@@ -112,14 +112,14 @@ CampaignAttempt CampaignBot::Play(int mission, int attempt) {
   a.attempt = attempt;
   MissionsGamePlay::SetCurrentMissionIndex(mission);
   engine::SceneManager::LoadScene("Game");
-  step_();
-  const double start = engine_.GameTime();
+  step();
+  const double start = host.GameTime();
   double decided = -1;
   const int maxFrames = static_cast<int>(maxSecondsPerAttempt * 60);
   for (int frame = 0; frame < maxFrames; ++frame) {
     const MissionsGamePlay* run = MissionsGamePlay::INSTENCE.Get();
     const MissionOutcome outcome = run ? run->Outcome() : MissionOutcome{};
-    if (decided < 0 && outcome.decided) decided = engine_.GameTime();
+    if (decided < 0 && outcome.decided) decided = host.GameTime();
     if (outcome.shown) {
       a.won = outcome.won;
       a.kills = run->KillsCount;
@@ -127,16 +127,16 @@ CampaignAttempt CampaignBot::Play(int mission, int attempt) {
       a.reward = outcome.won ? run->Reward : 0;
       break;
     }
-    bot_.Drive(engine_);
-    step_();
+    bot.Drive(host);
+    step();
   }
   // Let go of the fire button, so the next battle starts with a fresh press.
-  engine::InputState& input = engine_.System<engine::InputState>();
+  engine::InputState& input = host.System<engine::InputState>();
   if (input.GetMouseButton(0)) {
     input.QueuePointerUp(input.MousePosition());
-    step_();
+    step();
   }
-  if (const WeaponLoadout* loadout = engine_.FindObjectOfType<WeaponLoadout>()) {
+  if (const WeaponLoadout* loadout = host.FindObjectOfType<WeaponLoadout>()) {
     a.gun = loadout->GunId();
     for (int k = 0; k < 4; ++k)
       a.levels[static_cast<size_t>(k)] =

@@ -36,7 +36,7 @@ struct CampaignAttempt {
 class CampaignBot {
  public:
   /// `step` runs one engine frame (the caller's runner decides the frame time).
-  CampaignBot(engine::Engine& engine, std::function<void()> step) : engine_(engine), step_(std::move(step)) {}
+  CampaignBot(engine::Engine& engine, std::function<void()> step) : host(engine), step(std::move(step)) {}
 
   int maxRetries = 3;
   /// False plays with what the player owns and buys nothing (the campaign's fairness check).
@@ -53,9 +53,9 @@ class CampaignBot {
   CampaignAttempt Play(int mission, int attempt);
   void StepSeconds(float seconds);
 
-  engine::Engine& engine_;
-  std::function<void()> step_;
-  AutoplayBot bot_;
+  engine::Engine& host;
+  std::function<void()> step;
+  AutoplayBot bot;
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@ class CustomizationController : public engine::Component {
   /// (-1 among them) leaves the slot empty.
   static void UpdateItems(const std::vector<CustomizationItem>& itemList, int enabled);
 
+ protected:
   /// Registers with the customization screen when there is one, then dresses the model.
   void Start() override;
 };

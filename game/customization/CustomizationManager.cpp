@@ -127,19 +127,19 @@ engine::Button* CustomizationManager::Tab(ItemsTypes slot) const {
 void CustomizationManager::OnEnable() {
   // The plain look is taken once, before any tab is highlighted: taken again on a later opening
   // it would copy the highlighted look of the Cap tab onto every tab.
-  if (!tabLooksTaken_ && Cap) {
-    tabLooksTaken_ = true;
+  if (!tabLooksTaken && Cap) {
+    tabLooksTaken = true;
     NormalTabs = SelectedTabs = Cap->colors;
     SelectedTabs.normalColor = SelectedTabs.highlightedColor = SelectedTabs.pressedColor =
         SelectedTabs.selectedColor = SelectedTabColor;
   }
-  if (tabBindings_.empty()) {
+  if (tabBindings.empty()) {
     for (int i = 0; i < kItemsTypesCount; ++i) {
       const ItemsTypes slot = static_cast<ItemsTypes>(i);
       if (engine::Button* tab = Tab(slot))
-        tabBindings_.push_back({tab, tab->onClick.AddListener([this, slot] {
-                                  if (engine::Button* t = Tab(slot)) OnButtonClick(slot, *t);
-                                })});
+        tabBindings.push_back({tab, tab->onClick.AddListener([this, slot] {
+                                 if (engine::Button* t = Tab(slot)) OnButtonClick(slot, *t);
+                               })});
     }
   }
   SetActive(Preview, true);
@@ -150,16 +150,16 @@ void CustomizationManager::OnDisable() {
   // Nothing of this visit outlives it: a buy button or a popup left showing would act on an item
   // the preview no longer wears when the screen is opened again.
   HideBuyButtons();
-  tryingOn_ = -1;
+  tryingOn = -1;
   HideErrorPopup();
   RestoreCurrentCustomization();
   SetActive(Preview, false);
 }
 
 void CustomizationManager::OnDestroy() {
-  for (auto& [tab, token] : tabBindings_)
+  for (auto& [tab, token] : tabBindings)
     if (tab) tab->onClick.RemoveListener(token);
-  tabBindings_.clear();
+  tabBindings.clear();
 }
 
 void CustomizationManager::OnButtonClick(ItemsTypes slot, engine::Button& tab) {
@@ -192,7 +192,7 @@ void CustomizationManager::DeleteAllGeneratedUIs() {
 void CustomizationManager::GenerateUIs(const std::vector<CustomizationItem>& itemsToGenerate) {
   std::vector<CustomizationItem> items = itemsToGenerate;  // the argument may be our own list
   DeleteAllGeneratedUIs();
-  tryingOn_ = -1;
+  tryingOn = -1;
   CurrentCustomizationItems = std::move(items);
   if (CurrentCustomizationItems.empty()) return;
   const ItemsTypes slot = CurrentCustomizationItems.front().ItemType;
@@ -270,7 +270,7 @@ void CustomizationManager::OnItemSelect(int position, ItemsTypes slot, bool remo
       remove || CurrentCustomizationItems[static_cast<size_t>(k)].Price < 1 || IsPurchased(slot, position);
   // Only the item on the preview can be bought: the buy button of one tried on before goes.
   HideBuyButtons();
-  tryingOn_ = owned ? -1 : position;
+  tryingOn = owned ? -1 : position;
   if (!owned && static_cast<size_t>(position) < generatedUIs.size() &&
       generatedUIs[static_cast<size_t>(position)]) {
     if (engine::Transform* buy = generatedUIs[static_cast<size_t>(position)]->GetTransform().Find("BuyBtn")) {
@@ -293,7 +293,7 @@ void CustomizationManager::OnItemBuy(int position, ItemsTypes slot, bool detacha
                                      const engine::Ref<engine::GameObject>& buyButton,
                                      const engine::Ref<engine::GameObject>& priceDisplay) {
   const int k = detachable ? position - 1 : position;
-  if (position != tryingOn_ || k < 0 || k >= static_cast<int>(CurrentCustomizationItems.size())) return;
+  if (position != tryingOn || k < 0 || k >= static_cast<int>(CurrentCustomizationItems.size())) return;
   const int price = CurrentCustomizationItems[static_cast<size_t>(k)].Price;
   // The flag and the choice are what the coins pay for: stored in one group with the payment.
   if (!CurrencyManagement::Purchase(Currencies::Money, price, [&] {
@@ -305,7 +305,7 @@ void CustomizationManager::OnItemBuy(int position, ItemsTypes slot, bool detacha
   }
   SetActive(buyButton, false);
   SetActive(priceDisplay, false);
-  tryingOn_ = -1;
+  tryingOn = -1;
 }
 
 void CustomizationManager::HideBuyButtons() {

@@ -101,6 +101,7 @@ class CustomizationManager : public engine::Component {
   /// The tiles of the listed slot by tile position; destroyed ones read empty.
   const std::vector<engine::Ref<engine::GameObject>>& Tiles() const { return generatedUIs; }
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -126,12 +127,12 @@ class CustomizationManager : public engine::Component {
   std::vector<CustomizationItem> CurrentCustomizationItems;
   engine::Ref<CustomizationController> currentCustomizationController;
   engine::ColorBlock NormalTabs, SelectedTabs;
-  bool tabLooksTaken_ = false;
+  bool tabLooksTaken = false;
   bool MakingChanges = false;
   /// Tile position of the unbought item the preview is trying on: the only one that can be
   /// bought; -1 while none is.
-  int tryingOn_ = -1;
-  std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::Token>> tabBindings_;
+  int tryingOn = -1;
+  std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::Token>> tabBindings;
 };
 
 }  // namespace game

@@ -30,18 +30,18 @@ void UpgradesUI::OnEnable() {
 void UpgradesUI::Refresh() {
   Weapons* garage = _Garage.Get();
   if (!garage) return;
-  if (listeningTo_.Get() != garage) {
-    listenToken_ = garage->UpgradeCallBack.Add(
+  if (listeningTo.Get() != garage) {
+    listenToken = garage->UpgradeCallBack.Add(
         [this](bool ok, const std::string& reason, UpgradeItem& item) { OnUpgrade(ok, reason, item); });
-    listeningTo_ = garage;
+    listeningTo = garage;
   }
-  if (engine::Button* button = UpgradeButton.Get(); button && !buttonBound_) {
+  if (engine::Button* button = UpgradeButton.Get(); button && !buttonBound) {
     // A button may outlive its panel: the call goes through a handle that then reads empty.
     button->onClick.AddListener([self = engine::Ref<UpgradesUI>(this)] {
       if (UpgradesUI* panel = self.Get())
         if (Weapons* g = panel->_Garage.Get()) g->UpgradeButtonPressed(panel->TypeOfUpgrade);
     });
-    buttonBound_ = true;
+    buttonBound = true;
   }
   const bool owned = garage->ShownGunIsOwned();
   if (engine::Button* button = UpgradeButton.Get()) button->interactable = owned;
@@ -50,9 +50,9 @@ void UpgradesUI::Refresh() {
   if (engine::Text* t = PriceText.Get()) t->text = std::to_string(garage->GetPrice(TypeOfUpgrade));
   if (engine::Text* t = CurrentLevelText.Get()) t->text = std::to_string(level + 1);
   if (ProgressBar) {
-    progress_.emplace();
-    progress_->fillBar = ProgressBar;
-    progress_->Fill(static_cast<float>(level + 1) / 10);
+    progress.emplace();
+    progress->fillBar = ProgressBar;
+    progress->Fill(static_cast<float>(level + 1) / 10);
   }
 }
 
@@ -61,13 +61,13 @@ void UpgradesUI::OnUpgrade(bool, const std::string&, UpgradeItem& item) {
 }
 
 void UpgradesUI::Update() {
-  if (progress_) progress_->Update(engine::Engine::Current().DeltaTime());
+  if (progress) progress->Update(engine::Engine::Current().DeltaTime());
 }
 
 void UpgradesUI::OnDisable() {
-  if (Weapons* g = listeningTo_.Get()) g->UpgradeCallBack.Remove(listenToken_);
-  listeningTo_ = nullptr;
-  progress_.reset();
+  if (Weapons* g = listeningTo.Get()) g->UpgradeCallBack.Remove(listenToken);
+  listeningTo = nullptr;
+  progress.reset();
 }
 
 }  // namespace game

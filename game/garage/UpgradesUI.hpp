@@ -38,8 +38,9 @@ class UpgradesUI : public engine::Component {
   /// Binds the panel to the garage (once each) and redraws it; nothing while no garage is known.
   void Refresh();
   /// The bar's running animation; empty before the first redraw with a bar and after disabling.
-  const std::optional<Progress>& BarAnimation() const { return progress_; }
+  const std::optional<Progress>& BarAnimation() const { return progress; }
 
+ protected:
   void OnEnable() override;
   void Update() override;
   void OnDisable() override;
@@ -47,11 +48,11 @@ class UpgradesUI : public engine::Component {
  private:
   void OnUpgrade(bool isOkay, const std::string& reason, UpgradeItem& item);
 
-  std::optional<Progress> progress_;
+  std::optional<Progress> progress;
   engine::Ref<Weapons> _Garage;
-  engine::Ref<Weapons> listeningTo_;  // the garage whose results reach OnUpgrade
-  engine::Event<>::Token listenToken_ = 0;
-  bool buttonBound_ = false;
+  engine::Ref<Weapons> listeningTo;  // the garage whose results reach OnUpgrade
+  engine::Event<>::Token listenToken = 0;
+  bool buttonBound = false;
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@ class Weapon : public engine::Component {
   /// ModelName upper-cased: the gun's lock key and the head of its upgrade keys.
   std::string ID() const;
 
+ protected:
   void OnEnable() override;
 };
 

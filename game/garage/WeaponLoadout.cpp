@@ -43,13 +43,13 @@ float Grown(float base, float perLevel, int level) {
 void WeaponLoadout::Awake() {
   // Runs before the gun's first frame, where the rate reaches the animator.
   WeaponController* gun = GetComponent<WeaponController>();
-  gunId_ = ToUpper(SceneGunName);
+  gunId = ToUpper(SceneGunName);
   const int chosen = PrefsStore::GetInt(Weapons::CURRENT_KEY, -1);
   std::shared_ptr<engine::Prefab> chosenTemplate;
   if (Data && chosen >= 0 && chosen < static_cast<int>(Data->Prefabs.size())) {
     const std::shared_ptr<engine::Prefab>& prefab = Data->Prefabs[static_cast<size_t>(chosen)];
     if (std::optional<WeaponObject> entry = WeaponObject::FromTemplate(prefab); entry && !entry->IsLocked()) {
-      gunId_ = entry->UpgradesComponent->ID();
+      gunId = entry->UpgradesComponent->ID();
       chosenTemplate = prefab;
       if (std::shared_ptr<WeaponStats> stats = ReadFromTemplate<WeaponStats>(*prefab); stats && gun) {
         gun->bulletSpeed = stats->bulletSpeed;
@@ -61,12 +61,12 @@ void WeaponLoadout::Awake() {
   }
   if (gun) {
     gun->damage = static_cast<int>(std::lround(
-        Grown(static_cast<float>(gun->damage), UpgradeEffect::Damage, Level(gunId_, UpgradeTypes::Damage))));
-    gun->shootingRange = Grown(gun->shootingRange, UpgradeEffect::Range, Level(gunId_, UpgradeTypes::Range));
+        Grown(static_cast<float>(gun->damage), UpgradeEffect::Damage, Level(gunId, UpgradeTypes::Damage))));
+    gun->shootingRange = Grown(gun->shootingRange, UpgradeEffect::Range, Level(gunId, UpgradeTypes::Range));
     gun->shootingRate =
-        Grown(gun->shootingRate, UpgradeEffect::ShootingRate, Level(gunId_, UpgradeTypes::ShootingRate));
+        Grown(gun->shootingRate, UpgradeEffect::ShootingRate, Level(gunId, UpgradeTypes::ShootingRate));
   }
-  recoilingLevel_ = Level(gunId_, UpgradeTypes::Recoiling);
+  recoilingLevel = Level(gunId, UpgradeTypes::Recoiling);
 
   if (chosenTemplate && ModelMount) {
     for (engine::Ref<engine::GameObject>& part : SceneGunParts)
@@ -75,37 +75,37 @@ void WeaponLoadout::Awake() {
     model.GetTransform().SetLocalPosition(ModelOffset);
     model.GetTransform().SetLocalRotation(engine::QuatIdentity());
     model.GetTransform().SetLocalScale(engine::Vec3(ModelScale));
-    model_ = &model;
-    rest_.emplace_back(&model.GetTransform(), ModelOffset);
+    mountedModel = &model;
+    kickedParts.emplace_back(&model.GetTransform(), ModelOffset);
   } else {
     // The character model leaves the scene gun put away; the battle's hand holds it.
     for (engine::Ref<engine::GameObject>& part : SceneGunParts)
       if (part) {
         part->SetActive(true);
-        rest_.emplace_back(&part->GetTransform(), part->GetTransform().LocalPosition());
+        kickedParts.emplace_back(&part->GetTransform(), part->GetTransform().LocalPosition());
       }
   }
 }
 
 float WeaponLoadout::KickPerShot() const {
-  return RecoilKick * std::max(0.0f, 1 - UpgradeEffect::Recoiling * static_cast<float>(recoilingLevel_));
+  return RecoilKick * std::max(0.0f, 1 - UpgradeEffect::Recoiling * static_cast<float>(recoilingLevel));
 }
 
 void WeaponLoadout::Shoot() {
-  kick_ = KickPerShot();
-  Kicked(kick_);
+  kick = KickPerShot();
+  Kicked(kick);
 }
 
 void WeaponLoadout::Update() {
-  if (kick_ <= 0) return;
+  if (kick <= 0) return;
   const float back =
-      RecoilRecovery > 0 ? KickPerShot() * engine::Engine::Current().DeltaTime() / RecoilRecovery : kick_;
-  kick_ = std::max(0.0f, kick_ - back);
-  Kicked(kick_);
+      RecoilRecovery > 0 ? KickPerShot() * engine::Engine::Current().DeltaTime() / RecoilRecovery : kick;
+  kick = std::max(0.0f, kick - back);
+  Kicked(kick);
 }
 
 void WeaponLoadout::Kicked(float offset) {
-  for (auto& [part, rest] : rest_)
+  for (auto& [part, rest] : kickedParts)
     if (engine::Transform* t = part.Get()) t->SetLocalPosition(rest - engine::Vec3(0, 0, offset));
 }
 

@@ -37,28 +37,27 @@ class WeaponLoadout : public engine::Component {
   float RecoilRecovery = 0.12f;  // seconds to return to rest
 
   /// Catalogue name (upper-cased) of the gun the battle uses.
-  const std::string& GunId() const { return gunId_; }
+  const std::string& GunId() const { return gunId; }
   /// The chosen gun's model in the hand; empty when the scene's gun is used.
-  engine::GameObject* Model() const { return model_.Get(); }
+  engine::GameObject* Model() const { return mountedModel.Get(); }
   /// How far back one shot kicks the gun now (world units).
   float KickPerShot() const;
-  /// How far back the gun is at the moment (0 at rest).
-  float CurrentKick() const { return kick_; }
 
   /// The attack animation's shot event: kicks the gun back (the WeaponController fires).
   void Shoot();
 
+ protected:
   void Awake() override;
   void Update() override;
 
  private:
   void Kicked(float offset);
 
-  std::string gunId_;
-  engine::Ref<engine::GameObject> model_;
-  std::vector<std::pair<engine::Ref<engine::Transform>, engine::Vec3>> rest_;  // kicked parts
-  int recoilingLevel_ = 0;
-  float kick_ = 0;
+  std::string gunId;
+  engine::Ref<engine::GameObject> mountedModel;
+  std::vector<std::pair<engine::Ref<engine::Transform>, engine::Vec3>> kickedParts;  // kicked parts
+  int recoilingLevel = 0;
+  float kick = 0;
 };
 
 /// Percent growth per upgrade level that the battle applies to a gun's figures.

@@ -63,33 +63,33 @@ Weapons::Weapons() {
 }
 
 const WeaponObject* Weapons::Selected() const {
-  if (currentSelection_ < 0 || currentSelection_ >= static_cast<int>(weaponsList_.size())) return nullptr;
-  return &weaponsList_[static_cast<size_t>(currentSelection_)];
+  if (currentSelection < 0 || currentSelection >= static_cast<int>(weaponsList.size())) return nullptr;
+  return &weaponsList[static_cast<size_t>(currentSelection)];
 }
 
 void Weapons::OnEnable() {
-  if (!bound_) {
+  if (!bound) {
     if (engine::Button* b = StartButton.Get()) b->onClick.AddListener([this] { OnSelectButton(); });
     if (engine::Button* b = PurchaseButton.Get()) b->onClick.AddListener([this] { OnPurchaseButton(); });
     if (engine::Button* b = EquipButton.Get()) b->onClick.AddListener([this] { OnSelectButton(); });
-    bound_ = true;
+    bound = true;
   }
   // The first showing builds the catalogue on the first frame; later ones bring the model back.
-  if (started_) {
+  if (started) {
     ShowEquipped();
     Change();
   }
 }
 
 void Weapons::Start() {
-  started_ = true;
+  started = true;
   CreateListFromPrefabs();
   ShowEquipped();
 }
 
 void Weapons::ShowEquipped() {
   // The player comes in to the gun they fight with, not to wherever they last browsed.
-  if (const int equipped = EquippedIndex(); equipped >= 0) currentSelection_ = equipped;
+  if (const int equipped = EquippedIndex(); equipped >= 0) currentSelection = equipped;
 }
 
 void Weapons::OnDisable() {
@@ -105,7 +105,7 @@ void Weapons::CreateListFromPrefabs() {
     engine::Log::Error("Prefabs Container is Null");
     return;
   }
-  weaponsList_.clear();
+  weaponsList.clear();
   DeleteOldUIs();
   for (const std::shared_ptr<engine::Prefab>& prefab : Data->Prefabs) {
     std::optional<WeaponObject> made = WeaponObject::FromTemplate(prefab);
@@ -114,8 +114,8 @@ void Weapons::CreateListFromPrefabs() {
                          " has no Weapon component; left out of the garage");
       continue;
     }
-    weaponsList_.push_back(*made);
-    if (UIPrefab && UIsContainer) AddCard(*made, static_cast<int>(weaponsList_.size()) - 1);
+    weaponsList.push_back(*made);
+    if (UIPrefab && UIsContainer) AddCard(*made, static_cast<int>(weaponsList.size()) - 1);
   }
   RefreshThumbnails();
   Change();
@@ -140,7 +140,7 @@ void Weapons::AddCard(const WeaponObject& entry, int index) {
       image->sprite = CurrencyIcon(entry.PriceType);
   if (engine::Transform* name = ExtensionsManager::FindX(t, "Name"))
     if (engine::Text* text = ExtensionsManager::UIText(*name)) text->text = entry.Name;
-  uis_.push_back(&ui);
+  uis.push_back(&ui);
 }
 
 void Weapons::RefreshThumbnails() {
@@ -148,11 +148,11 @@ void Weapons::RefreshThumbnails() {
   auto show = [](engine::Transform& ui, const char* child, bool shown) {
     if (engine::Transform* c = ExtensionsManager::FindX(ui, child)) c->Owner().SetActive(shown);
   };
-  for (size_t i = 0; i < uis_.size() && i < weaponsList_.size(); ++i) {
-    engine::GameObject* ui = uis_[i].Get();
+  for (size_t i = 0; i < uis.size() && i < weaponsList.size(); ++i) {
+    engine::GameObject* ui = uis[i].Get();
     if (!ui) continue;
     engine::Transform& t = ui->GetTransform();
-    const bool locked = weaponsList_[i].IsLocked();
+    const bool locked = weaponsList[i].IsLocked();
     // A gun shows its price until it is bought, then whether it is the one equipped.
     show(t, "Lock", locked);
     show(t, "Unlock", !locked);
@@ -163,20 +163,20 @@ void Weapons::RefreshThumbnails() {
       if (engine::Text* text = ExtensionsManager::UIText(*status))
         text->text = static_cast<int>(i) == equipped ? EquippedText : OwnedText;
     // The optional "Current" child marks the gun on display.
-    show(t, "Current", static_cast<int>(i) == currentSelection_);
+    show(t, "Current", static_cast<int>(i) == currentSelection);
   }
 }
 
 void Weapons::DeleteOldUIs() {
-  for (engine::Ref<engine::GameObject>& ui : uis_)
+  for (engine::Ref<engine::GameObject>& ui : uis)
     if (engine::GameObject* o = ui.Get()) engine::Destroy(*o);
-  uis_.clear();
+  uis.clear();
 }
 
 void Weapons::DeleteLastObject() {
-  if (engine::GameObject* o = lastWeaponGameObject_.Get()) engine::Destroy(*o);
-  lastWeaponGameObject_ = nullptr;
-  shownIndex_ = -1;
+  if (engine::GameObject* o = lastWeaponGameObject.Get()) engine::Destroy(*o);
+  lastWeaponGameObject = nullptr;
+  shownIndex = -1;
   for (UpgradeItem& item : Upgrades) item.weapon = nullptr;
 }
 
@@ -185,17 +185,17 @@ void Weapons::InstantiateNext() {
   if (!entry || !entry->WeaponGameObject) return;
   // The panels redraw while the model is being enabled, so they must already know the gun.
   for (UpgradeItem& item : Upgrades) item.weapon = entry->UpgradesComponent;
-  shownIndex_ = currentSelection_;
+  shownIndex = currentSelection;
   engine::Transform* at = SpawnPoint.Get();
-  lastWeaponGameObject_ = &engine::Instantiate(*entry->WeaponGameObject, at ? at->Position() : engine::Vec3{},
-                                               at ? at->Rotation() : engine::QuatIdentity());
+  lastWeaponGameObject = &engine::Instantiate(*entry->WeaponGameObject, at ? at->Position() : engine::Vec3{},
+                                              at ? at->Rotation() : engine::QuatIdentity());
 }
 
 void Weapons::RefreshUI() {
   const WeaponObject* entry = Selected();
   const bool locked = entry && entry->IsLocked();
   const bool owned = entry && !locked;
-  const bool equipped = owned && currentSelection_ == EquippedIndex();
+  const bool equipped = owned && currentSelection == EquippedIndex();
   if (locked && PriceText) PriceText->text = std::to_string(entry->Price);
   if (locked && PriceIcon) PriceIcon->sprite = CurrencyIcon(entry->PriceType);
   Show(PurchasingUI.Get(), locked);
@@ -212,8 +212,8 @@ std::shared_ptr<engine::Sprite> Weapons::CurrencyIcon(Currencies currency) const
 }
 
 void Weapons::Change() {
-  StopRoutine(changing_);
-  changing_ = StartRoutine(_Change());
+  StopRoutine(changing);
+  changing = StartRoutine(_Change());
 }
 
 engine::Routine Weapons::_Change() {
@@ -226,15 +226,15 @@ engine::Routine Weapons::_Change() {
 }
 
 void Weapons::OnNextButton() {
-  if (currentSelection_ < static_cast<int>(weaponsList_.size()) - 1) {
-    ++currentSelection_;
+  if (currentSelection < static_cast<int>(weaponsList.size()) - 1) {
+    ++currentSelection;
     Change();
   }
 }
 
 void Weapons::OnPreviousButton() {
-  if (currentSelection_ > 0) {
-    --currentSelection_;
+  if (currentSelection > 0) {
+    --currentSelection;
     Change();
   }
 }
@@ -250,9 +250,9 @@ void Weapons::ChangeWithIndex() {
   const char* last = name.data() + name.size();
   const auto [end, error] = std::from_chars(first, last, index);
   // A name that is not "weapon:{index of this catalogue}" must not move the selection off the list.
-  if (error != std::errc() || end != last || index < 0 || index >= static_cast<int>(weaponsList_.size()))
+  if (error != std::errc() || end != last || index < 0 || index >= static_cast<int>(weaponsList.size()))
     return;
-  currentSelection_ = index;
+  currentSelection = index;
   Change();
 }
 
@@ -270,22 +270,22 @@ void Weapons::OnPurchaseButton() {
 void Weapons::OnSelectButton() {
   const WeaponObject* entry = OnDisplay();
   if (!entry || entry->IsLocked()) return;
-  PrefsStore::SetInt(CURRENT_KEY, currentSelection_);
+  PrefsStore::SetInt(CURRENT_KEY, currentSelection);
   RefreshUI();
 }
 
 int Weapons::EquippedIndex() const {
-  const int count = static_cast<int>(weaponsList_.size());
+  const int count = static_cast<int>(weaponsList.size());
   const int stored = PrefsStore::GetInt(CURRENT_KEY, -1);
-  if (stored >= 0 && stored < count && !weaponsList_[static_cast<size_t>(stored)].IsLocked()) return stored;
+  if (stored >= 0 && stored < count && !weaponsList[static_cast<size_t>(stored)].IsLocked()) return stored;
   // Without a usable choice the battle keeps its own gun, the free first gun of the catalogue.
-  return count > 0 && !weaponsList_.front().IsLocked() ? 0 : -1;
+  return count > 0 && !weaponsList.front().IsLocked() ? 0 : -1;
 }
 
 const WeaponObject* Weapons::OnDisplay() const {
   // During a model swap the selection has moved on but the screen still shows the old gun: a
   // press then would act on a gun the player cannot see, so it acts on none.
-  return shownIndex_ == currentSelection_ ? Selected() : nullptr;
+  return shownIndex == currentSelection ? Selected() : nullptr;
 }
 
 bool Weapons::ShownGunIsOwned() const {

@@ -93,14 +93,15 @@ class Weapons : public engine::Component {
   int EquippedIndex() const;
 
   /// Catalogue index of the current gun (0 at creation).
-  int CurrentSelection() const { return currentSelection_; }
+  int CurrentSelection() const { return currentSelection; }
   /// The catalogue, as last built; empty before the garage's first frame.
-  const std::vector<WeaponObject>& WeaponsList() const { return weaponsList_; }
+  const std::vector<WeaponObject>& WeaponsList() const { return weaponsList; }
   /// The thumbnail buttons, in catalogue order.
-  const std::vector<engine::Ref<engine::GameObject>>& UIs() const { return uis_; }
+  const std::vector<engine::Ref<engine::GameObject>>& UIs() const { return uis; }
   /// The shown model; empty while none is shown.
-  engine::GameObject* LastWeaponGameObject() const { return lastWeaponGameObject_.Get(); }
+  engine::GameObject* LastWeaponGameObject() const { return lastWeaponGameObject.Get(); }
 
+ protected:
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
@@ -123,14 +124,14 @@ class Weapons : public engine::Component {
   engine::Routine _Change();
   std::shared_ptr<engine::Sprite> CurrencyIcon(Currencies currency) const;
 
-  int currentSelection_ = 0;
-  int shownIndex_ = -1;  // catalogue index of the model on display; -1 while none is shown
-  engine::Ref<engine::GameObject> lastWeaponGameObject_;
-  std::vector<WeaponObject> weaponsList_;
-  std::vector<engine::Ref<engine::GameObject>> uis_;
-  engine::RoutineId changing_ = 0;
-  bool bound_ = false;
-  bool started_ = false;
+  int currentSelection = 0;
+  int shownIndex = -1;  // catalogue index of the model on display; -1 while none is shown
+  engine::Ref<engine::GameObject> lastWeaponGameObject;
+  std::vector<WeaponObject> weaponsList;
+  std::vector<engine::Ref<engine::GameObject>> uis;
+  engine::RoutineId changing = 0;
+  bool bound = false;
+  bool started = false;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@ class MissionTilesLayout : public engine::Component {
   /// Places the children now; also done every frame.
   void Arrange();
 
+ protected:
   void Update() override;
 };
 

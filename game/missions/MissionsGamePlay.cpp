@@ -86,6 +86,7 @@ constexpr const char* kCurrentMissionKey = "currentMission";
 const engine::StaticReset reset([] {
   MissionsGamePlay::CurrentMissionObject = nullptr;
   MissionsGamePlay::INSTENCE = nullptr;
+  MissionRun::Playing = nullptr;
 });
 
 void SetText(engine::Ref<engine::Text>& label, const std::string& text) {
@@ -107,7 +108,9 @@ std::string MissionsGamePlay::Formatedtime(float seconds) {
 }
 
 void MissionsGamePlay::Awake() {
-  if (!INSTENCE) INSTENCE = this;
+  if (INSTENCE) return;
+  INSTENCE = this;
+  Playing = this;
 }
 
 void MissionsGamePlay::OnEnable() {
@@ -117,11 +120,11 @@ void MissionsGamePlay::OnEnable() {
 }
 
 // A run switched off or gone counts nothing: its enemies may outlive it.
-void MissionsGamePlay::OnDisable() { enemyDeaths_.clear(); }
+void MissionsGamePlay::OnDisable() { enemyDeaths.clear(); }
 
 void MissionsGamePlay::ListenToDeath(EnemyController& enemy) {
-  std::erase_if(enemyDeaths_, [](const engine::Subscription& s) { return !s.Active(); });
-  enemyDeaths_.push_back(enemy.OnDie.Subscribe([this](EnemyController& e) { OnKill(e); }));
+  std::erase_if(enemyDeaths, [](const engine::Subscription& s) { return !s.Active(); });
+  enemyDeaths.push_back(enemy.OnDie.Subscribe([this](EnemyController& e) { OnKill(e); }));
 }
 
 void MissionsGamePlay::Start() {
@@ -311,6 +314,10 @@ MissionOutcome MissionsGamePlay::Outcome() const {
   return {decided, decided && won, decided && panel && panel->ActiveSelf()};
 }
 
+int MissionsGamePlay::PlayingIndex() const { return CurrentMissionObject ? CurrentMissionObject->index : -1; }
+
+bool MissionsGamePlay::Completed() const { return MissionCompleted; }
+
 std::string MissionsGamePlay::FailureReason() const {
   if (PlayerDied) return "Your hero has fallen!";
   if (CurrentMission && EnteriesCount >= CurrentMission->MaxEntriesToFail)
@@ -357,7 +364,7 @@ void MissionsGamePlay::CancelMission() {
 
 void MissionsGamePlay::UIButtonsFunctions() {
   auto wire = [this](engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) buttonClicks_.push_back(b->onClick.Subscribe(std::move(fn)));
+    if (b) buttonClicks.push_back(b->onClick.Subscribe(std::move(fn)));
   };
   auto menu = [] {
     if (GamePlayManager* m = GamePlayManager::INSTENCE.Get()) m->GoToMenu();

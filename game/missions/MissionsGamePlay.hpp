@@ -7,6 +7,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/EventList.hpp"
+#include "game/battle/MissionRun.hpp"
 #include "game/missions/MissionsCompletionStatus.hpp"
 #include "game/missions/MissionsList.hpp"
 
@@ -29,8 +30,9 @@ struct MissionOutcome {
 
 /// The mission run controller of the gameplay scene: sets the mission up on its first frame,
 /// spawns its enemies, counts kills, entries and time, and ends the run with the success or
-/// failure sequence.
-class MissionsGamePlay : public engine::Component {
+/// failure sequence. It drives the battle (the scene manager, the enemies, the character); the
+/// battle reaches it only as the MissionRun it is.
+class MissionsGamePlay : public MissionRun {
  public:
   /// The record being played, shared across scenes; null when none. Points into the catalogue.
   static inline MissionObject* CurrentMissionObject = nullptr;
@@ -77,8 +79,8 @@ class MissionsGamePlay : public engine::Component {
   bool PlayerDied = false;
 
   void OnKill(EnemyController& enemy);
-  void OnEnemyEnteredTheState(EnemyController& enemy);
-  void PlayerDie();
+  void OnEnemyEnteredTheState(EnemyController& enemy) override;
+  void PlayerDie() override;
   /// Lets the timer run; the scene binds it to the moment play begins.
   void StartMission();
   void OnTime();
@@ -91,7 +93,12 @@ class MissionsGamePlay : public engine::Component {
   void UnlockNext();
   /// Where the run stands now: the one answer to "is it won or lost, and does the player see it".
   MissionOutcome Outcome() const;
+  /// The position of CurrentMissionObject, the record shared across scenes; -1 while it is null.
+  int PlayingIndex() const override;
+  /// MissionCompleted.
+  bool Completed() const override;
 
+ protected:
   void Awake() override;
   void OnEnable() override;
   void Start() override;
@@ -109,8 +116,8 @@ class MissionsGamePlay : public engine::Component {
   void ApplyLighting(bool day);
   void ListenToDeath(EnemyController& enemy);
 
-  std::vector<engine::Subscription> enemyDeaths_;   // held only while enabled
-  std::vector<engine::Subscription> buttonClicks_;  // the panel buttons, for this run's lifetime
+  std::vector<engine::Subscription> enemyDeaths;   // held only while enabled
+  std::vector<engine::Subscription> buttonClicks;  // the panel buttons, for this run's lifetime
 };
 
 }  // namespace game

@@ -129,9 +129,9 @@ void MissionsUIManager::ClearUITiles() {
 void MissionsUIManager::GenerateMissions() {
   // A second build while one runs (or before the tiles of the last opening were cleared) would
   // list every mission twice.
-  if (build_) StopRoutine(build_);
+  if (building) StopRoutine(building);
   ClearUITiles();
-  build_ = StartRoutine(BuildMissionTiles());
+  building = StartRoutine(BuildMissionTiles());
 }
 
 engine::Routine MissionsUIManager::BuildMissionTiles() {

@@ -68,6 +68,7 @@ class MissionsUIManager : public engine::Component {
   /// "mm:ss", minutes not capped.
   static std::string Formatedtime(float seconds);
 
+ protected:
   void Start() override;
 
  private:
@@ -81,7 +82,7 @@ class MissionsUIManager : public engine::Component {
   engine::Ref<engine::Tween> ThumbnailAnimation;
   /// In catalogue order: position = mission position.
   std::vector<engine::Ref<MissionUITile>> MissionsTilesList;
-  engine::RoutineId build_ = 0;
+  engine::RoutineId building = 0;
 };
 
 }  // namespace game

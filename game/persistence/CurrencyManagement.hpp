@@ -54,6 +54,7 @@ class CurrencyManagement : public engine::Component {
   static bool Purchase(Currencies currency, int price, const std::function<void()>& store);
   static const char* Name(Currencies currency);
 
+ protected:
   void Awake() override;
 
  private:

@@ -17,14 +17,14 @@ void CurrencyText::OnEnable() {
     engine::Log::Error("Text component is null on " + Owner().Name());
     return;
   }
-  if (subscription_ == 0) subscription_ = CurrencyManagement::OnCurrencyChange().Add([this] { UpdateUI(); });
+  if (subscription == 0) subscription = CurrencyManagement::OnCurrencyChange().Add([this] { UpdateUI(); });
 }
 
 void CurrencyText::Start() { UpdateUI(); }
 
 void CurrencyText::OnDestroy() {
-  if (subscription_ != 0) CurrencyManagement::OnCurrencyChange().Remove(subscription_);
-  subscription_ = 0;
+  if (subscription != 0) CurrencyManagement::OnCurrencyChange().Remove(subscription);
+  subscription = 0;
 }
 
 void CurrencyText::UpdateUI() {

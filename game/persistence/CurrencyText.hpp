@@ -13,7 +13,7 @@ namespace game {
 /// A label showing one currency's balance. It follows every change, also while hidden, and
 /// stops listening when destroyed.
 class CurrencyText : public engine::Component {
- public:
+ protected:
   void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
@@ -22,7 +22,7 @@ class CurrencyText : public engine::Component {
   void UpdateUI();
   Currencies CurrenyType = Currencies::Money;
   engine::Ref<engine::Text> _text;
-  engine::Event<>::Token subscription_ = 0;  // 0 while not subscribed
+  engine::Event<>::Token subscription = 0;  // 0 while not subscribed
   friend struct GhTypeOf_CurrencyText;
 };
 

@@ -23,9 +23,9 @@ std::string Describe(const std::string_view* key, std::string_view text, std::st
 }  // namespace
 
 FormatError::FormatError(std::string_view key, std::string_view text, std::string_view kind)
-    : std::runtime_error(Describe(&key, text, kind)), key_(key), text_(text) {}
+    : std::runtime_error(Describe(&key, text, kind)), key(key), text(text) {}
 
 FormatError::FormatError(std::string_view text, std::string_view kind)
-    : std::runtime_error(Describe(nullptr, text, kind)), text_(text) {}
+    : std::runtime_error(Describe(nullptr, text, kind)), text(text) {}
 
 }  // namespace game

@@ -16,13 +16,13 @@ class FormatError : public std::runtime_error {
   FormatError(std::string_view text, std::string_view kind);
 
   /// The key whose text failed; empty when the text was parsed on its own.
-  const std::string& Key() const { return key_; }
+  const std::string& Key() const { return key; }
   /// The whole text that failed.
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const { return text; }
 
  private:
-  std::string key_;
-  std::string text_;
+  std::string key;
+  std::string text;
 };
 
 }  // namespace game

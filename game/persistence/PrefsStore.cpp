@@ -152,9 +152,9 @@ std::vector<T> ReadList(const std::string& key, Read read) {
 bool PrefsStore::HasKey(const std::string& key) { return engine::Prefs().HasKey(key); }
 
 // A write the storage refuses, or cannot store now, is logged by the storage itself.
-PrefsStore::Transaction::Transaction() : group_(engine::Prefs()) {}
+PrefsStore::Transaction::Transaction() : group(engine::Prefs()) {}
 
-bool PrefsStore::Transaction::Commit() { return group_.Commit(); }
+bool PrefsStore::Transaction::Commit() { return group.Commit(); }
 
 void PrefsStore::DeleteAll() { engine::Prefs().DeleteAll(); }
 void PrefsStore::DeleteKey(const std::string& key) { engine::Prefs().DeleteKey(key); }

@@ -46,7 +46,7 @@ class PrefsStore {
     bool Commit();
 
    private:
-    engine::PreferenceStorage::Transaction group_;
+    engine::PreferenceStorage::Transaction group;
   };
 
   /// True when a value of any kind is stored under `key`.

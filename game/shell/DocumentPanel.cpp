@@ -20,13 +20,13 @@ ENGINE_COMPONENT(DocumentPanel) {
 
 void DocumentPanel::OnEnable() {
   // The open panel is the top layer: Escape closes it before the quit popup under it toggles.
-  backKey_ = engine::BackKey::Get().Take([this] { Close(); });
-  if (bound_ || !CloseButton) return;
-  bound_ = true;
+  backKey = engine::BackKey::Get().Take([this] { Close(); });
+  if (bound || !CloseButton) return;
+  bound = true;
   CloseButton->onClick.AddListener([this] { Close(); });
 }
 
-void DocumentPanel::OnDisable() { backKey_.Reset(); }
+void DocumentPanel::OnDisable() { backKey.Reset(); }
 
 void DocumentPanel::Show(const engine::TextAsset& document) {
   const std::string& text = document.text;

@@ -30,12 +30,13 @@ class DocumentPanel : public engine::Component {
   void Show(const engine::TextAsset& document);
   void Close();
 
+ protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  bool bound_ = false;
-  engine::Subscription backKey_;  // held while the panel is open
+  bool bound = false;
+  engine::Subscription backKey;  // held while the panel is open
 };
 
 }  // namespace game

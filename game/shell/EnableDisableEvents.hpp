@@ -10,6 +10,7 @@ class EnableDisableEvents : public engine::Component {
   engine::EventList onEnableEvent;
   engine::EventList onDisableEvent;
 
+ protected:
   void OnEnable() override { onEnableEvent.Invoke(); }
   void OnDisable() override { onDisableEvent.Invoke(); }
 };

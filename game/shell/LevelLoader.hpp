@@ -24,6 +24,7 @@ class LevelLoader : public engine::Component {
   void LoadLevel(const std::string& sceneName);
   void LoadLevel(int index);
 
+ protected:
   void Awake() override;
 
  private:

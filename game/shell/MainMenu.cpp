@@ -61,16 +61,16 @@ void MainMenu::OnEnable() {
   }
   // Designers bind the back button in the editor; a scene file carries no such binding, so it is
   // made here, once for the menu's lifetime.
-  if (!backBound_ && BackButton) {
+  if (!backBound && BackButton) {
     BackButton->onClick.AddListener([this] { OnBackButtonPressed(); });
-    backBound_ = true;
+    backBound = true;
   }
-  escape_ = engine::BackKey::Get().Take([this] {
+  escape = engine::BackKey::Get().Take([this] {
     if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(!popup->ActiveSelf());
   });
 }
 
-void MainMenu::OnDisable() { escape_.Reset(); }
+void MainMenu::OnDisable() { escape.Reset(); }
 
 void MainMenu::SetQuitPopup(bool shown) {
   if (engine::GameObject* popup = QuitConfirmationPopup.Get()) popup->SetActive(shown);

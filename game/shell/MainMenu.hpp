@@ -62,6 +62,7 @@ class MainMenu : public engine::Component {
   /// The app's own store page: "market://details?id=" and the package identifier.
   static std::string StorePage();
 
+ protected:
   void OnEnable() override;
   void OnDisable() override;
 
@@ -69,8 +70,8 @@ class MainMenu : public engine::Component {
   void SetTitle(const std::string& title);
   void OpenOrSay(const std::string& url, const std::string& storeMessage);
   engine::Ref<engine::GameObject> backActionObject;
-  bool backBound_ = false;
-  engine::Subscription escape_;  // Escape toggles the quit popup while the menu is enabled
+  bool backBound = false;
+  engine::Subscription escape;  // Escape toggles the quit popup while the menu is enabled
 };
 
 }  // namespace game

@@ -13,8 +13,8 @@ ENGINE_COMPONENT(ModularButton) {
 
 void ModularButton::OnEnable() {
   engine::Button::OnEnable();
-  if (bound_) return;
-  bound_ = true;
+  if (bound) return;
+  bound = true;
   if (engine::Button* button = GetComponent<engine::Button>())
     button->onClick.AddListener([this] { OnMenuButtonClick(); });
 }

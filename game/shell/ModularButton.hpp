@@ -13,11 +13,12 @@ class ModularButton : public engine::Button {
   const MainMenu::Menues* CurrentMenu = nullptr;
   GameMode Mode = GameMode::FREE;
 
+ protected:
   void OnEnable() override;
 
  private:
   void OnMenuButtonClick();
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

@@ -14,13 +14,13 @@ ENGINE_COMPONENT(Notice) {
 
 void Notice::Show(const std::string& message) {
   if (Label) Label->SetText(message);
-  shownFor_ = 0;
+  shownFor = 0;
   Owner().SetActive(true);
 }
 
 void Notice::Update() {
-  shownFor_ += engine::Time::UnscaledDeltaTime();
-  if (shownFor_ >= seconds) Owner().SetActive(false);
+  shownFor += engine::Time::UnscaledDeltaTime();
+  if (shownFor >= seconds) Owner().SetActive(false);
 }
 
 }  // namespace game

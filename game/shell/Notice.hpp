@@ -21,10 +21,11 @@ class Notice : public engine::Component {
 
   void Show(const std::string& message);
 
+ protected:
   void Update() override;
 
  private:
-  float shownFor_ = 0;
+  float shownFor = 0;
 };
 
 }  // namespace game

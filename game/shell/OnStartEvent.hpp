@@ -14,6 +14,7 @@ class OnStartEvent : public engine::Component {
   std::vector<float> Delays;  // seconds; one is picked when RandomDelay is set
   engine::EventList OnStart;
 
+ protected:
   void Start() override;
 
  private:

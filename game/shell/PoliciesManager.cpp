@@ -41,8 +41,8 @@ void Show(engine::Ref<engine::GameObject>& object, bool shown) {
 bool PoliciesManager::Accepted() { return PrefsStore::GetBool(ACCEPTED_KEY, false); }
 
 void PoliciesManager::OnEnable() {
-  if (bound_) return;
-  bound_ = true;
+  if (bound) return;
+  bound = true;
   if (ViewTermsButton) ViewTermsButton->onClick.AddListener([this] { ViewTerms(); });
   if (ViewPolicyButton) ViewPolicyButton->onClick.AddListener([this] { ViewPolicy(); });
   if (QuitButton) QuitButton->onClick.AddListener([this] { Show(QuitConfirmationPopup, true); });

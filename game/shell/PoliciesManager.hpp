@@ -52,13 +52,14 @@ class PoliciesManager : public engine::Component {
   void ViewTerms();
   void ViewPolicy();
 
+ protected:
   void OnEnable() override;
   void Start() override;
 
  private:
   void OpenLink(const std::string& link, const std::shared_ptr<engine::TextAsset>& document);
   void OnAccept();
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

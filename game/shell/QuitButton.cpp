@@ -13,12 +13,12 @@ ENGINE_COMPONENT(QuitButton) {}
 engine::Button* QuitButton::_Button() const { return GetComponent<engine::Button>(); }
 
 void QuitButton::OnEnable() {
-  if (bound_) return;
+  if (bound) return;
   engine::Button* button = _Button();
   if (!button) return;
   static const std::function<void()> quit = [] { engine::Application::Quit(); };
   button->onClick.AddListener(quit);
-  bound_ = true;
+  bound = true;
 }
 
 }  // namespace game

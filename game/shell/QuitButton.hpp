@@ -12,10 +12,12 @@ class QuitButton : public engine::Component {
  public:
   /// The button on this object, or nullptr.
   engine::Button* _Button() const;
+
+ protected:
   void OnEnable() override;
 
  private:
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

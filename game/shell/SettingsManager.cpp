@@ -20,9 +20,6 @@ ENGINE_COMPONENT(SettingsManager) {
   Field("fpsDropdown", &SettingsManager::fpsDropdown);
 }
 
-bool SettingsManager::CurrentAudio() { return PrefsStore::GetBool(AUDIO_KEY, true); }
-float SettingsManager::CurrentVolume() { return PrefsStore::GetFloat(VOLUME_KEY, 1); }
-
 // The engine's own level names, so that the list says what each level draws.
 const std::vector<std::string>& SettingsManager::QualitiesList() { return engine::RenderQuality::Names(); }
 
@@ -47,8 +44,8 @@ int SettingsManager::FrameRateFor(int fpsIndex) {
 void SettingsManager::OnEnable() {
   if (engine::Toggle* toggle = AudioToggle.Get()) toggle->SetIsOn(CurrentAudio());
   if (engine::Slider* slider = AudioVolumeSlider.Get()) slider->SetValue(CurrentVolume());
-  const bool bind = !bound_;
-  bound_ = true;
+  const bool bind = !bound;
+  bound = true;
   if (bind) {
     if (AudioToggle) AudioToggle->onValueChanged.AddListener([this](bool v) { OnAudioToggle(v); });
     if (AudioVolumeSlider)

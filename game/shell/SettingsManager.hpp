@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/audio/MusicSettings.hpp"
 
 namespace engine {
 class Toggle;
@@ -20,8 +21,8 @@ namespace game {
 /// hold from launch, not only once the settings screen has been opened.
 class SettingsManager : public engine::Component {
  public:
-  static constexpr const char* AUDIO_KEY = "nkasdl2w";
-  static constexpr const char* VOLUME_KEY = "sccfraw";
+  static constexpr const char* AUDIO_KEY = MusicSettings::AUDIO_KEY;
+  static constexpr const char* VOLUME_KEY = MusicSettings::VOLUME_KEY;
   static constexpr const char* QUALITY_PREFS_KEY = "gfdsd3e";
   static constexpr const char* FPS_PREFS_KEY = "gfdsd3efsd";
   /// The entries shown and applied when nothing is stored, or a stored index is not an entry of
@@ -35,9 +36,9 @@ class SettingsManager : public engine::Component {
   engine::Ref<engine::Dropdown> fpsDropdown;        // optional
 
   /// Music on; true when nothing is stored.
-  static bool CurrentAudio();
+  static bool CurrentAudio() { return MusicSettings::CurrentAudio(); }
   /// Music volume 0 to 1; 1 when nothing is stored.
-  static float CurrentVolume();
+  static float CurrentVolume() { return MusicSettings::CurrentVolume(); }
   /// The engine's target frame rate for a frame-rate index: 20, 30, 40, then -1 (the display's
   /// pace with vsync) for "High [Auto 60+]" and for any index beyond the list.
   static int FrameRateFor(int fpsIndex);
@@ -46,6 +47,7 @@ class SettingsManager : public engine::Component {
   static const std::vector<std::string>& QualitiesList();
   static const std::vector<std::string>& FPSList();
 
+ protected:
   void OnEnable() override;
 
  private:
@@ -56,7 +58,7 @@ class SettingsManager : public engine::Component {
 
   int CurrentQuality = kDefaultQuality;
   int CurrentFPS = kDefaultFPS;
-  bool bound_ = false;
+  bool bound = false;
 };
 
 }  // namespace game

@@ -38,7 +38,7 @@ void SplashScreen::Start() {
     return;
   }
   if (engine::GameObject* overlay = Overlay()) overlay->SetActive(true);
-  escape_ = engine::BackKey::Get().Take({});
+  escape = engine::BackKey::Get().Take({});
   if (Fader) _faderColor = Fader->color;
   _FadeFrom = 1;
   _DelayForFadeInOut = FadeInDelay;
@@ -61,12 +61,12 @@ engine::Routine SplashScreen::_Fader() {
   co_await engine::WaitSeconds(FadeOutDelay);
   OnEnd.Invoke();
   if (engine::GameObject* overlay = Overlay()) overlay->SetActive(false);
-  escape_.Reset();
+  escape.Reset();
   if (DisableThisAfterEnd) Owner().SetActive(false);
 }
 
 // Put away early (a scene change, a designer's switch), it no longer covers anything.
-void SplashScreen::OnDisable() { escape_.Reset(); }
+void SplashScreen::OnDisable() { escape.Reset(); }
 
 void SplashScreen::Update() {
   if (!_Fade) return;

@@ -33,10 +33,9 @@ class SplashScreen : public engine::Component {
 
   /// Starts a fade to alpha `fadeTo` lasting the running fade duration.
   void StartFade(float fadeTo);
-  /// The cover's current alpha.
-  float CurrentFade() const { return _currentFade; }
   bool Fading() const { return _Fade; }
 
+ protected:
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -55,7 +54,7 @@ class SplashScreen : public engine::Component {
   float _FadeFrom = 0;
   float _FadeTo = 1;
   bool _Fade = false;
-  engine::Subscription escape_;  // swallows Escape from the overlay's showing to its hiding
+  engine::Subscription escape;  // swallows Escape from the overlay's showing to its hiding
 };
 
 }  // namespace game

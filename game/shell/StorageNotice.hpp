@@ -10,6 +10,7 @@ class StorageNotice : public Notice {
  public:
   StorageNotice() { seconds = 8; }
 
+ protected:
   void Start() override;
 };
 

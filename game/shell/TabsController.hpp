@@ -35,6 +35,7 @@ class TabsController : public engine::Component {
   /// Makes tab `index` active; nothing changes when its panel is already shown.
   void SetTab(int index);
 
+ protected:
   void Start() override;
 };
 

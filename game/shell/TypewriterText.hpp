@@ -22,6 +22,7 @@ class TypewriterText : public engine::Component {
   std::shared_ptr<engine::AudioClip> audioClip;
   engine::EventList OnComplete;
 
+ protected:
   void Start() override;
 
  private:

@@ -11,6 +11,7 @@ class UnsavedNotice : public engine::Component {
  public:
   engine::Ref<engine::GameObject> Shown;
 
+ protected:
   void Update() override;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "game/battle/BulletController.hpp"
 #include "game/battle/EnemyController.hpp"
@@ -98,11 +99,15 @@ TEST_F(Player, VictoryStopsInputAndSetsTheAnimator) {
   EXPECT_EQ(a.CurrentStateName(0), "Win");
 }
 
-// Contact damage: an enemy walking into the character.
+// Contact damage: an enemy walking into the character, in the mission a run is playing.
 class Contact : public Player {
  protected:
   void SetUp() override {
     Player::SetUp();
+    world.InstantiateText(R"({"name": "Run", "components": [{"type": "MissionsGamePlay"}]})");
+    engine::Log::SetEcho(false);
+    world.Step();  // the run has no catalogue here: it logs that and waits
+    engine::Log::SetEcho(true);
     mission.index = 2;
     game::MissionsGamePlay::CurrentMissionObject = &mission;
   }

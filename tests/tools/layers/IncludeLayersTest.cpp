@@ -1,14 +1,18 @@
 // Dependencies point one way: app -> game -> engine <- backends, and within the backends a platform
 // layer (sdl) -> the renderer (gl), which reads only the frame the engine fills; in the engine the UI
 // adds to that frame, so render never includes ui. A source file that includes across that
-// direction fails here, naming the file, the line and the include.
+// direction fails here, naming the file, the line and the include. Within engine/ and game/ the
+// folders (core, scene, ...; battle, missions, ...) include one another one way too: an include that
+// closes a circle of folders fails, naming one include of each step.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,122 @@ TEST(IncludeLayers, TheCheckSeesABreak) {
   fs::remove_all(dir);
   for (const Planted& p : planted) {
     const std::string hit = std::string(p.file) + ":1: " + p.include;
+    const auto n = std::count_if(found.begin(), found.end(),
+                                 [&](const std::string& b) { return b.find(hit) != std::string::npos; });
+    EXPECT_EQ(n, p.isBreak ? 1 : 0) << hit;
+  }
+}
+
+// A tree whose first-level folders include each other one way. `joined` maps a folder to the one
+// it forms a single layer with (their includes of each other are that layer's own business).
+struct Tree {
+  const char* root;
+  std::map<std::string, std::string> joined;
+};
+
+void PrintTo(const Tree& tree, std::ostream* out) { *out << tree.root << "/"; }
+
+const Tree kTrees[] = {
+    {"game", {}},
+    // The backend contracts in engine/platform belong to the core, which they are written in.
+    {"engine", {{"platform", "core"}}},
+};
+
+// The first-level folders of `tree` and, for each folder that includes from another, one such
+// include ("file:line: path"); files directly in its root belong to no folder.
+using FolderEdges = std::map<std::string, std::map<std::string, std::string>>;
+
+FolderEdges IncludesBetweenFolders(const Tree& tree) {
+  const fs::path root = tree.root;
+  const auto folder = [&](const fs::path& rel) {
+    const std::string name = rel.begin()->string();
+    const auto joined = tree.joined.find(name);
+    return joined == tree.joined.end() ? name : joined->second;
+  };
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  FolderEdges edges;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const auto ext = entry.path().extension();
+    const fs::path rel = entry.path().lexically_relative(root);
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp") || !rel.has_parent_path()) continue;
+    const std::string from = folder(rel);
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      std::smatch m;
+      if (!std::regex_search(line, m, include)) continue;
+      const fs::path target = fs::path(m[1].str()).lexically_relative(root);
+      if (target.empty() || *target.begin() == ".." || !target.has_parent_path()) continue;
+      const std::string to = folder(target);
+      if (to != from)
+        edges[from].try_emplace(to, entry.path().string() + ":" + std::to_string(n) + ": " + m[1].str());
+    }
+  }
+  return edges;
+}
+
+bool Reaches(const FolderEdges& edges, const std::string& from, const std::string& to) {
+  std::set<std::string> seen;
+  std::vector<std::string> open{from};
+  while (!open.empty()) {
+    const std::string at = open.back();
+    open.pop_back();
+    if (at == to) return true;
+    if (!seen.insert(at).second || !edges.contains(at)) continue;
+    for (const auto& [next, include] : edges.at(at)) open.push_back(next);
+  }
+  return false;
+}
+
+// Every step a -> b between folders of `tree` from which b leads back to a, with one include
+// that makes it.
+std::vector<std::string> FolderCycles(const Tree& tree) {
+  const FolderEdges edges = IncludesBetweenFolders(tree);
+  std::vector<std::string> found;
+  for (const auto& [from, targets] : edges)
+    for (const auto& [to, include] : targets)
+      if (Reaches(edges, to, from))
+        found.push_back(std::string(from).append(" -> ").append(to).append(" (").append(include) + ")");
+  return found;
+}
+
+class FolderCycle : public testing::TestWithParam<Tree> {};
+
+TEST_P(FolderCycle, FoldersIncludeEachOtherOneWay) {
+  const char* root = GetParam().root;
+  ASSERT_TRUE(fs::is_directory(root)) << "run from the repository root";
+  for (const std::string& step : FolderCycles(GetParam()))
+    ADD_FAILURE() << step << " is a step of a circle of folders: " << root
+                  << "/ folders include each other one way";
+}
+
+INSTANTIATE_TEST_SUITE_P(IncludeLayers, FolderCycle, testing::ValuesIn(kTrees),
+                         [](const testing::TestParamInfo<Tree>& info) {
+                           return std::string(info.param.root);
+                         });
+
+TEST(IncludeLayers, TheCycleCheckSeesACircle) {
+  // A scratch tree where a and b include each other through c, d includes a one way, and e and f,
+  // one layer, include each other: the steps of the circle are named, the rest is not.
+  const Planted planted[] = {
+      {"e/Six.cpp", "game/f/Seven.hpp", false}, {"f/Seven.cpp", "game/e/Six.hpp", false},
+      {"a/One.cpp", "game/b/Two.hpp", true},    {"b/Two.hpp", "game/c/Three.hpp", true},
+      {"c/Three.cpp", "game/a/One.hpp", true},  {"d/Four.cpp", "game/a/One.hpp", false},
+      {"a/Five.cpp", "game/a/Own.hpp", false},  {"Root.hpp", "game/d/Four.hpp", false},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("gatehold-cycle-check-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const Planted& p : planted) {
+    fs::create_directories((dir / "game" / p.file).parent_path());
+    std::ofstream(dir / "game" / p.file) << "// a planted file\n#include \"" << p.include << "\"\n";
+  }
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  const std::vector<std::string> found = FolderCycles({"game", {{"f", "e"}}});
+  fs::current_path(cwd);
+  fs::remove_all(dir);
+  for (const Planted& p : planted) {
+    const std::string hit = "game/" + std::string(p.file) + ":2: " + p.include;
     const auto n = std::count_if(found.begin(), found.end(),
                                  [&](const std::string& b) { return b.find(hit) != std::string::npos; });
     EXPECT_EQ(n, p.isBreak ? 1 : 0) << hit;
