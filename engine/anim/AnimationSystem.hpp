@@ -24,7 +24,6 @@ class AnimationSystem : public EngineSystem {
 
   /// Enabled animators and tweens.
   size_t AnimatorCount() const { return animators_.size() - freedAnimators_; }
-  size_t TweenCount() const { return tweens_.size() - freedTweens_; }
 
  private:
   template <class T>

@@ -118,7 +118,6 @@ class Engine {
   const std::vector<SceneEntry>& BuildList() const { return buildList_; }
   int BuildIndexOf(std::string_view name) const;
   Scene& ActiveScene() { return *active_; }
-  Scene& PersistentScene() { return *persistent_; }
 
   // Time ----------------------------------------------------------------------------------
   float DeltaTime() const { return deltaTime_; }

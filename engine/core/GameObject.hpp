@@ -33,7 +33,6 @@ class GameObject {
   void SetActive(bool active);
   /// Marked by Destroy; removed at the end of the frame.
   bool PendingDestroy() const { return pendingDestroy_; }
-  Scene& GetScene() const { return *scene_; }
 
   /// Creates a component of type T on this object (Awake and OnEnable at once when active).
   template <class T>

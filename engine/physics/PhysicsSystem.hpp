@@ -19,7 +19,6 @@ class PhysicsSystem : public EngineSystem {
  public:
   void Add(Collider& c);
   void Remove(Collider& c);
-  size_t ColliderCount() const { return colliders_.size(); }
   void Physics() override;
 
  private:

@@ -39,8 +39,6 @@ class RenderSystem : public EngineSystem {
   /// In the order they were enabled.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<SceneLighting*>& Lightings() const { return lightings_; }
-  const std::vector<LensFlare*>& Flares() const { return flares_; }
-  const std::vector<TextMesh*>& TextMeshes() const { return textMeshes_; }
 
   /// Fills the frame from the scene as it stands (each flare's fade moves on by the frame's real
   /// time) and returns it; the render step does so before handing it to the renderer.

@@ -14,7 +14,6 @@ class AsyncOperation {
   bool IsDone() const { return done_; }
   /// True when the load failed (the error is in the log); the current scene keeps running.
   bool Failed() const { return failed_; }
-  bool AllowSceneActivation() const { return allowActivation_; }
   /// While false the load holds at 0.9 after reading.
   void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
   int BuildIndex() const { return buildIndex_; }

@@ -21,7 +21,6 @@ class Toggle : public Selectable {
   /// Runs when isOn changes through SetIsOn or a click, with the new value.
   ValueChangedEvent<bool> onValueChanged;
 
-  bool IsOn() const { return isOn; }
   /// Changes the state and notifies onValueChanged when it changed. In a group that does not
   /// allow switching off, the last toggle that is on stays on.
   void SetIsOn(bool value) { Set(value, true); }
