@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadError.hpp"
 
 namespace engine {
 
 class GameObject;
-using Json = nlohmann::json;
 
 /// State of one file being turned into objects: where errors point, which object a relative
 /// reference starts from, and the references to resolve once the whole file is built. A prefab

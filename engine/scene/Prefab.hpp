@@ -1,9 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/LoadContext.hpp"
+#include "engine/scene/JsonFwd.hpp"
 
 namespace engine {
 
@@ -11,15 +12,16 @@ namespace engine {
 /// through the asset database; checked when loaded, so instantiating it cannot fail.
 class Prefab {
  public:
-  Prefab(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+  Prefab(std::string path, Json root);
+  ~Prefab();
   const std::string& Path() const { return path_; }
-  const Json& Root() const { return root_; }
+  const Json& Root() const { return *root_; }
   /// The root object's name in the file.
-  std::string Name() const { return root_.value("name", std::string("GameObject")); }
+  std::string Name() const;
 
  private:
   std::string path_;
-  Json root_;
+  std::unique_ptr<const Json> root_;  // held apart so that users of prefabs need no JSON reader
 };
 
 /// Creates an instance of `prefab` in the active scene at a world position and rotation,

@@ -3,18 +3,14 @@
 #include <cstdio>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/ObjectSource.hpp"
+#include "engine/scene/Prefab.hpp"
 
 namespace engine {
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   for (const FieldInfo& f : fields)
     if (f.name == n) return &f;
-  return nullptr;
-}
-
-const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
-  for (const MethodInfo& m : methods)
-    if (m.name == n) return &m;
   return nullptr;
 }
 
@@ -47,6 +43,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);
   info->type = type;
+  ComponentType::Add(*info);
   types_.push_back(std::move(info));
   return *types_.back();
 }
@@ -108,6 +105,26 @@ void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ct
       ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i]));
     out[i] = j[i].get<float>();
   }
+}
+
+void FieldCodec<std::map<std::string, float, std::less<>>>::Read(
+    std::map<std::string, float, std::less<>>& out, const Json& j, LoadContext& ctx,
+    const std::string& path) {
+  if (!j.is_object()) ctx.Fail(path, "expected an object of named numbers, got " + JsonKind(j));
+  out.clear();
+  for (const auto& [name, value] : j.items()) {
+    if (!value.is_number())
+      ctx.Fail(std::string(path).append("/").append(name), "expected a number, got " + JsonKind(value));
+    out[name] = value.get<float>();
+  }
+}
+
+void FieldCodec<ObjectSource>::Read(ObjectSource& out, const Json& j, LoadContext& ctx,
+                                    const std::string& path) {
+  if (j.is_string() && (j.get<std::string>().starts_with("/") || j.get<std::string>().starts_with(".")))
+    FieldCodec<Ref<GameObject>>::Read(out.object, j, ctx, path);
+  else
+    FieldCodec<std::shared_ptr<Prefab>>::Read(out.prefab, j, ctx, path);
 }
 
 std::shared_ptr<void> LoadAssetForField(std::type_index type, const std::string& assetPath, LoadContext& ctx,

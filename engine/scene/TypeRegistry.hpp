@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
@@ -35,27 +37,16 @@ struct FieldInfo {
   std::vector<std::function<std::string(const void* object, const LoadContext& ctx)>> linkedRules;
 };
 
-/// A method that designers, animation events and delayed calls can reach by name. `argKind`
-/// is "" for none, else "int", "float", "bool" or "string".
-struct MethodInfo {
-  std::string name;
-  std::string argKind;
-  std::function<void(Component& self, const Json& arg)> call;
-};
-
-/// What the registry knows of a component, record or data asset type.
-struct TypeInfo {
-  std::string name;
-  std::type_index type = typeid(void);
+/// What the registry knows of a component, record or data asset type: the name and methods a
+/// component sees, and how the type is made and read from files.
+struct TypeInfo : ComponentType {
   /// Adds a new instance to an object (components only).
   std::function<Component&(GameObject&)> create;
   /// Makes a fresh instance (data assets only).
   std::function<std::shared_ptr<void>()> make;
   std::vector<FieldInfo> fields;
-  std::vector<MethodInfo> methods;
 
   const FieldInfo* FindField(std::string_view n) const;
-  const MethodInfo* FindMethod(std::string_view n) const;
   /// Sets the fields named in `object` (an object of field values; keys in `skip` are left out),
   /// then checks every field's rules; a broken rule fails at the field's path.
   void ReadFields(void* instance, const Json& object, LoadContext& ctx, const std::string& path,
@@ -193,6 +184,37 @@ struct FieldCodec<std::vector<V>> {
     for (size_t i = 0; i < j.size(); ++i)
       FieldCodec<V>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
   }
+};
+
+/// Named numbers are a JSON object of numbers: {"_Exposure": 0.9}.
+template <>
+struct FieldCodec<std::map<std::string, float, std::less<>>> {
+  static void Read(std::map<std::string, float, std::less<>>& out, const Json& j, LoadContext& ctx,
+                   const std::string& path);
+};
+
+class EventList;
+struct ObjectSource;
+
+/// JSON form: [{"target": "/Path/To/Object", "method": "Component.Method", "argument": 1}, ...]
+template <>
+struct FieldCodec<EventList> {
+  static void Read(EventList& out, const Json& j, LoadContext& ctx, const std::string& path);
+};
+
+/// A list that keeps its designer calls in an EventList `designer` (a control's value-changed
+/// list) is written as those calls.
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_same_v<decltype(V::designer), EventList>>> {
+  static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    FieldCodec<EventList>::Read(out.designer, j, ctx, path);
+  }
+};
+
+/// An object path ("/Root/Child", "./Child") names a scene object; anything else is a prefab path.
+template <>
+struct FieldCodec<ObjectSource> {
+  static void Read(ObjectSource& out, const Json& j, LoadContext& ctx, const std::string& path);
 };
 
 /// Finds what a reference names on a resolved object: the object, its transform or a component.
@@ -350,18 +372,45 @@ class TypeBuilder {
          }});
     return FieldRules<T, V, B>(info_->fields.back(), member);
   }
-  void Method(const char* name, void (T::*fn)()) {
-    info_->methods.push_back({name, "", [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+  /// `fn` may belong to a base class of T, as fields may.
+  template <class B>
+  requires std::is_base_of_v<B, T>
+  void Method(const char* name, void (B::*fn)()) {
+    info_->methods.push_back(
+        {name, "", [fn](Component& c, const MethodArgument&) { (static_cast<T&>(c).*fn)(); }});
   }
-  template <class A>
-  void Method(const char* name, void (T::*fn)(A)) {
-    info_->methods.push_back({name, ArgKindOf<A>(), [fn](Component& c, const Json& arg) {
+  /// The call is given an argument of the method's kind (ArgKindOf).
+  template <class A, class B>
+  requires std::is_base_of_v<B, T>
+  void Method(const char* name, void (B::*fn)(A)) {
+    info_->methods.push_back({name, ArgKindOf<A>(), [fn](Component& c, const MethodArgument& arg) {
                                 using D = std::decay_t<A>;
-                                if constexpr (std::is_enum_v<D>)
-                                  (static_cast<T&>(c).*fn)(static_cast<D>(arg.get<int>()));
+                                if constexpr (std::is_same_v<D, bool>)
+                                  (static_cast<T&>(c).*fn)(std::get<bool>(arg));
+                                else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+                                  (static_cast<T&>(c).*fn)(static_cast<D>(std::get<int>(arg)));
+                                else if constexpr (std::is_floating_point_v<D>)
+                                  (static_cast<T&>(c).*fn)(static_cast<D>(std::get<float>(arg)));
                                 else
-                                  (static_cast<T&>(c).*fn)(arg.get<D>());
+                                  (static_cast<T&>(c).*fn)(std::get<std::string>(arg));
                               }});
+  }
+  /// Wraps every field reader registered so far so that the first one read for an instance
+  /// queues `check(instance, ctx)`, to run once the whole file is read and its references
+  /// resolved: rules across fields, and values whose kind depends on another field. T needs a
+  /// `bool checkQueued` member. An empty JSON object reads no field, so its defaults must be a
+  /// valid (empty) value.
+  void CheckAfterFields(void (*check)(T&, const LoadContext&)) {
+    for (FieldInfo& f : info_->fields) {
+      f.read = [read = std::move(f.read), check](void* o, const Json& j, LoadContext& ctx,
+                                                 const std::string& path) {
+        read(o, j, ctx, path);
+        T& self = *static_cast<T*>(o);
+        if (self.checkQueued) return;
+        self.checkQueued = true;
+        ctx.Defer([&self, &ctx, check] { check(self, ctx); });
+      };
+    }
   }
   TypeInfo* info_ = nullptr;
 };

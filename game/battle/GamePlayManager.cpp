@@ -5,6 +5,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/BackKey.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/scene/Prefab.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/battle/PlayerController.hpp"
 #include "game/missions/MissionsGamePlay.hpp"
