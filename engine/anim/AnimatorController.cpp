@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/TypeRegistry.hpp"
 

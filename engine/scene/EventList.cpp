@@ -1,5 +1,7 @@
 #include "engine/scene/EventList.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/TypeRegistry.hpp"

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct TypeInfo;
+
 /// An object template read from a prefab file (one root object with its subtree). Shared
 /// through the asset database; checked when loaded, so instantiating it cannot fail.
 class Prefab {
@@ -18,6 +20,9 @@ class Prefab {
   const Json& Root() const { return *root_; }
   /// The root object's name in the file.
   std::string Name() const;
+  /// Reads the fields the file sets on the root's first component of `type` into `out` (an
+  /// instance of that type), without instantiating the prefab; false when the root has none.
+  bool ReadRootFields(const TypeInfo& type, void* out) const;
 
  private:
   std::string path_;
