@@ -3,8 +3,8 @@
 
 namespace engine {
 
-/// A JSON value of the data files; declared only, for headers that pass one along (the reader's
-/// headers and the .cpp files that read values include <nlohmann/json.hpp>).
+/// A JSON value of the data files, declared only: headers pass values along, and the .cpp files
+/// that look into one include <nlohmann/json.hpp>.
 using Json = nlohmann::json;
 
 }  // namespace engine

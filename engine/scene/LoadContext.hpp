@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadError.hpp"
 
 namespace engine {

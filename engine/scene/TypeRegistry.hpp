@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadContext.hpp"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadContext.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "game/missions/MissionsList.hpp"

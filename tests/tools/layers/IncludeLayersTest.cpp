@@ -115,8 +115,8 @@ struct Reach {
 
 const Reach kReaches[] = {
     {"nlohmann/json.hpp", "engine/scene/",
-     "JSON stays in the data layer: codecs and registration helpers live in the .cpp files that register "
-     "types, and a declaration that needs the type includes nlohmann/json_fwd.hpp"},
+     "JSON stays in the data layer: values are read in .cpp files, and a declaration that needs the type "
+     "includes engine/scene/JsonFwd.hpp"},
     {"thread", "", "threads are started in .cpp files; no header of the engine or the game pulls them in"},
 };
 
