@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "engine/anim/LoadCheck.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
+
+namespace {
+// An event's argument: none, a number or a string, kept as written (an integer as an int) for
+// whichever method takes the event; a number an int or a float cannot hold is refused.
+void ReadEventArgument(void* event, const Json& j, LoadContext& ctx, const std::string& path) {
+  MethodArgument& out = static_cast<AnimationEvent*>(event)->argument;
+  if (j.is_number_integer()) {
+    FieldCodec<int>::Read(out.emplace<int>(), j, ctx, path);
+  } else if (j.is_number()) {
+    FieldCodec<float>::Read(out.emplace<float>(), j, ctx, path);
+  } else if (j.is_string()) {
+    out = j.get<std::string>();
+  } else if (j.is_null()) {
+    out = {};
+  } else {
+    ctx.Fail(path, "expected a number or a string, got " + JsonKind(j));
+  }
+}
+}  // namespace
 
 ENGINE_ENUM(AnimatedProperty, {"position", 0}, {"rotation", 1}, {"scale", 2});
 
@@ -24,11 +43,7 @@ ENGINE_RECORD(AnimationCurve) {
 ENGINE_RECORD(AnimationEvent) {
   Field("time", &AnimationEvent::time);
   Field("method", &AnimationEvent::method);
-  JsonField<AnimationEvent>(*info_, "argument", &AnimationEvent::argument,
-                            [](const Json& j, const LoadContext& ctx, const std::string& path) {
-                              if (!j.is_null() && !j.is_number() && !j.is_string())
-                                ctx.Fail(path, "expected a number or a string, got " + JsonKind(j));
-                            });
+  info_->fields.push_back({"argument", &ReadEventArgument});
 }
 
 ENGINE_RECORD(AnimationClip) {
@@ -36,7 +51,7 @@ ENGINE_RECORD(AnimationClip) {
   Field("loop", &AnimationClip::loop);
   Field("curves", &AnimationClip::curves);
   Field("events", &AnimationClip::events);
-  CheckAfterFields<AnimationClip>(*info_, &AnimationClip::Check);
+  CheckAfterFields(&AnimationClip::Check);
 }
 
 namespace {

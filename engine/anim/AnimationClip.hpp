@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/scene/LoadContext.hpp"
 
 namespace engine {
+
+class LoadContext;
 
 /// The transform property a curve drives; rotation keys are Euler angles in degrees.
 enum class AnimatedProperty { Position, Rotation, Scale };
@@ -34,13 +36,13 @@ struct AnimationCurve {
 };
 
 /// A call made when the clip's playback crosses `time` seconds: the method named `method` on
-/// every component of the animated object that has it, with `argument` (null, a number or a
-/// string).
+/// every component of the animated object that has it, with `argument` (none, an int, a float
+/// or a string, as written).
 struct AnimationEvent {
   /// Seconds from the clip's start, within its length.
   float time = 0;
   std::string method;
-  Json argument;
+  MethodArgument argument;
 };
 
 /// Key-framed transform animation with events, read from JSON:
@@ -62,7 +64,7 @@ class AnimationClip {
   /// the end.
   double LocalTime(double stateTime) const;
 
-  /// Load bookkeeping (see CheckAfterFields).
+  /// Load bookkeeping (see TypeBuilder::CheckAfterFields).
   bool checkQueued = false;
   /// Checks the rules across fields and prepares the rotation keys; throws LoadError via ctx.
   static void Check(AnimationClip& clip, const LoadContext& ctx);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.hpp"
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -23,25 +24,28 @@ float StateSeconds(const AnimatorState& s) {
   return s.clip && s.clip->length > 0 ? s.clip->length : kEmptyStateSeconds;
 }
 
-std::string ArgKind(const Json& a) {
-  if (a.is_null()) return "";
-  if (a.is_number_integer()) return "int";
-  if (a.is_number()) return "float";
-  return a.is_string() ? "string" : "?";
+// The kind of an event's argument as methods name theirs: "" for none (events carry no bool).
+std::string ArgKind(const MethodArgument& a) {
+  if (std::holds_alternative<int>(a)) return "int";
+  if (std::holds_alternative<float>(a)) return "float";
+  return std::holds_alternative<std::string>(a) ? "string" : "";
 }
 
 // A method without an argument ignores the event's; a missing argument is the kind's zero.
-bool ArgumentFits(const MethodInfo& m, const Json& arg) {
+bool ArgumentFits(const MethodInfo& m, const MethodArgument& arg) {
   const std::string kind = ArgKind(arg);
   return m.argKind.empty() || kind.empty() || kind == m.argKind || (m.argKind == "float" && kind == "int");
 }
 
-Json ArgumentFor(const MethodInfo& m, const Json& arg) {
-  if (m.argKind.empty()) return Json();
-  if (!arg.is_null()) return arg;
-  if (m.argKind == "string") return Json("");
-  if (m.argKind == "bool") return Json(false);
-  return Json(0);
+// The event's argument as `m` takes it.
+MethodArgument ArgumentFor(const MethodInfo& m, const MethodArgument& arg) {
+  if (m.argKind.empty()) return {};
+  if (m.argKind == "float" && std::holds_alternative<int>(arg)) return static_cast<float>(std::get<int>(arg));
+  if (!std::holds_alternative<std::monostate>(arg)) return arg;
+  if (m.argKind == "string") return std::string();
+  if (m.argKind == "bool") return false;
+  if (m.argKind == "float") return 0.0f;
+  return 0;
 }
 
 const std::string kNone;
@@ -77,10 +81,7 @@ void Animator::Build() {
   bound_ = false;
   built_ = controller.get();
   values_.clear();
-  for (const AnimatorParameter& p : built_->parameters) {
-    const Json& d = p.defaultValue;
-    values_.push_back(d.is_number() ? d.get<float>() : d.is_boolean() && d.get<bool>() ? 1.0f : 0.0f);
-  }
+  for (const AnimatorParameter& p : built_->parameters) values_.push_back(p.defaultValue);
   layers_.assign(built_->layers.size(), {});
   for (size_t l = 0; l < layers_.size(); ++l) {
     const AnimatorLayer& layer = built_->layers[l];
@@ -352,7 +353,7 @@ bool Animator::Send(const AnimationEvent& event) {
   // Receivers are picked first: a call may add or remove components of this object.
   std::vector<std::pair<Ref<Component>, const MethodInfo*>> calls;
   for (const auto& c : Owner().Components()) {
-    const TypeInfo* type = c->Type();
+    const ComponentType* type = c->Type();
     const MethodInfo* m = type ? type->FindMethod(event.method) : nullptr;
     if (!m) continue;
     if (!ArgumentFits(*m, event.argument)) {

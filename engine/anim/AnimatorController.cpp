@@ -1,11 +1,20 @@
 #include "engine/anim/AnimatorController.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "engine/anim/LoadCheck.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
+
+namespace {
+// A parameter's default: its kind depends on "type", so it is checked with the whole controller.
+void ReadDefault(void* parameter, const Json& j, LoadContext&, const std::string&) {
+  AnimatorParameter& p = *static_cast<AnimatorParameter*>(parameter);
+  p.defaultKind = j.is_null() ? "" : JsonKind(j);
+  p.defaultValue = j.is_number() ? j.get<float>() : j.is_boolean() && j.get<bool>() ? 1.0f : 0.0f;
+}
+}  // namespace
 
 ENGINE_ENUM(AnimatorParameterType, {"Float", 0}, {"Bool", 1}, {"Trigger", 2});
 ENGINE_ENUM(AnimatorConditionMode, {"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4},
@@ -14,9 +23,7 @@ ENGINE_ENUM(AnimatorConditionMode, {"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Le
 ENGINE_RECORD(AnimatorParameter) {
   Field("name", &AnimatorParameter::name);
   Field("type", &AnimatorParameter::type);
-  // The kind depends on "type", so it is checked with the whole controller.
-  JsonField<AnimatorParameter>(*info_, "default", &AnimatorParameter::defaultValue,
-                               [](const Json&, const LoadContext&, const std::string&) {});
+  info_->fields.push_back({"default", &ReadDefault});
 }
 
 ENGINE_RECORD(AnimatorCondition) {
@@ -52,7 +59,7 @@ ENGINE_RECORD(AnimatorLayer) {
 ENGINE_RECORD(AnimatorController) {
   Field("parameters", &AnimatorController::parameters);
   Field("layers", &AnimatorController::layers);
-  CheckAfterFields<AnimatorController>(*info_, &AnimatorController::Check);
+  CheckAfterFields(&AnimatorController::Check);
 }
 
 const char* ParameterTypeName(AnimatorParameterType t) {
@@ -89,13 +96,14 @@ void CheckParameters(const AnimatorController& c, const LoadContext& ctx) {
     if (p.name.empty()) ctx.Fail(at + "/name", "a parameter needs a name");
     if (c.FindParameter(p.name) != static_cast<int>(i))
       ctx.Fail(at + "/name", "parameter " + Quoted(p.name) + " is declared twice");
-    const Json& d = p.defaultValue;
+    const std::string& d = p.defaultKind;
     const bool fits =
-        d.is_null() || (p.type == AnimatorParameterType::Float ? d.is_number() : d.is_boolean());
+        d.empty() ||
+        (p.type == AnimatorParameterType::Float ? d == "a number" || d == "an integer" : d == "a boolean");
     if (!fits)
       ctx.Fail(at + "/default", std::string("a ") + ParameterTypeName(p.type) + " parameter takes " +
                                     (p.type == AnimatorParameterType::Float ? "a number" : "true or false") +
-                                    ", got " + JsonKind(d));
+                                    ", got " + d);
   }
 }
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.hpp"
-#include "engine/scene/LoadContext.hpp"
 
 namespace engine {
+
+class LoadContext;
 
 /// Float holds any number; Bool true/false; Trigger is set until a transition consumes it.
 enum class AnimatorParameterType { Float, Bool, Trigger };
@@ -17,12 +18,16 @@ const char* ParameterTypeName(AnimatorParameterType type);
 /// If / IfNot test a Bool (If also a Trigger); the others compare a Float with the threshold.
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
-/// A named animator input. `defaultValue` (JSON "default") is a number for Float, true/false
-/// for Bool and Trigger, or absent (0 / false).
+/// A named animator input. Its JSON "default" is a number for Float, true/false for Bool and
+/// Trigger, or absent (0 / false).
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;
-  Json defaultValue;
+  /// The value it starts at: the number, or 1 for true and 0 for false.
+  float defaultValue = 0;
+  /// What the file gave as "default" ("" when absent, else "a number", "a boolean" ...), checked
+  /// against `type` once the whole controller is read.
+  std::string defaultKind;
 };
 
 /// One test of a transition on a parameter; `threshold` is used by the comparing modes only.
@@ -87,7 +92,7 @@ class AnimatorController {
   /// Index of the parameter named `name`, or -1.
   int FindParameter(std::string_view name) const;
 
-  /// Load bookkeeping (see CheckAfterFields).
+  /// Load bookkeeping (see TypeBuilder::CheckAfterFields).
   bool checkQueued = false;
   /// Checks names and kinds across the file and resolves them to indices; throws LoadError.
   static void Check(AnimatorController& controller, const LoadContext& ctx);

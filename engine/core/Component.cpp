@@ -1,8 +1,8 @@
 #include "engine/core/Component.hpp"
 
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/EngineAccess.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
 

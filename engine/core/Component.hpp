@@ -57,8 +57,8 @@ class Component {
   bool IsActiveAndEnabled() const { return live_; }
   /// The registered type name ("" for types the registry does not know).
   const std::string& TypeName() const;
-  /// The registered type: fields and methods callable by name; nullptr for unregistered types.
-  const struct TypeInfo* Type() const { return type_; }
+  /// The registered type: its name and methods callable by name; nullptr for unregistered types.
+  const struct ComponentType* Type() const { return type_; }
   /// First component of type T on the same object.
   template <class T>
   T* GetComponent() const;
@@ -91,7 +91,7 @@ class Component {
   friend class GameObject;
   GameObject* owner_ = nullptr;
   LifeCell* life_ = new LifeCell;
-  const struct TypeInfo* type_ = nullptr;
+  const struct ComponentType* type_ = nullptr;
   std::uint8_t callbacks_ = 0xff;
   std::int32_t updateIndex_ = -1;   // slot in the engine's update list
   std::uint32_t routineCount_ = 0;  // routines running for this component

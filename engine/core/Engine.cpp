@@ -4,10 +4,10 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
 
@@ -253,12 +253,12 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   return o;
 }
 
-Component& Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> c, const TypeInfo* type,
-                                   std::uint8_t callbacks) {
+Component& Engine::AttachComponent(GameObject& object, std::unique_ptr<Component> c,
+                                   const ComponentType* type, std::uint8_t callbacks) {
   Component& ref = *c;
   c->owner_ = &object;
   // Components added in code find their registration too, so their methods are callable by name.
-  c->type_ = type ? type : TypeRegistry::Get().Find(std::type_index(typeid(ref)));
+  c->type_ = type ? type : ComponentType::Find(typeid(ref));
   c->callbacks_ = callbacks;
   object.components_.push_back(std::move(c));
   if (callbacks & kUpdate) {

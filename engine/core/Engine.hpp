@@ -159,8 +159,8 @@ class Engine {
   void FinishBuild(GameObject& root);
   // Frees an unbuilt subtree without callbacks (a load that failed half-way).
   void DiscardUnbuilt(GameObject& root);
-  Component& AttachComponent(GameObject& object, std::unique_ptr<Component> c, const struct TypeInfo* type,
-                             std::uint8_t callbacks);
+  Component& AttachComponent(GameObject& object, std::unique_ptr<Component> c,
+                             const struct ComponentType* type, std::uint8_t callbacks);
   // OnTriggerEnter on the live components of `object` that override it.
   void SendTriggerEnter(GameObject& object, Collider& other);
 

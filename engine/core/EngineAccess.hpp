@@ -45,7 +45,7 @@ class EngineAccess {
   static void FinishBuild(GameObject& root) { Running().FinishBuild(root); }
   static void DiscardUnbuilt(GameObject& root) { Running().DiscardUnbuilt(root); }
   static Component& AttachComponent(GameObject& object, std::unique_ptr<Component> c,
-                                    const struct TypeInfo* type, std::uint8_t callbacks) {
+                                    const struct ComponentType* type, std::uint8_t callbacks) {
     return Running().AttachComponent(object, std::move(c), type, callbacks);
   }
   static void ActivateScene(std::unique_ptr<Scene> next) { Running().Activate(std::move(next)); }

@@ -15,7 +15,8 @@ void GameObject::SetActive(bool active) {
   EngineAccess::RefreshHierarchy(*this);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint8_t callbacks) {
+Component& GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type,
+                              std::uint8_t callbacks) {
   return EngineAccess::AttachComponent(*this, std::move(c), type, callbacks);
 }
 

@@ -53,7 +53,7 @@ class GameObject {
   friend class Engine;
   friend class Transform;
   GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {}
-  Component& Attach(std::unique_ptr<Component> c, const struct TypeInfo* type, std::uint8_t callbacks);
+  Component& Attach(std::unique_ptr<Component> c, const struct ComponentType* type, std::uint8_t callbacks);
 
   std::string name_;
   Transform transform_{*this};

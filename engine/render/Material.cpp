@@ -1,5 +1,7 @@
 #include "engine/render/Material.hpp"
 
+#include "engine/scene/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_RECORD(Material) {
@@ -19,18 +21,6 @@ void Material::SetFloat(std::string_view name, float value) {
 float Material::GetFloat(std::string_view name, float fallback) const {
   auto it = floats.find(name);
   return it == floats.end() ? fallback : it->second;
-}
-
-void FieldCodec<std::map<std::string, float, std::less<>>>::Read(
-    std::map<std::string, float, std::less<>>& out, const Json& j, LoadContext& ctx,
-    const std::string& path) {
-  if (!j.is_object()) ctx.Fail(path, "expected an object of named numbers, got " + JsonKind(j));
-  out.clear();
-  for (const auto& [name, value] : j.items()) {
-    if (!value.is_number())
-      ctx.Fail(std::string(path).append("/").append(name), "expected a number, got " + JsonKind(value));
-    out[name] = value.get<float>();
-  }
 }
 
 }  // namespace engine

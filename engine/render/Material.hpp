@@ -1,11 +1,11 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Math.hpp"
-#include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
 
@@ -28,13 +28,6 @@ class Material {
   /// The property `name`, or `fallback` when the material has none of that name.
   float GetFloat(std::string_view name, float fallback = 0) const;
   bool HasFloat(std::string_view name) const { return floats.find(name) != floats.end(); }
-};
-
-/// Named floats are a JSON object of numbers: {"_Exposure": 0.9}.
-template <>
-struct FieldCodec<std::map<std::string, float, std::less<>>> {
-  static void Read(std::map<std::string, float, std::less<>>& out, const Json& j, LoadContext& ctx,
-                   const std::string& path);
 };
 
 }  // namespace engine

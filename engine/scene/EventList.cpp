@@ -1,6 +1,10 @@
 #include "engine/scene/EventList.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 
 namespace engine {
 
@@ -52,22 +56,29 @@ void ReadMethod(EventList::Entry& out, const Json& e, LoadContext& ctx, const st
   if (!out.method) ctx.Fail(at, out.type->name + " has no method \"" + method.substr(dot + 1) + "\"");
 }
 
-// Refuses an argument that the entry's method does not take.
-void CheckArgument(const EventList::Entry& entry, const Json& arg, LoadContext& ctx, const std::string& at) {
+// The argument as the entry's method takes it; one it does not take is refused.
+MethodArgument ReadArgument(const EventList::Entry& entry, const Json& arg, LoadContext& ctx,
+                            const std::string& at) {
   const std::string& takes = entry.method->argKind;
   const std::string kind = ArgumentKind(arg);
   if (kind != takes && (takes != "float" || kind != "int"))
     ctx.Fail(at, entry.type->name + "." + entry.method->name + " takes " +
                      (takes.empty() ? "no argument" : "a " + takes) + ", got " +
                      (kind.empty() ? "none" : kind));
-  // Methods read their argument as an int or a float: one those cannot hold is refused here.
+  // A number the method's int or float cannot hold is refused here.
   if (takes == "int") {
-    int checked = 0;
-    FieldCodec<int>::Read(checked, arg, ctx, at);
-  } else if (takes == "float") {
-    float checked = 0;
-    FieldCodec<float>::Read(checked, arg, ctx, at);
+    int value = 0;
+    FieldCodec<int>::Read(value, arg, ctx, at);
+    return value;
   }
+  if (takes == "float") {
+    float value = 0;
+    FieldCodec<float>::Read(value, arg, ctx, at);
+    return value;
+  }
+  if (takes == "bool") return arg.get<bool>();
+  if (takes == "string") return arg.get<std::string>();
+  return {};
 }
 }  // namespace
 
@@ -83,8 +94,7 @@ void FieldCodec<EventList>::Read(EventList& out, const Json& j, LoadContext& ctx
       if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
         ctx.Fail(p + "/" + it.key(), "unknown key");
     ReadMethod(entry, e, ctx, p + "/method");
-    entry.argument = e.value("argument", Json());
-    CheckArgument(entry, entry.argument, ctx, p + "/argument");
+    entry.argument = ReadArgument(entry, e.value("argument", Json()), ctx, p + "/argument");
     if (!e.contains("target")) ctx.Fail(p + "/target", "missing");
     entry.targetPath = e["target"].is_string() ? e["target"].get<std::string>() : e["target"].dump();
     FieldCodec<Ref<GameObject>>::Read(entry.target, e["target"], ctx, p + "/target");

@@ -3,22 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/scene/TypeRegistry.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
 /// A designer-bound list of calls ("OnStart", "OnClick", ...) plus listeners added in code.
-/// Designer entries come first, in file order; code listeners follow in the order added.
+/// Designer entries come first, in file order; code listeners follow in the order added. Read
+/// from files by the registry's FieldCodec<EventList>.
 class EventList {
  public:
   struct Entry {
     Ref<GameObject> target;
     std::string targetPath;  // as written in the file, to name a target that is gone
-    const TypeInfo* type = nullptr;
+    const ComponentType* type = nullptr;
     const MethodInfo* method = nullptr;
-    Json argument;
+    /// Of the kind the method takes.
+    MethodArgument argument;
   };
 
   /// Calls every entry on its target (or the survivor the target yielded to, see
@@ -38,12 +41,6 @@ class EventList {
 
  private:
   Event<> listeners_;
-};
-
-/// JSON form: [{"target": "/Path/To/Object", "method": "Component.Method", "argument": 1}, ...]
-template <>
-struct FieldCodec<EventList> {
-  static void Read(EventList& out, const Json& j, LoadContext& ctx, const std::string& path);
 };
 
 }  // namespace engine

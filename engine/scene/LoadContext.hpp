@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +10,6 @@
 namespace engine {
 
 class GameObject;
-using Json = nlohmann::json;
 
 /// State of one file being turned into objects: where errors point, which object a relative
 /// reference starts from, and the references to resolve once the whole file is built. A prefab
@@ -31,16 +29,11 @@ class LoadContext {
 
   explicit LoadContext(std::string file, LoadContext* outer = nullptr);
 
-  const std::string& File() const { return file_; }
   [[noreturn]] void Fail(const std::string& jsonPath, const std::string& what) const {
     throw LoadError(file_, jsonPath, what);
   }
-  /// The context of the file that instances this one; nullptr for the outermost file.
-  LoadContext* Outer() const { return outer_; }
   /// Counts one object more at `depth` (0 for the file's roots); fails beyond the limits.
   void CountObject(int depth, const std::string& jsonPath);
-  /// The object depth at which this file's roots sit within the whole build.
-  int BaseDepth() const { return baseDepth_; }
   /// Fails when instancing `prefabFile` here would make it contain itself, or nest prefabs over
   /// kMaxPrefabNesting deep; the message names the chain of files.
   void CheckNotInstancing(const std::string& prefabFile, const std::string& jsonPath) const;

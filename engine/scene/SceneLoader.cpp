@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 #include "engine/core/EngineAccess.hpp"

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadContext.hpp"
 
 namespace engine {

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,10 +13,12 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadContext.hpp"
 
 namespace engine {
@@ -35,27 +39,16 @@ struct FieldInfo {
   std::vector<std::function<std::string(const void* object, const LoadContext& ctx)>> linkedRules;
 };
 
-/// A method that designers, animation events and delayed calls can reach by name. `argKind`
-/// is "" for none, else "int", "float", "bool" or "string".
-struct MethodInfo {
-  std::string name;
-  std::string argKind;
-  std::function<void(Component& self, const Json& arg)> call;
-};
-
-/// What the registry knows of a component, record or data asset type.
-struct TypeInfo {
-  std::string name;
-  std::type_index type = typeid(void);
+/// What the registry knows of a component, record or data asset type: the name and methods a
+/// component sees, and how the type is made and read from files.
+struct TypeInfo : ComponentType {
   /// Adds a new instance to an object (components only).
   std::function<Component&(GameObject&)> create;
   /// Makes a fresh instance (data assets only).
   std::function<std::shared_ptr<void>()> make;
   std::vector<FieldInfo> fields;
-  std::vector<MethodInfo> methods;
 
   const FieldInfo* FindField(std::string_view n) const;
-  const MethodInfo* FindMethod(std::string_view n) const;
   /// Sets the fields named in `object` (an object of field values; keys in `skip` are left out),
   /// then checks every field's rules; a broken rule fails at the field's path.
   void ReadFields(void* instance, const Json& object, LoadContext& ctx, const std::string& path,
@@ -78,26 +71,25 @@ class TypeRegistry {
   std::vector<std::pair<std::type_index, std::vector<std::pair<std::string, int>>>> enums_;
 };
 
-/// Reads one JSON value into a C++ value; specialised per kind below.
+/// Reads the JSON object `j` of the fields registered for `type` into `out`.
+void ReadRecord(std::type_index type, void* out, const Json& j, LoadContext& ctx, const std::string& path);
+
+/// Reads one JSON value into a C++ value; specialised per kind below. The readers that look into
+/// the JSON value are defined in TypeRegistry.cpp, so that registering a type needs no JSON reader.
 template <class V, class = void>
 struct FieldCodec {
   // Records: a JSON object with the fields registered for V.
   static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    const TypeInfo* t = TypeRegistry::Get().Find(typeid(V));
-    if (!t) ctx.Fail(path, std::string("type ") + typeid(V).name() + " is not registered");
-    if (!j.is_object()) ctx.Fail(path, "expected an object of " + t->name + " fields");
-    t->ReadFields(&out, j, ctx, path);
+    ReadRecord(typeid(V), &out, j, ctx, path);
   }
 };
 
+/// The kind of a JSON value as messages name it ("a string", "an integer", ...).
 std::string JsonKind(const Json& j);
 
 template <>
 struct FieldCodec<bool> {
-  static void Read(bool& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_boolean()) ctx.Fail(path, "expected true or false, got " + JsonKind(j));
-    out = j.get<bool>();
-  }
+  static void Read(bool& out, const Json& j, LoadContext& ctx, const std::string& path);
 };
 
 /// A number as a designer would write it ("2.5", "-3", "1e+40").
@@ -112,93 +104,88 @@ constexpr bool kAssetNumber = std::is_integral_v<V> || std::is_same_v<V, float>;
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
   static_assert(kAssetNumber<V>, "a decimal field is a float");
-  static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    using Limits = std::numeric_limits<V>;
-    if constexpr (std::is_integral_v<V>) {
-      if (!j.is_number_integer()) ctx.Fail(path, "expected an integer, got " + JsonKind(j));
-      const bool fits = j.is_number_unsigned() ? std::in_range<V>(j.get<std::uint64_t>())
-                                               : std::in_range<V>(j.get<std::int64_t>());
-      if (!fits)
-        ctx.Fail(path, j.dump() + " is out of range for this field (" + std::to_string(Limits::min()) +
-                           " to " + std::to_string(Limits::max()) + ")");
-    } else {
-      if (!j.is_number()) ctx.Fail(path, "expected a number, got " + JsonKind(j));
-      const double v = j.get<double>();
-      if (v > static_cast<double>(Limits::max()) || v < -static_cast<double>(Limits::max()))
-        ctx.Fail(path, j.dump() + " is out of range for this field (at most " +
-                           NumberText(static_cast<double>(Limits::max())) + " either way)");
-    }
-    out = j.get<V>();
-  }
+  static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path);
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static void Read(std::string& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_string()) ctx.Fail(path, "expected a string, got " + JsonKind(j));
-    out = j.get<std::string>();
-  }
+  static void Read(std::string& out, const Json& j, LoadContext& ctx, const std::string& path);
 };
 
-/// Reads an array of exactly `n` numbers (or `alt` numbers when alt > 0).
-void ReadFloats(float* out, size_t n, size_t alt, const Json& j, LoadContext& ctx, const std::string& path);
-
+/// Vectors are [x, y] and [x, y, z].
 template <>
 struct FieldCodec<Vec2> {
-  static void Read(Vec2& v, const Json& j, LoadContext& c, const std::string& p) {
-    ReadFloats(&v.x, 2, 0, j, c, p);
-  }
+  static void Read(Vec2& v, const Json& j, LoadContext& ctx, const std::string& path);
 };
 template <>
 struct FieldCodec<Vec3> {
-  static void Read(Vec3& v, const Json& j, LoadContext& c, const std::string& p) {
-    ReadFloats(&v.x, 3, 0, j, c, p);
-  }
+  static void Read(Vec3& v, const Json& j, LoadContext& ctx, const std::string& path);
 };
 /// Colours are [r, g, b, a] (or [r, g, b] with a = 1), each from 0 to 1.
 template <>
 struct FieldCodec<Color> {
-  static void Read(Color& v, const Json& j, LoadContext& c, const std::string& p) {
-    ReadFloats(&v.r, 4, 3, j, c, p);
-    if (j.size() == 3) v.a = 1;
-  }
+  static void Read(Color& v, const Json& j, LoadContext& ctx, const std::string& path);
 };
 /// Rotations are Euler angles in degrees, [x, y, z].
 template <>
 struct FieldCodec<Quat> {
-  static void Read(Quat& q, const Json& j, LoadContext& c, const std::string& p) {
-    Vec3 e;
-    ReadFloats(&e.x, 3, 0, j, c, p);
-    q = QuatFromEuler(e);
-  }
+  static void Read(Quat& q, const Json& j, LoadContext& ctx, const std::string& path);
 };
+
+/// The value of the enum name `j` among those registered for `type`.
+int ReadEnum(std::type_index type, const Json& j, LoadContext& ctx, const std::string& path);
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    const auto* names = TypeRegistry::Get().FindEnum(typeid(E));
-    if (!names) ctx.Fail(path, std::string("enum ") + typeid(E).name() + " is not registered");
-    if (!j.is_string()) ctx.Fail(path, "expected an enum name, got " + JsonKind(j));
-    for (const auto& [name, value] : *names)
-      if (name == j.get<std::string>()) {
-        out = static_cast<E>(value);
-        return;
-      }
-    std::string all;
-    for (const auto& n : *names) all += (all.empty() ? "" : ", ") + n.first;
-    ctx.Fail(path, "unknown value \"" + j.get<std::string>() + "\" (one of: " + all + ")");
+    out = static_cast<E>(ReadEnum(typeid(E), j, ctx, path));
   }
 };
+
+/// The number of entries of the JSON array `j`; anything else fails.
+std::size_t ArraySize(const Json& j, LoadContext& ctx, const std::string& path);
+/// Entry `i` of the JSON array `j`.
+const Json& ArrayEntry(const Json& j, std::size_t i);
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static void Read(std::vector<V>& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) ctx.Fail(path, "expected an array, got " + JsonKind(j));
     out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i)
-      FieldCodec<V>::Read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+    out.resize(ArraySize(j, ctx, path));
+    for (size_t i = 0; i < out.size(); ++i)
+      FieldCodec<V>::Read(out[i], ArrayEntry(j, i), ctx, path + "/" + std::to_string(i));
   }
+};
+
+/// Named numbers are a JSON object of numbers: {"_Exposure": 0.9}.
+template <>
+struct FieldCodec<std::map<std::string, float, std::less<>>> {
+  static void Read(std::map<std::string, float, std::less<>>& out, const Json& j, LoadContext& ctx,
+                   const std::string& path);
+};
+
+class EventList;
+struct ObjectSource;
+
+/// JSON form: [{"target": "/Path/To/Object", "method": "Component.Method", "argument": 1}, ...]
+template <>
+struct FieldCodec<EventList> {
+  static void Read(EventList& out, const Json& j, LoadContext& ctx, const std::string& path);
+};
+
+/// A list that keeps its designer calls in an EventList `designer` (a control's value-changed
+/// list) is written as those calls.
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_same_v<decltype(V::designer), EventList>>> {
+  static void Read(V& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    FieldCodec<EventList>::Read(out.designer, j, ctx, path);
+  }
+};
+
+/// An object path ("/Root/Child", "./Child") names a scene object; anything else is a prefab path.
+template <>
+struct FieldCodec<ObjectSource> {
+  static void Read(ObjectSource& out, const Json& j, LoadContext& ctx, const std::string& path);
 };
 
 /// Finds what a reference names on a resolved object: the object, its transform or a component.
@@ -214,16 +201,19 @@ T* ReferTo(GameObject& o) {
 
 /// Object references: "/Root/Child" from the file's roots, "./Child" or "." from the object
 /// that holds the field, or null. Resolved after the whole file is built.
+/// The object path `j` holds; nullopt for null, and anything else fails.
+std::optional<std::string> ReadObjectPath(const Json& j, LoadContext& ctx, const std::string& path);
+
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Read(Ref<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) {
+    std::optional<std::string> written = ReadObjectPath(j, ctx, path);
+    if (!written) {
       out = nullptr;
       return;
     }
-    if (!j.is_string()) ctx.Fail(path, "expected an object path, got " + JsonKind(j));
     GameObject* from = ctx.self;
-    ctx.Defer([&out, &ctx, from, path, target = j.get<std::string>()] {
+    ctx.Defer([&out, &ctx, from, path, target = std::move(*written)] {
       GameObject* o = ctx.Resolve(target, from);
       if (!o) ctx.Fail(path, "no object at \"" + target + "\"");
       T* t = ReferTo<T>(*o);
@@ -237,16 +227,15 @@ struct FieldCodec<Ref<T>> {
 std::shared_ptr<void> LoadAssetForField(std::type_index type, const std::string& assetPath, LoadContext& ctx,
                                         const std::string& jsonPath);
 
+/// The asset the path `j` names, loaded as `type`; nullptr for null, and anything else fails.
+std::shared_ptr<void> ReadAsset(std::type_index type, const Json& j, LoadContext& ctx,
+                                const std::string& path);
+
 /// Asset references: an asset path such as "prefabs/bullet.json" or "sounds/shoot.wav", or null.
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> {
   static void Read(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) {
-      out = nullptr;
-      return;
-    }
-    if (!j.is_string()) ctx.Fail(path, "expected an asset path, got " + JsonKind(j));
-    out = std::static_pointer_cast<T>(LoadAssetForField(typeid(T), j.get<std::string>(), ctx, path));
+    out = std::static_pointer_cast<T>(ReadAsset(typeid(T), j, ctx, path));
   }
 };
 
@@ -357,18 +346,45 @@ class TypeBuilder {
          }});
     return FieldRules<T, V, B>(info_->fields.back(), member);
   }
-  void Method(const char* name, void (T::*fn)()) {
-    info_->methods.push_back({name, "", [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+  /// `fn` may belong to a base class of T, as fields may.
+  template <class B>
+  requires std::is_base_of_v<B, T>
+  void Method(const char* name, void (B::*fn)()) {
+    info_->methods.push_back(
+        {name, "", [fn](Component& c, const MethodArgument&) { (static_cast<T&>(c).*fn)(); }});
   }
-  template <class A>
-  void Method(const char* name, void (T::*fn)(A)) {
-    info_->methods.push_back({name, ArgKindOf<A>(), [fn](Component& c, const Json& arg) {
+  /// The call is given an argument of the method's kind (ArgKindOf).
+  template <class A, class B>
+  requires std::is_base_of_v<B, T>
+  void Method(const char* name, void (B::*fn)(A)) {
+    info_->methods.push_back({name, ArgKindOf<A>(), [fn](Component& c, const MethodArgument& arg) {
                                 using D = std::decay_t<A>;
-                                if constexpr (std::is_enum_v<D>)
-                                  (static_cast<T&>(c).*fn)(static_cast<D>(arg.get<int>()));
+                                if constexpr (std::is_same_v<D, bool>)
+                                  (static_cast<T&>(c).*fn)(std::get<bool>(arg));
+                                else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+                                  (static_cast<T&>(c).*fn)(static_cast<D>(std::get<int>(arg)));
+                                else if constexpr (std::is_floating_point_v<D>)
+                                  (static_cast<T&>(c).*fn)(static_cast<D>(std::get<float>(arg)));
                                 else
-                                  (static_cast<T&>(c).*fn)(arg.get<D>());
+                                  (static_cast<T&>(c).*fn)(std::get<std::string>(arg));
                               }});
+  }
+  /// Wraps every field reader registered so far so that the first one read for an instance
+  /// queues `check(instance, ctx)`, to run once the whole file is read and its references
+  /// resolved: rules across fields, and values whose kind depends on another field. T needs a
+  /// `bool checkQueued` member. An empty JSON object reads no field, so its defaults must be a
+  /// valid (empty) value.
+  void CheckAfterFields(void (*check)(T&, const LoadContext&)) {
+    for (FieldInfo& f : info_->fields) {
+      f.read = [read = std::move(f.read), check](void* o, const Json& j, LoadContext& ctx,
+                                                 const std::string& path) {
+        read(o, j, ctx, path);
+        T& self = *static_cast<T*>(o);
+        if (self.checkQueued) return;
+        self.checkQueued = true;
+        ctx.Defer([&self, &ctx, check] { check(self, ctx); });
+      };
+    }
   }
   TypeInfo* info_ = nullptr;
 };

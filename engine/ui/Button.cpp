@@ -1,5 +1,7 @@
 #include "engine/ui/Button.hpp"
 
+#include "engine/scene/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_COMPONENT(Button) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/BackKey.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/DragHandler.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiSystem.hpp"
 

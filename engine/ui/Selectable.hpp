@@ -3,7 +3,6 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/ColorBlock.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerDownHandler.hpp"
@@ -28,8 +27,6 @@ class Selectable : public Component, public PointerDownHandler {
   bool IsInteractable() const { return interactable; }
   void SetInteractable(bool value) { interactable = value; }
   SelectionState CurrentState() const;
-  /// The tint currently applied to the target graphic (mid-fade values included).
-  Color CurrentTint() const { return current_; }
   /// Makes this control the UiSystem's selected object.
   void Select();
 
@@ -40,7 +37,6 @@ class Selectable : public Component, public PointerDownHandler {
   virtual void OnPointerClick(const PointerEvent& /*event*/) {}
   virtual bool HandlesClick() const { return false; }
   void SetPointerInside(bool inside) { pointerInside_ = inside; }
-  bool IsPointerInside() const { return pointerInside_; }
   bool IsPointerDown() const { return pointerDown_; }
   /// Once per frame at the UI step: follows the state with the tint, fading over unscaled time.
   virtual void UiUpdate(float unscaledSeconds);
@@ -48,14 +44,15 @@ class Selectable : public Component, public PointerDownHandler {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// Registers the fields every control shares; call first in a control's ENGINE_COMPONENT block.
-  template <class T>
-  static void DescribeSelectable(TypeBuilder<T>& b) {
-    b.Field("interactable", static_cast<bool T::*>(&T::interactable));
-    b.Field("colors", static_cast<ColorBlock T::*>(&T::colors));
-    b.Field("targetGraphic", static_cast<Ref<Graphic> T::*>(&T::targetGraphic));
-    b.Method("SetInteractable", static_cast<void (T::*)(bool)>(&T::SetInteractable));
-    b.Method("Select", static_cast<void (T::*)()>(&T::Select));
+  /// Registers the fields every control shares; call first in a control's ENGINE_COMPONENT block
+  /// (`b` is that block's type builder).
+  template <class Builder>
+  static void DescribeSelectable(Builder& b) {
+    b.Field("interactable", &Selectable::interactable);
+    b.Field("colors", &Selectable::colors);
+    b.Field("targetGraphic", &Selectable::targetGraphic);
+    b.Method("SetInteractable", &Selectable::SetInteractable);
+    b.Method("Select", &Selectable::Select);
   }
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_COMPONENT(Slider) {

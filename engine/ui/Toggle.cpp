@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.hpp"
 
+#include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 
 namespace engine {

@@ -24,19 +24,11 @@ class ValueChangedEvent {
   /// Designer entries plus code listeners.
   size_t Count() const { return designer.Count() + listeners_.Count(); }
 
-  /// The calls bound in the scene file.
+  /// The calls bound in the scene file, written in it as an EventList is.
   EventList designer;
 
  private:
   Event<T> listeners_;
-};
-
-/// JSON form: the same list of calls as an EventList.
-template <class T>
-struct FieldCodec<ValueChangedEvent<T>> {
-  static void Read(ValueChangedEvent<T>& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    FieldCodec<EventList>::Read(out.designer, j, ctx, path);
-  }
 };
 
 }  // namespace engine

@@ -20,12 +20,8 @@ ENGINE_COMPONENT(LevelLoader) {
   Field("loaderBody", &LevelLoader::loaderBody);
   Field("progressImage", &LevelLoader::progressImage);
   // LoadLevel is overloaded; designers pick the form by name.
-  info_->methods.push_back({"LoadLevelByName", "string", [](engine::Component& c, const engine::Json& a) {
-                              static_cast<LevelLoader&>(c).LoadLevel(a.get<std::string>());
-                            }});
-  info_->methods.push_back({"LoadLevelByIndex", "int", [](engine::Component& c, const engine::Json& a) {
-                              static_cast<LevelLoader&>(c).LoadLevel(a.get<int>());
-                            }});
+  Method("LoadLevelByName", static_cast<void (LevelLoader::*)(const std::string&)>(&LevelLoader::LoadLevel));
+  Method("LoadLevelByIndex", static_cast<void (LevelLoader::*)(int)>(&LevelLoader::LoadLevel));
 }
 
 void LevelLoader::Awake() {

@@ -46,6 +46,8 @@ TEST_P(ControllerErrors, NameTheFileAndTheJsonPath) {
         R"({"curves": [{"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})");
   Write("anims/boolarg.json",
         R"({"length": 1, "events": [{"time": 0, "method": "Shoot", "argument": true}]})");
+  Write("anims/hugearg.json",
+        R"({"length": 1, "events": [{"time": 0, "method": "Shoot", "argument": 4294967296}]})");
   Write("anims/c.json", GetParam().json);
   try {
     engine::Assets().Load<AnimatorController>("anims/c.json");
@@ -105,10 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "anims/nolength.json: /length: a clip needs a length of more than 0 seconds"},
         BadCase{Controller(kParams, R"({"name": "Run", "clip": "anims/boolarg.json"})", kGo),
                 "anims/boolarg.json: /events/0/argument: expected a number or a string, got a boolean"},
+        BadCase{Controller(kParams, R"({"name": "Run", "clip": "anims/hugearg.json"})", kGo),
+                "anims/hugearg.json: /events/0/argument: 4294967296 is out of range for this field"},
         BadCase{Controller(kParams + R"(, {"name": "Speed", "type": "Bool"})", kRun, kGo),
                 "/parameters/3/name: parameter \"Speed\" is declared twice"},
         BadCase{Controller(R"({"name": "Speed", "type": "Float", "default": true})", kRun, kGo),
                 "/parameters/0/default: a Float parameter takes a number, got a boolean"},
+        BadCase{Controller(R"({"name": "Attack", "type": "Bool", "default": 1})", kRun, kGo),
+                "/parameters/0/default: a Bool parameter takes true or false, got an integer"},
         BadCase{Controller(R"({"name": "Speed", "type": "Integer"})", kRun, kGo),
                 "/parameters/0/type: unknown value \"Integer\" (one of: Float, Bool, Trigger)"},
         BadCase{Controller(kParams, kRun, kGo, R"(, "weight": 1.5)"),

@@ -227,9 +227,9 @@ TEST_F(AudioSourceTest, DesignerMethodsPlayAndStop) {
   AudioSource& s = MakeSource("Speaker", beep, true);
   const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("AudioSource");
   ASSERT_NE(type, nullptr);
-  type->FindMethod("Play")->call(s, nullptr);
+  type->FindMethod("Play")->call(s, {});
   EXPECT_TRUE(s.IsPlaying());
-  type->FindMethod("Stop")->call(s, nullptr);
+  type->FindMethod("Stop")->call(s, {});
   EXPECT_FALSE(s.IsPlaying());
 }
 

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/JsonFwd.hpp"
 #include "engine/scene/LoadContext.hpp"
 #include "engine/scene/LoadError.hpp"
 #include "game/missions/MissionsList.hpp"

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/physics/Collider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/AssetDatabase.hpp"
+#include "engine/scene/JsonFwd.hpp"
 #include "game/GameScenes.hpp"
 #include "tests/support/World.hpp"
 

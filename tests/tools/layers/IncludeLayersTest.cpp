@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -231,6 +232,140 @@ TEST(IncludeLayers, TheCycleCheckSeesACircle) {
     const auto n = std::count_if(found.begin(), found.end(),
                                  [&](const std::string& b) { return b.find(hit) != std::string::npos; });
     EXPECT_EQ(n, p.isBreak ? 1 : 0) << hit;
+  }
+}
+
+// Heavy headers kept out of the headers that components and game code include, even through
+// other headers: JSON belongs to the data layer, threads to the .cpp files that start them.
+struct Reach {
+  const char* target;     // an include, as written between the brackets
+  const char* allowedIn;  // headers below this folder may reach it ("" for none)
+  const char* why;
+};
+
+const Reach kReaches[] = {
+    {"nlohmann/json.hpp", "engine/scene/",
+     "JSON stays in the data layer: values are read in .cpp files, and a declaration that needs the type "
+     "includes engine/scene/JsonFwd.hpp"},
+    {"thread", "", "threads are started in .cpp files; no header of the engine or the game pulls them in"},
+};
+
+const char* const kReachFolders[] = {"engine", "game"};
+
+// The includes of each file, read once: quoted ones name a file from the repository root.
+class IncludeGraph {
+ public:
+  struct Include {
+    std::string name;
+    bool quoted;
+  };
+
+  const std::vector<Include>& Of(const std::string& file) {
+    auto [it, added] = files_.try_emplace(file);
+    if (!added) return it->second;
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::smatch m;
+      if (std::regex_search(line, m, include)) it->second.push_back({m[2].str(), m[1].str() == "\""});
+    }
+    return it->second;
+  }
+
+  // The shortest chain of includes from `header` to `target`, "a.hpp -> b.hpp -> target"; "" when
+  // no chain gets there.
+  std::string ChainTo(const std::string& header, const std::string& target) {
+    std::map<std::string, std::string> cameFrom{{header, ""}};
+    std::deque<std::string> queue{header};
+    while (!queue.empty()) {
+      const std::string file = queue.front();
+      queue.pop_front();
+      for (const Include& inc : Of(file)) {
+        if (inc.name == target) {
+          std::string chain = inc.name;
+          for (std::string at = file; !at.empty(); at = cameFrom[at]) chain = at + " -> " + chain;
+          return chain;
+        }
+        if (inc.quoted && fs::is_regular_file(inc.name) && cameFrom.try_emplace(inc.name, file).second)
+          queue.push_back(inc.name);
+      }
+    }
+    return "";
+  }
+
+ private:
+  std::map<std::string, std::vector<Include>> files_;
+};
+
+// Every header below the checked folders that reaches a target outside where it is allowed.
+std::vector<std::string> HeavyReaches() {
+  IncludeGraph graph;
+  std::vector<std::string> found;
+  for (const char* folder : kReachFolders) {
+    if (!fs::is_directory(folder)) continue;
+    std::vector<std::string> headers;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file() && entry.path().extension() == ".hpp")
+        headers.push_back(entry.path().string());
+    std::sort(headers.begin(), headers.end());
+    for (const std::string& h : headers)
+      for (const Reach& r : kReaches) {
+        if (*r.allowedIn && h.starts_with(r.allowedIn)) continue;
+        if (const std::string chain = graph.ChainTo(h, r.target); !chain.empty())
+          found.push_back(h + " reaches <" + r.target + ">: " + chain + " (" + r.why + ")");
+      }
+  }
+  return found;
+}
+
+TEST(IncludeLayers, HeadersKeepJsonAndThreadsOut) {
+  ASSERT_TRUE(fs::is_directory("engine")) << "run from the repository root";
+  for (const std::string& r : HeavyReaches()) ADD_FAILURE() << r;
+}
+
+struct PlantedHeader {
+  const char* file;
+  const char* text;
+  const char* found;  // the report's start, "" when the header is clean
+};
+
+TEST(IncludeLayers, TheReachCheckFollowsIncludeChains) {
+  // A scratch tree: chains through other headers are followed and reported whole, the data layer
+  // and the forward declarations of JSON pass, and a cycle of headers ends the walk.
+  const PlantedHeader planted[] = {
+      {"engine/scene/Codec.hpp", "#include <nlohmann/json.hpp>\n", ""},
+      {"engine/scene/Fields.hpp", "#include \"engine/scene/Codec.hpp\"\n", ""},
+      {"engine/ui/Knob.hpp", "#include \"engine/ui/Base.hpp\"\n",
+       "engine/ui/Knob.hpp reaches <nlohmann/json.hpp>: engine/ui/Knob.hpp -> engine/ui/Base.hpp -> "
+       "engine/scene/Fields.hpp -> engine/scene/Codec.hpp -> nlohmann/json.hpp ("},
+      {"engine/ui/Base.hpp", "#include \"engine/ui/Knob.hpp\"\n#include \"engine/scene/Fields.hpp\"\n",
+       "engine/ui/Base.hpp reaches <nlohmann/json.hpp>: engine/ui/Base.hpp -> engine/scene/Fields.hpp -> "},
+      {"engine/ui/Light.hpp", "#include <nlohmann/json_fwd.hpp>\n#include \"engine/ui/Missing.hpp\"\n", ""},
+      {"game/shell/Worker.hpp", "#include <string>\n  #  include \"engine/core/Pool.hpp\"\n",
+       "game/shell/Worker.hpp reaches <thread>: game/shell/Worker.hpp -> engine/core/Pool.hpp -> thread ("},
+      {"engine/core/Pool.hpp", "#include <thread>\n", "engine/core/Pool.hpp reaches <thread>: "},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("gatehold-reach-check-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  for (const PlantedHeader& p : planted) {
+    fs::create_directories((dir / p.file).parent_path());
+    std::ofstream(dir / p.file) << p.text;
+  }
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  const std::vector<std::string> found = HeavyReaches();
+  fs::current_path(cwd);
+  fs::remove_all(dir);
+  for (const PlantedHeader& p : planted) {
+    const std::string prefix = std::string(p.file) + " reaches";
+    const auto report =
+        std::find_if(found.begin(), found.end(), [&](const std::string& f) { return f.starts_with(prefix); });
+    if (*p.found)
+      EXPECT_TRUE(report != found.end() && report->starts_with(p.found))
+          << p.file << ": " << (report == found.end() ? "not reported" : *report);
+    else
+      EXPECT_TRUE(report == found.end()) << *report;
   }
 }
 
