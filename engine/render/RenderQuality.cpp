@@ -26,11 +26,11 @@ const RenderQuality& RenderQuality::ForLevel(int level) {
 const RenderQuality& RenderQuality::Current() { return ForLevel(Application::QualityLevel()); }
 
 const std::vector<std::string>& RenderQuality::Names() {
-  static const std::vector<std::string> names([] {
-    std::vector<std::string> n;
-    for (const RenderQuality& q : kLevels) n.emplace_back(q.name);
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n(kLevels.size());
+    std::transform(kLevels.begin(), kLevels.end(), n.begin(), [](const RenderQuality& q) { return q.name; });
     return n;
-  }());
+  }();
   return names;
 }
 
