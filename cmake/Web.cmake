@@ -3,6 +3,7 @@
 # packages and SQLite is compiled from Debian's source package (scripts/web fetches it into
 # GATEHOLD_SQLITE_DIR). The pictures and sounds are made by the tools built for this machine.
 
+enable_testing()
 set(GATEHOLD_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the browser game is written")
 set(GATEHOLD_SQLITE_DIR "" CACHE PATH "Folder with sqlite3.c and sqlite3.h made from Debian's source package")
 if(NOT EXISTS ${GATEHOLD_SQLITE_DIR}/sqlite3.c)
@@ -96,4 +97,21 @@ function(gh_web_page target)
   gh_glob(assets ${PROJECT_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
   configure_file(${PROJECT_SOURCE_DIR}/backends/web/index.html ${GATEHOLD_WEB_DIR}/index.html COPYONLY)
+endfunction()
+
+# Tests of the browser build itself, run under node (`ctest --preset web`): GoogleTest compiled
+# from Debian's googletest source package (libgtest-dev ships it), on one thread.
+function(gh_web_tests)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(dir compat)
+    gh_glob(srcs ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    add_executable(test_web_${dir} EXCLUDE_FROM_ALL ${srcs})
+    target_link_libraries(test_web_${dir} PRIVATE gtest_main gh_warnings)
+    target_link_options(test_web_${dir} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+      -sALLOW_MEMORY_GROWTH=1)
+    add_test(NAME web_${dir} COMMAND node $<TARGET_FILE:test_web_${dir}>)
+  endforeach()
 endfunction()

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <experimental/coroutine>
 #include <string>
 #include <system_error>
@@ -31,61 +32,100 @@ constexpr To bit_cast(const From& from) noexcept {
 namespace compat {
 
 template <class T>
-T ReadBack(const char* text) {
+T ReadBack(const char* text, char** end = nullptr) {
   if constexpr (is_same_v<T, float>)
-    return strtof(text, nullptr);
+    return strtof(text, end);
   else
-    return strtod(text, nullptr);
+    return strtod(text, end);
 }
 
-// The shortest text of `format` ("%.*g" or "%.*f") that reads back as `value`, as to_chars
-// writes it without a precision.
+// The fewest significant digits that read back as `value` (finite), as "%.*e" writes them.
 template <class T>
-to_chars_result ShortestText(char* first, char* last, T value, const char* format) {
-  char text[400];
-  int length = 0;
-  for (int precision = 0; precision <= 1100; ++precision) {
-    length = snprintf(text, sizeof text, format, precision, static_cast<double>(value));
-    if (length < 0 || length >= static_cast<int>(sizeof text)) break;
-    if (!isfinite(value) || ReadBack<T>(text) == value) break;
+string ShortestScientific(T value) {
+  char text[64];
+  for (int precision = 0;; ++precision) {
+    snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
+    if (ReadBack<T>(text) == value || precision >= numeric_limits<T>::max_digits10) return text;
   }
-  if (length < 0 || length > last - first) return {last, errc::value_too_large};
-  memcpy(first, text, static_cast<size_t>(length));
-  return {first + length, errc()};
 }
 
-// Reads a decimal, "inf" or "nan" as from_chars does: no leading space or '+', no hexadecimal.
+template <class T>
+string IntegerText(T value) {
+  char text[400];
+  snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+  return text;
+}
+
+// `value` as to_chars writes it without a precision: the shortest digits that read back, in fixed
+// or scientific form (`format`, or for the plain form whichever is shorter, fixed on a tie).
+template <class T>
+to_chars_result ShortestText(char* first, char* last, T value, chars_format format) {
+  string text;
+  if (!isfinite(value)) {
+    text = isnan(value) ? (signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+  } else {
+    const string scientific = ShortestScientific(value);
+    const size_t e = scientific.find('e');
+    const bool negative = scientific[0] == '-';
+    string digits = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    if (digits.size() > 1) digits.erase(1, 1);  // the point
+    const int exponent = atoi(scientific.c_str() + e + 1);
+    const int count = static_cast<int>(digits.size());
+    string fixed = negative ? "-" : "";
+    if (exponent < 0)
+      fixed += "0." + string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    else if (exponent + 1 >= count)
+      fixed = IntegerText(value);  // every digit of a whole number, as the desktop's library writes
+    else
+      fixed += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+    if (format == chars_format::fixed)
+      text = fixed;
+    else if (format == chars_format::scientific)
+      text = scientific;
+    else
+      text = fixed.size() <= scientific.size() ? fixed : scientific;
+  }
+  if (static_cast<ptrdiff_t>(text.size()) > last - first) return {last, errc::value_too_large};
+  memcpy(first, text.data(), text.size());
+  return {first + text.size(), errc()};
+}
+
+// Reads a decimal, "inf" or "nan" as from_chars does: no leading space or '+', no hexadecimal;
+// a value beyond the type's range is refused and `value` kept.
 template <class T>
 from_chars_result ReadNumber(const char* first, const char* last, T& value) {
   const string text(first, last);
   if (text.empty() || text[0] == '+' || isspace(static_cast<unsigned char>(text[0])))
     return {first, errc::invalid_argument};
   const size_t sign = text[0] == '-' ? 1 : 0;
-  if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] | 0x20) == 'x')
-    return {first, errc::invalid_argument};
+  if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] | 0x20) == 'x') {
+    value = sign ? T(-0.0) : T(0);  // the "0" before an 'x'
+    return {first + sign + 1, errc()};
+  }
   char* end = nullptr;
   errno = 0;
-  const T read = is_same_v<T, float> ? strtof(text.c_str(), &end) : strtod(text.c_str(), &end);
+  const T read = ReadBack<T>(text.c_str(), &end);
   if (end == text.c_str()) return {first, errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
-  if (errno == ERANGE) return {stop, errc::result_out_of_range};
+  if (errno == ERANGE && (isinf(read) || read == 0)) return {stop, errc::result_out_of_range};
   value = read;
   return {stop, errc()};
 }
 
 }  // namespace compat
 
+// The shortest forms only (no precision argument); chars_format::general reads as the plain form.
 inline to_chars_result to_chars(char* first, char* last, float value) {
-  return compat::ShortestText(first, last, value, "%.*g");
+  return compat::ShortestText(first, last, value, chars_format{});
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
-  return compat::ShortestText(first, last, value, "%.*g");
+  return compat::ShortestText(first, last, value, chars_format{});
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format format) {
-  return compat::ShortestText(first, last, value, format == chars_format::fixed ? "%.*f" : "%.*g");
+  return compat::ShortestText(first, last, value, format);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
-  return compat::ShortestText(first, last, value, format == chars_format::fixed ? "%.*f" : "%.*g");
+  return compat::ShortestText(first, last, value, format);
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
   return compat::ReadNumber(first, last, value);
