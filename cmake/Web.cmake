@@ -62,8 +62,17 @@ target_compile_definitions(gh_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LO
 add_library(PkgConfig::SQLITE3 ALIAS gh_sqlite3)
 
 # gh_host_tools(): builds sfxgen and spritegen for this machine and runs them, writing the sounds
-# and pictures into GATEHOLD_HOST_ASSETS (target gh_host_assets).
+# and pictures into GATEHOLD_HOST_ASSETS (target gh_host_assets, whose files GH_HOST_ASSET_FILES
+# lists: what follows them is redone only when they change).
 set(GATEHOLD_HOST_ASSETS ${CMAKE_BINARY_DIR}/host/assets)
+include(${PROJECT_SOURCE_DIR}/cmake/GeneratedAssets.cmake)
+set(GH_HOST_ASSET_FILES)
+foreach(name IN LISTS GATEHOLD_SOUND_NAMES)
+  list(APPEND GH_HOST_ASSET_FILES ${GATEHOLD_HOST_ASSETS}/sounds/${name}.wav)
+endforeach()
+foreach(name IN LISTS GATEHOLD_SPRITE_NAMES)
+  list(APPEND GH_HOST_ASSET_FILES ${GATEHOLD_HOST_ASSETS}/sprites/${name}.png)
+endforeach()
 macro(gh_host_tools)
   include(ExternalProject)
   ExternalProject_Add(gh_host_assets
@@ -74,6 +83,7 @@ macro(gh_host_tools)
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target gh_sounds gh_sprites
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${GH_HOST_ASSET_FILES}
     USES_TERMINAL_BUILD ON)
 endmacro()
 
@@ -95,7 +105,7 @@ function(gh_web_page target)
   # The packed data is made at link time: the link waits for the made assets and follows the source ones.
   add_dependencies(${target} gh_host_assets)
   gh_glob(assets ${PROJECT_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${GH_HOST_ASSET_FILES})
   configure_file(${PROJECT_SOURCE_DIR}/backends/web/index.html ${GATEHOLD_WEB_DIR}/index.html COPYONLY)
 endfunction()
 
