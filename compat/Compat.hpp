@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <experimental/coroutine>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -24,8 +24,8 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 
@@ -77,7 +77,8 @@ to_chars_result ShortestText(char* first, char* last, T value, chars_format form
     else if (exponent + 1 >= count)
       fixed = IntegerText(value);  // every digit of a whole number, as the desktop's library writes
     else
-      fixed += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+      fixed += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+               digits.substr(static_cast<size_t>(exponent + 1));
     if (format == chars_format::fixed)
       text = fixed;
     else if (format == chars_format::scientific)

@@ -71,9 +71,7 @@ void WebApp::RunFrame(Engine& engine) {
 void WebApp::Run(std::function<void()> frame) {
   frame_ = std::move(frame);
   // Rate 0: the browser's animation frame paces the loop; nothing here waits.
-  emscripten_set_main_loop_arg(
-      [](void* self) { static_cast<WebApp*>(self)->frame_(); },
-      this, 0, EM_TRUE);
+  emscripten_set_main_loop_arg([](void* self) { static_cast<WebApp*>(self)->frame_(); }, this, 0, EM_TRUE);
   __builtin_unreachable();
 }
 

@@ -67,7 +67,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
   // One notch is about 100 CSS pixels of scrolling (deltaY > 0: towards the player).
-  const float perNotch = e->deltaMode == DOM_DELTA_PIXEL ? 100.0f : e->deltaMode == DOM_DELTA_LINE ? 3.0f : 1.0f;
+  const float perNotch = e->deltaMode == DOM_DELTA_PIXEL  ? 100.0f
+                         : e->deltaMode == DOM_DELTA_LINE ? 3.0f
+                                                          : 1.0f;
   static_cast<WebInput*>(self)->input->QueueScroll(
       {static_cast<float>(e->deltaX) / perNotch, -static_cast<float>(e->deltaY) / perNotch});
   return EM_TRUE;

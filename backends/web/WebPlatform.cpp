@@ -11,7 +11,8 @@
 #include "engine/core/Log.hpp"
 
 // "noopener": the page opened cannot reach back into the game's page.
-EM_JS(int, OpenTab, (const char* url), { return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0; });
+EM_JS(int, OpenTab, (const char* url),
+      { return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0; });
 
 namespace engine {
 
