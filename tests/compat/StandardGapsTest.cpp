@@ -52,7 +52,9 @@ TEST(StandardGaps, DoublesBecomeTheirShortestText) {
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(Text(c.value), c.plain) << c.plain;
-    if (c.fixed) EXPECT_EQ(Text(c.value, std::chars_format::fixed), c.fixed) << c.plain;
+    if (c.fixed) {
+      EXPECT_EQ(Text(c.value, std::chars_format::fixed), c.fixed) << c.plain;
+    }
   }
 }
 
@@ -110,8 +112,9 @@ TEST(StandardGaps, TextReadsBackAsFromCharsReadsIt) {
     double value = 7;
     const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
     EXPECT_EQ(r.ec, c.error) << '"' << c.text << '"';
-    if (r.ec != std::errc::invalid_argument)
+    if (r.ec != std::errc::invalid_argument) {
       EXPECT_EQ(static_cast<size_t>(r.ptr - text.data()), c.used) << '"' << c.text << '"';
+    }
     EXPECT_EQ(value, c.value) << '"' << c.text << '"';
   }
   float f = 7;
