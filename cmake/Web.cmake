@@ -42,8 +42,8 @@ foreach(target glm::glm nlohmann_json::nlohmann_json PkgConfig::STB)
 endforeach()
 set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${GH_DEBIAN_INCLUDE}/stb)
 # Debian's libstb is built for this machine: the browser build compiles the parts it uses.
-file(WRITE ${CMAKE_BINARY_DIR}/stb_parts.c
-  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/stb_parts.c
+  CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
 add_library(gh_stb STATIC ${CMAKE_BINARY_DIR}/stb_parts.c)
 target_include_directories(gh_stb SYSTEM PRIVATE ${GH_DEBIAN_INCLUDE}/stb)
 set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_LINK_LIBRARIES gh_stb)
