@@ -91,6 +91,17 @@ struct ReadCase {
   double value;  // what was read (the old value, 7, when refused)
 };
 
+void ExpectRead(const ReadCase& c) {
+  const std::string text = c.text;
+  double value = 7;
+  const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(r.ec, c.error) << '"' << c.text << '"';
+  if (r.ec != std::errc::invalid_argument) {
+    EXPECT_EQ(static_cast<size_t>(r.ptr - text.data()), c.used) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+}
+
 TEST(StandardGaps, TextReadsBackAsFromCharsReadsIt) {
   const ReadCase cases[] = {
       {"0.25", std::errc(), 4, 0.25},
@@ -107,16 +118,7 @@ TEST(StandardGaps, TextReadsBackAsFromCharsReadsIt) {
       {"abc", std::errc::invalid_argument, 0, 7},
       {"1e999", std::errc::result_out_of_range, 5, 7},
   };
-  for (const ReadCase& c : cases) {
-    const std::string text = c.text;
-    double value = 7;
-    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_EQ(r.ec, c.error) << '"' << c.text << '"';
-    if (r.ec != std::errc::invalid_argument) {
-      EXPECT_EQ(static_cast<size_t>(r.ptr - text.data()), c.used) << '"' << c.text << '"';
-    }
-    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-  }
+  for (const ReadCase& c : cases) ExpectRead(c);
   float f = 7;
   const std::string tenth = "0.1";
   EXPECT_EQ(std::from_chars(tenth.data(), tenth.data() + tenth.size(), f).ec, std::errc());
