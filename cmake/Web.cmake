@@ -89,7 +89,8 @@ endmacro()
 
 # gh_web_page(TARGET): TARGET becomes the browser game in GATEHOLD_WEB_DIR: TARGET.js and
 # TARGET.wasm, TARGET.data with every asset (the source assets with the made sounds, pictures and
-# fonts, laid out as an installed game's assets folder) and the page, index.html.
+# fonts, laid out as an installed game's assets folder), the page (index.html) with its web app
+# manifest and icon.
 function(gh_web_page target)
   set(packed
     ${PROJECT_SOURCE_DIR}/assets@/assets
@@ -106,7 +107,13 @@ function(gh_web_page target)
   add_dependencies(${target} gh_host_assets)
   gh_glob(assets ${PROJECT_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${GH_HOST_ASSET_FILES})
-  configure_file(${PROJECT_SOURCE_DIR}/backends/web/index.html ${GATEHOLD_WEB_DIR}/index.html COPYONLY)
+  foreach(page index.html manifest.webmanifest)
+    configure_file(${PROJECT_SOURCE_DIR}/backends/web/${page} ${GATEHOLD_WEB_DIR}/${page} COPYONLY)
+  endforeach()
+  # The home screen's icon is the game's logo, as the picture generator draws it.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GATEHOLD_HOST_ASSETS}/sprites/logo.png
+      ${GATEHOLD_WEB_DIR}/icon-512.png)
 endfunction()
 
 # Tests of the browser build itself, run under node (`ctest --preset web`): GoogleTest compiled
