@@ -36,6 +36,10 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/scene/SceneManager.hpp"
 #endif
+#if GATEHOLD_HAS_WEB
+#include "backends/web/WebApp.hpp"
+#include "engine/scene/SceneManager.hpp"
+#endif
 
 namespace {
 
@@ -50,7 +54,9 @@ std::vector<std::string> SceneNames() {
 
 // The folder of the running executable, ending in a separator; empty when it cannot be told.
 std::string ExecutableFolder() {
-#if GATEHOLD_HAS_SDL
+#if GATEHOLD_HAS_WEB
+  return "/";  // the page's file system holds the packed assets at its root
+#elif GATEHOLD_HAS_SDL
   return engine::SdlPlatform::BaseFolder();
 #else
   std::error_code ec;
@@ -277,8 +283,43 @@ int PlayWindow(engine::SdlApp& app, engine::Engine& engine, const app::CommandLi
 }
 #endif
 
+#if GATEHOLD_HAS_WEB
+// The browser page: the game runs at the page's animation frames until the page goes; this call
+// hands the page's event loop the frames and never comes back.
+int RunInPage(const app::CommandLine& o, engine::EngineOptions eo) {
+  engine::WebApp app;
+  eo.platform = &app.Platform();
+  const auto save = engine::OpenPrefs(o.prefs.empty() ? app.Platform().DataFolder() + "prefs.db" : o.prefs);
+  eo.prefs = save.get();
+  engine::Engine engine(eo);
+  std::vector<std::string> folders = {eo.assetRoot};
+  folders.insert(folders.end(), eo.searchFolders.begin(), eo.searchFolders.end());
+  if (!app.Open(folders)) {
+    std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
+    return 1;
+  }
+  app.Attach(engine);
+  std::printf("seed=%u\n", eo.seed);
+  engine::SceneManager::LoadScene(StartScene(o));
+  bool failed = false;
+  app.Run([&] {
+    if (failed) return;
+    try {
+      app.RunFrame(engine);
+    } catch (const engine::LoadError& e) {
+      if (engine.ActiveScene().BuildIndex() >= 0) throw;
+      std::fprintf(stderr, "gatehold: bad game data: %s\n", e.what());
+      ShowStartFailure(engine, e.what());
+      failed = true;
+    }
+  });
+}
+#endif
+
 int RunWindowed(const app::CommandLine& o, engine::EngineOptions eo) {
-#if GATEHOLD_HAS_SDL
+#if GATEHOLD_HAS_WEB
+  return RunInPage(o, std::move(eo));
+#elif GATEHOLD_HAS_SDL
   // The saved game says where the window opens, so the engine and its storage come first.
   engine::SdlApp app;
   eo.platform = &app.Platform();

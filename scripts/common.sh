@@ -7,6 +7,10 @@ GATEHOLD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libs
   libepoxy-dev libglm-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libbullet-dev xvfb xauth xdotool python3 libgl1-mesa-dri fonts-dejavu-core)
 
+# What scripts/web adds: Debian's emscripten (with its node-acorn), and what makes SQLite's one-file
+# source from Debian's source package (dpkg-source, tclsh); Chromium for the page checks.
+GATEHOLD_WEB_PACKAGES=(emscripten node-acorn dpkg-dev xz-utils tcl chromium)
+
 # ensure_packages PKG...: installs the missing ones as root, otherwise names the command and fails.
 ensure_packages() {
   if ! command -v dpkg-query >/dev/null; then

@@ -23,8 +23,9 @@ bool GlFont::Load(const std::string& path, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // The face is only read while baking, so the worker and the UI's measuring may share it.
-  ascii_ = std::async(std::launch::async, [this] {
+  // The face is only read while baking, so the worker and the UI's measuring may share it. A
+  // build without threads bakes when a line first needs it.
+  ascii_ = std::async(GATEHOLD_SINGLE_THREADED ? std::launch::deferred : std::launch::async, [this] {
     std::vector<FontFace::GlyphBitmap> baked;
     for (std::uint32_t cp = kFirstAscii; cp < kEndAscii; ++cp)
       baked.push_back(face_.BakeSdf(cp, kBakePixels));

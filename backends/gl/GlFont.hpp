@@ -17,7 +17,8 @@ namespace engine {
 /// A FontFace with its glyphs' distance fields in one texture atlas, so any size draws from the
 /// same atlas. ASCII is baked on a worker thread from Load on (about a third of a millisecond a
 /// glyph, some 60 ms for two weights, which would otherwise hold up the first frame) and placed
-/// in the atlas when a line first needs it; other glyphs are baked when first used.
+/// in the atlas when a line first needs it (baked then where there are no threads, as in the
+/// browser); other glyphs are baked when first used.
 /// Needs a current GL context for its life.
 class GlFont {
  public:

@@ -119,7 +119,7 @@ void Engine::RunRoutines() {
   const double now = gameTime_ + kTimeEpsilon;
   bool anyStopped = false;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    const Routine::Handle h = routines_[i].handle;
+    Routine::Handle h = routines_[i].handle;  // a copy: resuming may move the list
     if (routines_[i].stop || !h) {
       anyStopped = true;
       continue;

@@ -16,7 +16,8 @@ namespace engine {
 class SceneLoads : public EngineSystem {
  public:
   ~SceneLoads() override {
-    for (Read& read : reads_) read.reader.join();
+    for (Read& read : reads_)
+      if (read.reader.joinable()) read.reader.join();
   }
 
   bool Load(int buildIndex) {
@@ -30,7 +31,7 @@ class SceneLoads : public EngineSystem {
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex_ = buildIndex;
     const std::string path = Assets().FullPath(Engine::Current().BuildList()[buildIndex].path);
-    std::thread reader([op, path] {
+    auto read = [op, path] {
       std::string text, error;
       try {
         text = AssetDatabase::ReadFile(path, AssetDatabase::kMaxTextBytes,
@@ -43,7 +44,13 @@ class SceneLoads : public EngineSystem {
       op->error_ = std::move(error);
       op->progress_ = 0.9f;
       op->read_ = true;
-    });
+    };
+    // A build without threads (the browser's) reads at once; the switch still waits for its step.
+    std::thread reader;
+    if constexpr (GATEHOLD_SINGLE_THREADED)
+      read();
+    else
+      reader = std::thread(read);
     reads_.push_back({op, std::move(reader)});
     return op;
   }
@@ -55,7 +62,7 @@ class SceneLoads : public EngineSystem {
         ++i;
         continue;
       }
-      reads_[i].reader.join();
+      if (reads_[i].reader.joinable()) reads_[i].reader.join();
       reads_.erase(reads_.begin() + static_cast<std::ptrdiff_t>(i));
       std::string text, error;
       {
@@ -90,7 +97,7 @@ class SceneLoads : public EngineSystem {
  private:
   struct Read {
     std::shared_ptr<AsyncOperation> op;
-    std::thread reader;  // joined once it has read the file
+    std::thread reader;  // joined once it has read the file (none where there are no threads)
   };
 
   static bool Listed(int buildIndex, const char* what) {

@@ -29,14 +29,14 @@ struct Rule {
 
 const Rule kRules[] = {
     {"engine", R"(^(game|backends|app)/)", "the engine knows nothing of the game, the backends or the apps"},
-    {"engine", R"(^(SDL|epoxy/|GL/|GLES))",
+    {"engine", R"(^(SDL|epoxy/|GL/|GLES|emscripten/))",
      "the engine reaches the platform only through its backend contract"},
     {"engine/core", R"(^engine/prefs/)",
      "the core runs without a saved game: the app opens it and hands it in"},
     {"game", R"(^(backends|app)/)", "game code runs on every backend"},
-    {"game", R"(^(SDL|epoxy/|GL/|GLES))", "game code never calls SDL or OpenGL"},
+    {"game", R"(^(SDL|epoxy/|GL/|GLES|emscripten/))", "game code never calls SDL, the browser or OpenGL"},
     {"backends", R"(^(game|app)/)", "a backend serves the engine, not the game"},
-    {"backends/gl", R"(^(SDL|backends/(sdl|headless)/))",
+    {"backends/gl", R"(^(SDL|emscripten/|backends/(sdl|headless|web)/))",
      "the renderer pairs with every platform layer, knowing none"},
     {"backends/gl",
      R"(^engine/(?!(render/(RenderFrame|RenderQuality|Material|MeshCache|Mesh|Picture|Rect|TextMetrics))"
@@ -96,6 +96,10 @@ TEST(IncludeLayers, TheCheckSeesABreak) {
       {"engine/render/Asks.cpp", "engine/ui/UiSystem.hpp", true},
       {"engine/ui/Fills.cpp", "engine/render/RenderFrame.hpp", false},
       {"backends/sdl/Pairs.cpp", "backends/gl/GlRenderer.hpp", false},
+      {"backends/gl/Pages.cpp", "backends/web/WebApp.hpp", true},
+      {"backends/gl/Canvases.cpp", "emscripten/html5.h", true},
+      {"game/shell/Tabs.cpp", "emscripten/emscripten.h", true},
+      {"backends/web/Pairs.cpp", "backends/gl/GlRenderer.hpp", false},
   };
   const fs::path dir = fs::temp_directory_path() / ("gatehold-layer-check-" + std::to_string(::getpid()));
   fs::remove_all(dir);

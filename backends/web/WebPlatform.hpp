@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/platform/Platform.hpp"
+
+namespace engine {
+
+/// The platform of the browser build: the screen is the page's canvas (its drawable size in
+/// pixels), links open in a new tab, and the saved game lives in the page's file system.
+class WebPlatform : public Platform {
+ public:
+  /// The CSS selector of the canvas the game draws into.
+  static constexpr const char* kCanvas = "#canvas";
+
+  /// Opens web addresses in a new tab; anything else is refused with a warning.
+  bool OpenURL(const std::string& url) override;
+  /// Web addresses only: the browser has no app store.
+  bool CanOpenURL(const std::string& url) const override;
+  Vec2 ScreenSize() const override;
+  /// "/save/", made on first use.
+  std::string DataFolder() const override;
+
+  /// Sets the canvas's drawable size to its size on the page at the device's pixel ratio; true
+  /// when that changed it.
+  static bool FitCanvas();
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+# The names of the sounds and pictures the build makes (tools/sfxgen, tools/spritegen), read by
+# tools/CMakeLists.txt and by the browser build, which packs them.
+# Keep in step with GameSounds() in tools/sfxgen/Sounds.cpp.
+set(GATEHOLD_SOUND_NAMES success failed shoot hit enemy_death click buy upgrade no_money mission_start
+  menu_music battle_music CACHE INTERNAL "Names of the synthesised sounds, each a <name>.wav in GATEHOLD_SOUND_DIR")
+# Keep in step with GamePictures() in tools/spritegen/Pictures.cpp; spritegen refuses a list that differs.
+set(sprite_names panel button circle glow bar_fill frame_select lock lock_open check coin diamond heart pause
+  play restart home next settings music star back quit more_games)
+# The mission selection screen's badges.
+list(APPEND sprite_names clock crosshair)
+# The mission pictures, one per environment prefab of the gameplay scene, named after it.
+foreach(place meadow dawn_fields night_pines pine_hills autumn_grove dead_marsh desert moonlit_stones storm_pass
+    river_night ruined_fort royal_meadow)
+  list(APPEND sprite_names mission_${place})
+endforeach()
+foreach(gun pistol rifle shotgun blaster cannon crossbow)
+  list(APPEND sprite_names gun_${gun})
+endforeach()
+# Outfit slots with their number of variants.
+set(outfit_slots cap 4 helmet 3 head 4 mask 3 goggles 3 shirt 4 vest 3 pant 4 boots 3 gloves 3)
+while(outfit_slots)
+  list(POP_FRONT outfit_slots slot count)
+  math(EXPR last "${count} - 1")
+  foreach(n RANGE 0 ${last})
+    list(APPEND sprite_names outfit_${slot}_${n})
+  endforeach()
+endwhile()
+list(APPEND sprite_names outfit_none logo splash_bg)
+set(GATEHOLD_SPRITE_NAMES ${sprite_names} CACHE INTERNAL
+  "Names of the drawn pictures, each a <name>.png in GATEHOLD_SPRITE_DIR")

@@ -1,0 +1,134 @@
+# The browser build (emscripten): one thread, WebGL2, the assets packed beside the game.
+# Debian builds no library for the browser, so the header-only ones come from their Debian -dev
+# packages and SQLite is compiled from Debian's source package (scripts/web fetches it into
+# GATEHOLD_SQLITE_DIR). The pictures and sounds are made by the tools built for this machine.
+
+enable_testing()
+set(GATEHOLD_WEB_DIR ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the browser game is written")
+set(GATEHOLD_SQLITE_DIR "" CACHE PATH "Folder with sqlite3.c and sqlite3.h made from Debian's source package")
+if(NOT EXISTS ${GATEHOLD_SQLITE_DIR}/sqlite3.c)
+  message(FATAL_ERROR "GATEHOLD_SQLITE_DIR ('${GATEHOLD_SQLITE_DIR}') holds no sqlite3.c: build with scripts/web")
+endif()
+
+# Emscripten's linker runs node scripts that need Debian's node-acorn, which a node from elsewhere
+# does not look for.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# The engine's layers are linked whole (components register from static initialisers).
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# What emscripten's libc++ lacks, and what a build without threads does instead (compat/).
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/compat/Compat.hpp>"
+  -fexceptions)
+add_link_options(-fexceptions)
+# The coroutines are named in std from std::experimental on purpose (compat/Compat.hpp).
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/compat)
+add_compile_definitions(GATEHOLD_SINGLE_THREADED=1)
+
+# Debian's header-only libraries, each seen through a folder of its own, never all of /usr/include.
+set(GH_DEBIAN_INCLUDE ${CMAKE_BINARY_DIR}/debian-include)
+foreach(dir glm nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} not found: install the Debian packages of scripts/web")
+  endif()
+  file(MAKE_DIRECTORY ${GH_DEBIAN_INCLUDE})
+  file(CREATE_LINK /usr/include/${dir} ${GH_DEBIAN_INCLUDE}/${dir} SYMBOLIC)
+endforeach()
+foreach(target glm::glm nlohmann_json::nlohmann_json PkgConfig::STB)
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${GH_DEBIAN_INCLUDE})
+endforeach()
+set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${GH_DEBIAN_INCLUDE}/stb)
+# Debian's libstb is built for this machine: the browser build compiles the parts it uses.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/stb_parts.c
+  CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
+add_library(gh_stb STATIC ${CMAKE_BINARY_DIR}/stb_parts.c)
+target_include_directories(gh_stb SYSTEM PRIVATE ${GH_DEBIAN_INCLUDE}/stb)
+set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_LINK_LIBRARIES gh_stb)
+set(STB_INCLUDE_DIR ${GH_DEBIAN_INCLUDE})
+set(GATEHOLD_STB_INCLUDE_DIR ${GH_DEBIAN_INCLUDE}/stb)
+add_library(Threads::Threads INTERFACE IMPORTED)
+# The renderer's GL is the browser's WebGL2 (OpenGL ES 3.0), declared by emscripten's own headers.
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
+set_target_properties(PkgConfig::EPOXY PROPERTIES INTERFACE_LINK_OPTIONS
+  "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
+
+add_library(gh_sqlite3 STATIC ${GATEHOLD_SQLITE_DIR}/sqlite3.c)
+target_include_directories(gh_sqlite3 SYSTEM PUBLIC ${GATEHOLD_SQLITE_DIR})
+target_compile_definitions(gh_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
+  SQLITE_DQS=0 SQLITE_DEFAULT_MEMSTATUS=0)
+add_library(PkgConfig::SQLITE3 ALIAS gh_sqlite3)
+
+# gh_host_tools(): builds sfxgen and spritegen for this machine and runs them, writing the sounds
+# and pictures into GATEHOLD_HOST_ASSETS (target gh_host_assets, whose files GH_HOST_ASSET_FILES
+# lists: what follows them is redone only when they change).
+set(GATEHOLD_HOST_ASSETS ${CMAKE_BINARY_DIR}/host/assets)
+include(${PROJECT_SOURCE_DIR}/cmake/GeneratedAssets.cmake)
+set(GH_HOST_ASSET_FILES)
+foreach(name IN LISTS GATEHOLD_SOUND_NAMES)
+  list(APPEND GH_HOST_ASSET_FILES ${GATEHOLD_HOST_ASSETS}/sounds/${name}.wav)
+endforeach()
+foreach(name IN LISTS GATEHOLD_SPRITE_NAMES)
+  list(APPEND GH_HOST_ASSET_FILES ${GATEHOLD_HOST_ASSETS}/sprites/${name}.png)
+endforeach()
+macro(gh_host_tools)
+  include(ExternalProject)
+  ExternalProject_Add(gh_host_assets
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DGATEHOLD_TESTS=OFF -DGATEHOLD_BENCH=OFF -DGATEHOLD_SDL=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target gh_sounds gh_sprites
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${GH_HOST_ASSET_FILES}
+    USES_TERMINAL_BUILD ON)
+endmacro()
+
+# gh_web_page(TARGET): TARGET becomes the browser game in GATEHOLD_WEB_DIR: TARGET.js and
+# TARGET.wasm, TARGET.data with every asset (the source assets with the made sounds, pictures and
+# fonts, laid out as an installed game's assets folder), the page (index.html) with its web app
+# manifest and icon.
+function(gh_web_page target)
+  set(packed
+    ${PROJECT_SOURCE_DIR}/assets@/assets
+    ${GATEHOLD_HOST_ASSETS}/sounds@/assets/sounds
+    ${GATEHOLD_HOST_ASSETS}/sprites@/assets/sprites
+    ${CMAKE_BINARY_DIR}/assets/fonts@/assets/fonts)
+  set(options -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+  foreach(entry ${packed})
+    list(APPEND options "SHELL:--preload-file ${entry}")
+  endforeach()
+  target_link_options(${target} PRIVATE ${options})
+  set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GATEHOLD_WEB_DIR})
+  # The packed data is made at link time: the link waits for the made assets and follows the source ones.
+  add_dependencies(${target} gh_host_assets)
+  gh_glob(assets ${PROJECT_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${GH_HOST_ASSET_FILES})
+  foreach(page index.html manifest.webmanifest)
+    configure_file(${PROJECT_SOURCE_DIR}/backends/web/${page} ${GATEHOLD_WEB_DIR}/${page} COPYONLY)
+  endforeach()
+  # The home screen's icon is the game's logo, as the picture generator draws it.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GATEHOLD_HOST_ASSETS}/sprites/logo.png
+      ${GATEHOLD_WEB_DIR}/icon-512.png)
+endfunction()
+
+# Tests of the browser build itself, run under node (`ctest --preset web`): GoogleTest compiled
+# from Debian's googletest source package (libgtest-dev ships it), on one thread.
+function(gh_web_tests)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(dir compat)
+    gh_glob(srcs ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    add_executable(test_web_${dir} EXCLUDE_FROM_ALL ${srcs})
+    target_link_libraries(test_web_${dir} PRIVATE gtest_main gh_warnings)
+    target_link_options(test_web_${dir} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+      -sALLOW_MEMORY_GROWTH=1)
+    add_test(NAME web_${dir} COMMAND node $<TARGET_FILE:test_web_${dir}>)
+  endforeach()
+endfunction()
