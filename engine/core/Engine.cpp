@@ -119,7 +119,8 @@ void Engine::RunRoutines() {
   const double now = gameTime_ + kTimeEpsilon;
   bool anyStopped = false;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    Routine::Handle h = routines_[i].handle;  // a copy: resuming may move the list
+    // Not const: the browser build's libc++ resumes only through a non-const handle.
+    Routine::Handle h = routines_[i].handle;
     if (routines_[i].stop || !h) {
       anyStopped = true;
       continue;
