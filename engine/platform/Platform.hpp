@@ -12,6 +12,12 @@ namespace engine {
 /// backend cannot honour logs once and returns a safe default.
 /// The defaults below are that safe default, and a plain Platform is what an engine made without
 /// one runs on: a fixed 1920 x 1080 screen, no browser, the quit flag kept.
+/// How far in from each edge of the screen the game's controls must keep, in pixels: a phone's
+/// notch, rounded corners or system bars.
+struct ScreenInsets {
+  float left = 0, right = 0, bottom = 0, top = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -28,6 +34,10 @@ class Platform {
   /// Size of the drawable screen in pixels.
   /// Default: 1920 x 1080, the UI's reference size.
   virtual Vec2 ScreenSize() const { return {1920, 1080}; }
+  /// The screen's safe area as insets from the edges of ScreenSize, in pixels. A backend reports
+  /// what the device keeps for itself (a browser's `env(safe-area-inset-*)` at the canvas's pixel
+  /// ratio) and the current value after a turn or resize. Default: no insets.
+  virtual ScreenInsets SafeAreaInsets() const { return {}; }
   /// True on phones and tablets (touch is the pointer). Default: false.
   virtual bool IsMobile() const { return false; }
   /// The per-user folder for saved data, ending in a separator.
