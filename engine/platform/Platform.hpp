@@ -46,11 +46,14 @@ class Platform {
 
   /// What can take the game from the player. Each cause starts and ends with its own events
   /// (a window restored without keyboard focus is shown but unfocused); the game has the
-  /// player's attention while none holds.
-  enum class Away { Unfocused, Minimised, Background, Count };
+  /// player's attention while none holds. Portrait is not the backend's to report: the engine's
+  /// input step derives it from the screen (Screen::Portrait).
+  enum class Away { Unfocused, Minimised, Background, Portrait, Count };
   /// Called by the backend when `cause` starts (`away` true) or ends. Repeats are harmless; the
   /// engine passes the resulting changes of attention on at the next frame's input step.
   void NotifyAway(Away cause, bool away);
+  /// Whether `cause` holds, as last notified.
+  bool IsAway(Away cause) const { return away_[static_cast<size_t>(cause)]; }
   /// The window got (true) or lost keyboard focus: NotifyAway(Away::Unfocused, !focused).
   void NotifyFocus(bool focused) { NotifyAway(Away::Unfocused, !focused); }
   /// Whether the player's attention is with the game after each notification since the last
