@@ -7,6 +7,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "tests/engine/ui/UiWorld.hpp"
 #include "tests/support/World.hpp"
 
 using engine::GameObject;
@@ -151,12 +152,6 @@ TEST(CanvasScale, LogAverageOfWidthAndHeightRatios) {
   EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactorFor({0, 0}, ref, 0.5f), 1);
 }
 
-/// A phone with a notch: its safe area is set by the test.
-struct NotchedPhone : engine::NullPlatform {
-  engine::ScreenInsets insets;
-  engine::ScreenInsets SafeAreaInsets() const override { return insets; }
-};
-
 struct SafeAreaRow {
   const char* name;
   Vec2 screen;
@@ -167,7 +162,7 @@ struct SafeAreaRow {
 class SafeArea : public ::testing::TestWithParam<SafeAreaRow> {};
 
 TEST_P(SafeArea, ScreenCanvasContentStaysInside) {
-  NotchedPhone phone;
+  test::NotchedPhone phone;
   phone.screenSize = GetParam().screen;
   phone.insets = GetParam().insets;
   engine::EngineOptions options;
