@@ -81,6 +81,7 @@ void InputState::Input() {
   }
   queue_.clear();
 
+  // A phone held upright is a cause of being away of its own, read off the screen each frame.
   Platform& platform = Engine::Current().GetPlatform();
   if (const bool portrait = Screen::Portrait(); platform.IsAway(Platform::Away::Portrait) != portrait)
     platform.NotifyAway(Platform::Away::Portrait, portrait);

@@ -8,16 +8,16 @@
 
 namespace engine {
 
-/// What the engine asks of the operating system; one implementation per backend. A call a
-/// backend cannot honour logs once and returns a safe default.
-/// The defaults below are that safe default, and a plain Platform is what an engine made without
-/// one runs on: a fixed 1920 x 1080 screen, no browser, the quit flag kept.
 /// How far in from each edge of the screen the game's controls must keep, in pixels: a phone's
 /// notch, rounded corners or system bars.
 struct ScreenInsets {
   float left = 0, right = 0, bottom = 0, top = 0;
 };
 
+/// What the engine asks of the operating system; one implementation per backend. A call a
+/// backend cannot honour logs once and returns a safe default.
+/// The defaults below are that safe default, and a plain Platform is what an engine made without
+/// one runs on: a fixed 1920 x 1080 screen, no browser, the quit flag kept.
 class Platform {
  public:
   virtual ~Platform() = default;
