@@ -81,8 +81,12 @@ void InputState::Input() {
   }
   queue_.clear();
 
+  // A phone held upright is a cause of being away of its own, read off the screen each frame.
+  Platform& platform = Engine::Current().GetPlatform();
+  if (const bool portrait = Screen::Portrait(); platform.IsAway(Platform::Away::Portrait) != portrait)
+    platform.NotifyAway(Platform::Away::Portrait, portrait);
   // Listeners run once the queue is empty, so that input they queue belongs to the next frame.
-  for (const bool focused : Engine::Current().GetPlatform().TakeFocusChanges()) {
+  for (const bool focused : platform.TakeFocusChanges()) {
     if (focused == hasFocus_) continue;
     hasFocus_ = focused;
     if (!focused) ReleaseAll();
@@ -117,5 +121,9 @@ void InputState::EndFrame() {
 
 float Screen::Width() { return Engine::Current().GetPlatform().ScreenSize().x; }
 float Screen::Height() { return Engine::Current().GetPlatform().ScreenSize().y; }
+bool Screen::Portrait() {
+  const Platform& platform = Engine::Current().GetPlatform();
+  return platform.IsMobile() && platform.ScreenSize().y > platform.ScreenSize().x;
+}
 
 }  // namespace engine

@@ -120,6 +120,10 @@ struct Input {
 struct Screen {
   static float Width();
   static float Height();
+  /// A phone or tablet (Platform::IsMobile) held upright: its screen is taller than wide. The
+  /// game is played sideways, so while this holds it asks to be turned and the player counts as
+  /// away (Platform::Away::Portrait, taken at the input step like any other cause).
+  static bool Portrait();
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/TypeRegistry.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -25,16 +27,40 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(logWidth + (logHeight - logWidth) * t);
 }
 
+namespace {
+bool warnedInsets = false;
+const StaticReset reset([] { warnedInsets = false; });
+}  // namespace
+
+// Insets that would leave no room (or are negative) are a backend's mistake: the UI then keeps
+// to the whole screen rather than vanish, and says so once.
+Rect Canvas::SafeArea() {
+  const Platform& platform = Engine::Current().GetPlatform();
+  const Vec2 screen = platform.ScreenSize();
+  const ScreenInsets in = platform.SafeAreaInsets();
+  const Rect safe{in.left, in.bottom, screen.x - in.left - in.right, screen.y - in.bottom - in.top};
+  if (in.left >= 0 && in.right >= 0 && in.bottom >= 0 && in.top >= 0 && safe.width > 0 && safe.height > 0)
+    return safe;
+  if (!warnedInsets && (in.left != 0 || in.right != 0 || in.bottom != 0 || in.top != 0)) {
+    warnedInsets = true;
+    Log::Warning("safe-area insets (left " + std::to_string(in.left) + ", right " + std::to_string(in.right) +
+                 ", bottom " + std::to_string(in.bottom) + ", top " + std::to_string(in.top) +
+                 ") do not fit the screen; the UI uses the whole screen");
+  }
+  return {0, 0, screen.x, screen.y};
+}
+
 float Canvas::ScaleFactor() const {
-  return ScaleFactorFor(Engine::Current().GetPlatform().ScreenSize(), referenceResolution,
-                        matchWidthOrHeight);
+  return ScaleFactorFor(SafeArea().Size(), referenceResolution, matchWidthOrHeight);
 }
 
 UiFrame Canvas::RootFrame() const {
-  const float s = ScaleFactor();
+  const Rect safe = SafeArea();
+  const float s = ScaleFactorFor(safe.Size(), referenceResolution, matchWidthOrHeight);
   UiFrame f;
-  f.size = Engine::Current().GetPlatform().ScreenSize() / s;
+  f.size = safe.Size() / s;
   f.scale = Vec2(s);
+  f.offset = safe.Min();
   return f;
 }
 

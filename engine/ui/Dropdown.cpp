@@ -126,8 +126,11 @@ void Dropdown::RefreshShownValue() {
 void Dropdown::Show() {
   if (list_ || !IsActiveAndEnabled() || !IsInteractable()) return;
   Engine& engine = Engine::Current();
-  const Rect own = RectTransform::ScreenRectOf(Owner());
-  const Vec2 screen = engine.GetPlatform().ScreenSize();
+  // Laid out in pixels from the corner of the safe area, which the list's canvas covers.
+  const Rect safe = Canvas::SafeArea();
+  Rect own = RectTransform::ScreenRectOf(Owner());
+  own.x -= safe.x;
+  own.y -= safe.y;
   const Ref<Dropdown> self(this);
   const DropdownTemplate& look = listTemplate;
 
@@ -145,9 +148,9 @@ void Dropdown::Show() {
   const float pad = look.padding;
   rowHeight_ = std::max(own.height / s, 1.0f);
   // A list taller than the screen shows what fits (at least one row) and scrolls.
-  shownRows_ = std::min(count, std::max(1, static_cast<int>((screen.y / s - 2 * pad) / rowHeight_)));
+  shownRows_ = std::min(count, std::max(1, static_cast<int>((safe.height / s - 2 * pad) / rowHeight_)));
   const float height = rowHeight_ * static_cast<float>(shownRows_) + 2 * pad;
-  const float bottom = ListBottom(own, height * s, screen.y);
+  const float bottom = ListBottom(own, height * s, safe.height);
   GameObject& panel = engine.CreateObject("List", &root.GetTransform());
   AddRect(panel, Vec2(0), Vec2(0), Vec2(0), {own.width / s, height}, {own.x / s, bottom / s});
   Image& background = panel.AddComponent<Image>();

@@ -24,26 +24,35 @@ bool InputManager::Attack() { return attack; }
 
 // Held state is read from this frame's input, never latched from edges alone: a press and
 // release within one frame shows both edges, and a latch would keep the character firing.
+// One finger steers and fires, followed by its id rather than by its place among the touches:
+// a second finger neither moves the steering nor ends the fire, and one still down when the
+// steering finger lifts is no new touch (it takes over only by going down again).
 bool InputManager::ReadTouch() {
-  // The first finger counts, leaving out those the UI took: a thumb on the pause button does not
-  // keep the other hand from playing.
-  const engine::Touch* first = nullptr;
-  for (int i = 0; i < engine::Input::TouchCount() && !first; ++i)
-    if (!engine::Input::GetTouch(i).onUi) first = &engine::Input::GetTouch(i);
-  if (!first) {
+  const engine::Touch* steering = nullptr;
+  if (isTouching) {
+    for (int i = 0; i < engine::Input::TouchCount() && !steering; ++i)
+      if (engine::Input::GetTouch(i).fingerId == touchFingerId) steering = &engine::Input::GetTouch(i);
+  } else {
+    // A new press: the first finger that went down this frame off the UI (a thumb on the pause
+    // button does not keep the other hand from playing), one still held before a quick tap.
+    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
+      const engine::Touch& t = engine::Input::GetTouch(i);
+      if (!t.began || t.onUi || t.phase == engine::TouchPhase::Canceled) continue;
+      if (!steering || (steering->phase == engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Ended))
+        steering = &t;
+    }
+    if (steering) {
+      touchStartPosition = steering->position;
+      touchFingerId = steering->fingerId;
+    }
+  }
+  if (!steering) {
     isTouching = false;
     return false;
   }
-  const engine::Touch& t = *first;
-  if (t.began) {
-    touchStartPosition = t.position;
-    touchFingerId = t.fingerId;
-  }
-  const bool lifted = t.phase == engine::TouchPhase::Ended;
-  const bool down = !lifted && t.phase != engine::TouchPhase::Canceled;
-  // A finger that moves up to index 0 when the first one lifts is no new touch.
-  isTouching = down && (t.began || (isTouching && t.fingerId == touchFingerId));
-  return isTouching || (t.began && lifted);
+  const bool lifted = steering->phase == engine::TouchPhase::Ended;
+  isTouching = !lifted && steering->phase != engine::TouchPhase::Canceled;
+  return isTouching || (steering->began && lifted);
 }
 
 // A press that began over the UI stays the UI's while it is held, wherever the pointer goes.

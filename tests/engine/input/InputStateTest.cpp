@@ -178,5 +178,23 @@ TEST_F(Focus, LosingItLetsGoOfEverythingHeld) {
   EXPECT_TRUE(w.Step().down);
 }
 
+TEST_F(Focus, APhoneHeldUprightIsAwayOfItsOwnUntilTurnedBack) {
+  NullPlatform& platform = w.world.Platform();
+  platform.screenSize = {1170, 2532};
+  w.Step();
+  EXPECT_TRUE(seen.empty());  // a tall desktop window is no upright phone
+  platform.mobile = true;
+  w.Step();
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  platform.NotifyFocus(false);
+  w.Step();
+  platform.screenSize = {2532, 1170};  // turned while unfocused: still away
+  w.Step();
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  platform.NotifyFocus(true);
+  w.Step();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
 }  // namespace
 }  // namespace engine

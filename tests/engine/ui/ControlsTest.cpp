@@ -268,6 +268,37 @@ TEST_F(Controls, DropdownNearTheBottomOpensUpwards) {
 namespace {
 
 // Rows are read against their own background, unstyled or styled, resting or under the pointer.
+// On a phone with a notch the list opens against the safe area, where its dropdown is laid out.
+TEST(NotchedDropdown, ListHangsUnderItsDropdownOrStandsOnItInsideTheSafeArea) {
+  test::NotchedPhone phone;
+  phone.screenSize = {2532, 1170};
+  phone.insets = {141, 141, 63, 0};
+  engine::EngineOptions options;
+  options.platform = &phone;
+  test::World world(options);
+  world.LoadSceneText(kSettings);
+  for (const float y : {-100.0f, -480.0f}) {
+    SCOPED_TRACE(y);
+    world.Get("Quality").GetTransform().SetLocalPosition({0, y, 0});
+    world.Step();
+    const engine::Rect own = world.Get<engine::RectTransform>("Quality").ScreenRect();
+    world.Click(own.Center());
+    Dropdown& dd = world.Get<Dropdown>("Quality");
+    ASSERT_TRUE(dd.IsExpanded());
+    const engine::Rect list =
+        engine::RectTransform::ScreenRectOf(dd.ListRoot()->GetTransform().Find("List")->Owner());
+    EXPECT_NEAR(list.x, own.x, 1e-3f);
+    EXPECT_NEAR(list.width, own.width, 1e-3f);
+    if (y > -480) {
+      EXPECT_NEAR(list.YMax(), own.y, 1e-3f) << "hangs under the dropdown";
+    } else {
+      EXPECT_NEAR(list.y, own.YMax(), 1e-3f) << "stands on the dropdown";
+    }
+    dd.Hide();
+    world.Step();
+  }
+}
+
 TEST_F(Controls, DropdownRowsReadInEveryState) {
   const std::pair<const char*, const char*> looks[] = {
       {"the engine's defaults", R"({})"},

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "tests/engine/ui/UiWorld.hpp"
 #include "tests/support/World.hpp"
 
 using engine::GameObject;
@@ -150,6 +151,54 @@ TEST(CanvasScale, LogAverageOfWidthAndHeightRatios) {
   EXPECT_NEAR(engine::Canvas::ScaleFactorFor({3840, 1080}, ref, 1), 1, 1e-5f);
   EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactorFor({0, 0}, ref, 0.5f), 1);
 }
+
+struct SafeAreaRow {
+  const char* name;
+  Vec2 screen;
+  engine::ScreenInsets insets;
+  Rect safe;  // where a full-stretch panel lies
+};
+
+class SafeArea : public ::testing::TestWithParam<SafeAreaRow> {};
+
+TEST_P(SafeArea, ScreenCanvasContentStaysInside) {
+  test::NotchedPhone phone;
+  phone.screenSize = GetParam().screen;
+  phone.insets = GetParam().insets;
+  engine::EngineOptions options;
+  options.platform = &phone;
+  test::World world(options);
+  engine::Engine& e = world.Engine();
+  GameObject& canvas = e.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  const Rect panel = RectTransform::ScreenRectOf(Make(e, "Panel", canvas, Stretch(Vec2(0))));
+  const Rect& safe = GetParam().safe;
+  EXPECT_NEAR(panel.x, safe.x, 1e-3f);
+  EXPECT_NEAR(panel.y, safe.y, 1e-3f);
+  EXPECT_NEAR(panel.width, safe.width, 1e-3f);
+  EXPECT_NEAR(panel.height, safe.height, 1e-3f);
+  // A button in the top-right corner keeps its shape, scaled to the safe area, and stays inside it.
+  const Rect corner =
+      RectTransform::ScreenRectOf(Make(e, "Corner", canvas, Point({1, 1}, {1, 1}, {200, 100})));
+  const float s = engine::Canvas::ScaleFactorFor(safe.Size(), {1920, 1080}, 0.5f);
+  EXPECT_NEAR(corner.XMax(), safe.XMax(), 1e-3f);
+  EXPECT_NEAR(corner.YMax(), safe.YMax(), 1e-3f);
+  EXPECT_NEAR(corner.width, 200 * s, 1e-3f);
+  EXPECT_NEAR(corner.height, 100 * s, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SafeArea,
+    ::testing::Values(
+        SafeAreaRow{"NoInsetsIsTheWholeScreen", {2532, 1170}, {}, {0, 0, 2532, 1170}},
+        // A landscape phone: the notch on one side, rounded corners on the other, the home bar below.
+        SafeAreaRow{"NotchAndHomeBar", {2532, 1170}, {141, 141, 63, 0}, {141, 63, 2250, 1107}},
+        SafeAreaRow{"TurnedTheOtherWay", {2532, 1170}, {0, 141, 0, 30}, {0, 0, 2391, 1140}},
+        // Insets that cannot be right leave the UI on the whole screen rather than off it.
+        SafeAreaRow{"NegativeInsets", {1920, 1080}, {-50, 0, 0, 0}, {0, 0, 1920, 1080}},
+        SafeAreaRow{"InsetsWiderThanTheScreen", {1920, 1080}, {1500, 1500, 0, 0}, {0, 0, 1920, 1080}},
+        SafeAreaRow{"InsetsTallerThanTheScreen", {1920, 1080}, {0, 0, 540, 540}, {0, 0, 1920, 1080}}),
+    [](const ::testing::TestParamInfo<SafeAreaRow>& info) { return std::string(info.param.name); });
 
 TEST(RectTransformScene, PositionTweenOnTheTransformMovesTheRect) {
   test::World world;

@@ -13,6 +13,12 @@
 
 namespace test {
 
+/// A phone with a notch: its safe area is set by the test.
+struct NotchedPhone : engine::NullPlatform {
+  engine::ScreenInsets insets;
+  engine::ScreenInsets SafeAreaInsets() const override { return insets; }
+};
+
 /// A headless world with a UI scene and a scripted pointer.
 class UiWorld : public ::testing::Test {
  public:

@@ -159,5 +159,56 @@ TEST_F(FocusLoss, ADisabledOrDestroyedManagerNoLongerListens) {
   EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
+// A phone held upright: the game asks to be turned, and the player counts as away meanwhile.
+struct TurnCase {
+  const char* name;
+  bool mobile;
+  engine::Vec2 screen;  // after the mission started on a landscape screen
+  bool asked;           // the notice shows and the mission pauses
+};
+
+class Turned : public FocusLoss, public ::testing::WithParamInterface<TurnCase> {
+ protected:
+  /// Whether the open scene's turn-your-phone notice shows.
+  bool Asked() {
+    engine::Transform* notice = world.Get("TurnPhoneNotice").GetTransform().Find("Notice");
+    return notice && notice->Owner().ActiveInHierarchy();
+  }
+};
+
+TEST_P(Turned, UprightPhoneIsAskedToTurnAndPausesUntilThePlayerResumes) {
+  world.Platform().mobile = GetParam().mobile;
+  world.Platform().screenSize = {2532, 1170};
+  Open(0);
+  world.Step(10);
+  ASSERT_FALSE(Asked());
+  ASSERT_FALSE(Manager().IsPaused);
+  world.Platform().screenSize = GetParam().screen;
+  world.Step();
+  EXPECT_EQ(Asked(), GetParam().asked);
+  EXPECT_EQ(engine::Input::HasFocus(), !GetParam().asked);
+  EXPECT_EQ(Manager().IsPaused, GetParam().asked);
+  EXPECT_EQ(Shown(Manager().PauseUI), GetParam().asked);
+  // Turned back: the notice goes, the pause stays for the player to resume (as after focus loss).
+  world.Platform().screenSize = {2532, 1170};
+  world.Step();
+  EXPECT_FALSE(Asked());
+  EXPECT_TRUE(engine::Input::HasFocus());
+  EXPECT_EQ(Manager().IsPaused, GetParam().asked);
+  // The menu asks too.
+  Manager().GoToMenu();
+  world.Step(2);
+  world.Platform().screenSize = GetParam().screen;
+  world.Step();
+  EXPECT_EQ(Asked(), GetParam().asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Turned,
+                         ::testing::Values(TurnCase{"PhoneUpright", true, {1170, 2532}, true},
+                                           TurnCase{"PhoneStillSideways", true, {2400, 1080}, false},
+                                           TurnCase{"SquareScreen", true, {1000, 1000}, false},
+                                           TurnCase{"TallDesktopWindow", false, {800, 1200}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace e2e

@@ -67,6 +67,95 @@ TEST(Touch, OnlyTheFirstFingerCounts) {
   EXPECT_FLOAT_EQ(InputManager::CurrentInput(), 0);
 }
 
+// One frame of several fingers: the touch events queued before it, in order ('B' down, 'M'
+// moved, 'E' lifted, 'C' cancelled; finger id; x of 1920 px), and what the reader makes of it.
+struct FingerEvent {
+  char kind;
+  int finger;
+  float x;
+};
+
+struct FingersFrame {
+  std::vector<FingerEvent> events;
+  bool fires;
+  float steering;
+};
+
+struct FingersCase {
+  const char* name;
+  std::vector<FingersFrame> frames;
+};
+
+class Fingers : public ::testing::TestWithParam<FingersCase> {};
+
+TEST_P(Fingers, OneFingerSteersAndFiresUntilItLifts) {
+  test::World world;
+  world.Platform().mobile = true;
+  world.Engine().CreateObject("Input").AddComponent<InputManager>();
+  world.Step();
+  auto& input = engine::Input::State();
+  int frame = 0;
+  for (const FingersFrame& f : GetParam().frames) {
+    for (const FingerEvent& e : f.events) {
+      const Vec2 p{e.x, 300};
+      switch (e.kind) {
+        case 'B':
+          input.QueueTouchBegin(e.finger, p);
+          break;
+        case 'M':
+          input.QueueTouchMove(e.finger, p);
+          break;
+        case 'E':
+          input.QueueTouchEnd(e.finger, p);
+          break;
+        case 'C':
+          input.QueueTouchEnd(e.finger, p, true);
+          break;
+      }
+    }
+    world.Step();
+    ++frame;
+    EXPECT_EQ(InputManager::Attack(), f.fires) << "frame " << frame;
+    EXPECT_FLOAT_EQ(InputManager::CurrentInput(), f.steering) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Fingers,
+    ::testing::Values(
+        // The second finger goes down, slides and lifts: the first one keeps steering and firing.
+        FingersCase{"SecondFingerIsIgnored",
+                    {{{{'B', 1, 480}}, true, -0.5f},
+                     {{{'B', 2, 1920}}, true, -0.5f},
+                     {{{'M', 2, 0}}, true, -0.5f},
+                     {{{'E', 2, 0}}, true, -0.5f},
+                     {{}, true, -0.5f}}},
+        // A finger still down when the steering one lifts does not jump in where it began.
+        FingersCase{"LeftOverFingerIsNoNewTouch",
+                    {{{{'B', 1, 480}}, true, -0.5f},
+                     {{{'B', 2, 1920}}, true, -0.5f},
+                     {{{'E', 1, 480}}, false, 0},
+                     {{}, false, 0},
+                     {{{'M', 2, 1440}}, false, 0}}},
+        // ... nor does it keep the next finger from playing: that one steers from where it goes down.
+        FingersCase{"NextFingerPlaysBesideALeftOverOne",
+                    {{{{'B', 1, 480}}, true, -0.5f},
+                     {{{'B', 2, 1920}}, true, -0.5f},
+                     {{{'E', 1, 480}}, false, 0},
+                     {{{'B', 3, 1440}}, true, 0.5f},
+                     {{{'E', 2, 1920}}, true, 0.5f},
+                     {{{'E', 3, 1440}}, false, 0}}},
+        FingersCase{"NewFingerAfterACancelledOne",
+                    {{{{'B', 1, 480}, {'B', 2, 1920}}, true, -0.5f},
+                     {{{'C', 1, 480}}, false, 0},
+                     {{{'B', 3, 1440}}, true, 0.5f}}},
+        // Two fingers down in one frame, the first a quick tap: it fires that frame, the held one after.
+        FingersCase{"TapBesideAHeldFinger",
+                    {{{{'B', 1, 480}, {'E', 1, 480}, {'B', 2, 1440}}, true, 0.5f},
+                     {{}, true, 0.5f},
+                     {{{'E', 2, 1440}}, false, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Mouse, SteeringFollowsTheHeldPointer) {
   test::World world;
   world.Engine().CreateObject("Input").AddComponent<InputManager>();
