@@ -14,6 +14,18 @@
 EM_JS(int, OpenTab, (const char* url),
       { return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0; });
 
+// The safe area's insets in CSS pixels (left, right, bottom, top) from #safe-area, which index.html
+// places at env(safe-area-inset-*) from each edge; zeros when the page has no such element.
+EM_JS(void, ReadSafeArea, (float* out), {
+  const box = document.getElementById("safe-area");
+  const r = box ? box.getBoundingClientRect() : null;
+  const insets = r ? [ r.left, innerWidth - r.right, innerHeight - r.bottom, r.top ] : [ 0, 0, 0, 0 ];
+  for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = Math.max(0, insets[i]);
+});
+
+EM_JS(int, TouchIsThePointer, (),
+      { return navigator.maxTouchPoints > 0 && matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+
 namespace engine {
 
 bool WebPlatform::CanOpenURL(const std::string& url) const {
@@ -33,6 +45,15 @@ Vec2 WebPlatform::ScreenSize() const {
   emscripten_get_canvas_element_size(kCanvas, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+ScreenInsets WebPlatform::SafeAreaInsets() const {
+  float css[4] = {};
+  ReadSafeArea(css);
+  const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  return {css[0] * ratio, css[1] * ratio, css[2] * ratio, css[3] * ratio};
+}
+
+bool WebPlatform::IsMobile() const { return TouchIsThePointer() != 0; }
 
 std::string WebPlatform::DataFolder() const {
   const char* folder = "/save/";

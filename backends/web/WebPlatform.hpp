@@ -17,6 +17,11 @@ class WebPlatform : public Platform {
   /// Web addresses only: the browser has no app store.
   bool CanOpenURL(const std::string& url) const override;
   Vec2 ScreenSize() const override;
+  /// The page's `env(safe-area-inset-*)` (the notch, rounded corners, the home bar) at the
+  /// canvas's pixel ratio, read from an invisible element of the page that spans the safe area.
+  ScreenInsets SafeAreaInsets() const override;
+  /// True where touch is the main pointer (a coarse pointer with touch points): phones, tablets.
+  bool IsMobile() const override;
   /// "/save/", made on first use.
   std::string DataFolder() const override;
 
