@@ -192,7 +192,8 @@ class Engine {
   void Retire(Component& c);
   void Detach(GameObject& object);
   void UnloadScene(Scene& scene);
-  size_t SystemId(const std::type_info& t);
+  // A number per system type, the same for every engine of the process.
+  static size_t SystemId(const std::type_info& t);
 
   // Inline, as every facade call (Time::DeltaTime in each Update, each routine wait) reads it.
   static inline Engine* current_ = nullptr;
@@ -243,7 +244,7 @@ std::vector<T*> Engine::FindObjectsOfType() {
 
 template <class S>
 S& Engine::System() {
-  const size_t id = SystemId(typeid(S));
+  static const size_t id = SystemId(typeid(S));  // looked up once per type, not per call
   if (id >= systems_.size()) systems_.resize(id + 1);
   if (!systems_[id]) {
     systems_[id] = std::make_unique<S>();
@@ -254,7 +255,7 @@ S& Engine::System() {
 
 template <class S>
 S* Engine::FindSystem() const {
-  const size_t id = const_cast<Engine*>(this)->SystemId(typeid(S));
+  static const size_t id = SystemId(typeid(S));
   return id < systems_.size() ? static_cast<S*>(systems_[id].get()) : nullptr;
 }
 
