@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,11 +41,13 @@ inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
 }
 
 /// Opens `app` at `shape` (not resizable) and a fresh engine drawing into it, on `options` with
-/// the window's platform; null, with the reason in `error`, where no window can be opened. Skip on
-/// null in SetUp or in the test body itself: a skip inside a helper the body calls only returns from
-/// the helper, and the body would go on with no world. ShapedWindow does it in SetUp.
+/// the window's platform and the saved game at `savePath` (one in memory when empty); null, with
+/// the reason in `error`, where no window can be opened. Skip on null in SetUp or in the test body
+/// itself: a skip inside a helper the body calls only returns from the helper, and the body would
+/// go on with no world. ShapedWindow does it in SetUp.
 inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& shape, EngineOptions options,
-                                                    std::string& error) {
+                                                    std::string& error,
+                                                    const std::filesystem::path& savePath = {}) {
   // X11 is what xvfb offers; a developer's own choice of driver stays.
   setenv("SDL_VIDEODRIVER", "x11", 0);
   WindowOptions w;
@@ -56,7 +59,7 @@ inline std::unique_ptr<test::World> OpenShapedWorld(SdlApp& app, const Shape& sh
     return nullptr;
   }
   options.platform = &app.Platform();
-  auto world = std::make_unique<test::World>(options);
+  auto world = std::make_unique<test::World>(options, savePath);
   app.Attach(world->Engine());
   return world;
 }
