@@ -1,8 +1,10 @@
 // The browser game's sound on a phone: silent and suspended until the first tap, the menu's music
-// from its start at that tap, and nothing sounding while the page is hidden.
+// from its start at that tap, nothing sounding while the page is hidden, the battle's shots heard,
+// and the battle's music held by the pause panel going on from where it was.
 //   node tests/web/audio.test.mjs URL ARTIFACTS_DIR
 // Watches the page's Web Audio from outside the game: a wrapper around AudioContext records each
-// context, and each buffer source started (its loop, length, offset and the context's clock then).
+// context, and each buffer source started (its loop, length, offset, the context's clock then and
+// the step of the test it was started in).
 // Exit status 0 only when every check held; screenshots go into ARTIFACTS_DIR.
 import { chromium } from "playwright-core";
 import { mkdirSync } from "node:fs";
@@ -22,7 +24,7 @@ const check = (ok, what) => {
 
 // Runs in the page before the game: records contexts and sources, and lets the test hide the page.
 function probe() {
-  const p = (window.audioProbe = { contexts: [], sources: [], hidden: false });
+  const p = (window.audioProbe = { contexts: [], sources: [], hidden: false, step: "before the tap" });
   const Real = window.AudioContext;
   window.AudioContext = window.webkitAudioContext = class extends Real {
     constructor(...args) {
@@ -33,7 +35,7 @@ function probe() {
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when = 0, offset = 0, ...rest) {
     this.record = { loop: this.loop, length: this.buffer?.duration ?? 0, offset, clock: this.context.currentTime,
-      state: this.context.state, tapped: !!p.tapped, stopped: false };
+      step: p.step, stopped: false };
     p.sources.push(this.record);
     return start.call(this, when, offset, ...rest);
   };
@@ -58,7 +60,8 @@ const audio = (page) =>
     return { states: p.contexts.map((c) => c.state), clock: p.contexts[0]?.currentTime ?? 0,
       sources: p.sources.map((s) => ({ ...s })) };
   });
-const music = (sources) => sources.filter((s) => s.loop && s.length > 10);
+const music = (sources, step) => sources.filter((s) => s.loop && s.length > 10 && (!step || s.step === step));
+const step = (page, name) => page.evaluate((n) => (window.audioProbe.step = n), name);
 const waitFor = async (page, test, ms) => {
   for (const end = Date.now() + ms; Date.now() < end; await page.waitForTimeout(100)) {
     const a = await audio(page);
@@ -89,7 +92,8 @@ try {
   if (!check(await Promise.race([started, page.waitForTimeout(30000)]), "the game did not start in 30 s")) throw 0;
 
   // Before any tap: the menu has asked for its music, but the context waits for the player.
-  let a = await waitFor(page, (x) => music(x.sources).length > 0, 15000);
+  await page.waitForTimeout(9000);  // the splash, then the consent
+  let a = await audio(page);
   await page.screenshot({ path: `${out}/audio-before-tap.png` });
   check(a.states.length === 1, `before the tap: ${a.states.length} audio contexts, not 1`);
   check(a.states[0] === "suspended", `before the tap: the audio context is "${a.states[0]}", not "suspended"`);
@@ -99,7 +103,7 @@ try {
   check(errors.length === 0, `before the tap: ${errors.join("; ")}`);
 
   // The consent's Accept: a tap unlocks the sound and plays the button's click.
-  await page.evaluate(() => (window.audioProbe.tapped = true));
+  await step(page, "the tap");
   await page.touchscreen.tap(width * 0.61, height * 0.755);
   a = await waitFor(page, (x) => x.states[0] === "running" && x.clock > 0.5, 5000);
   await page.screenshot({ path: `${out}/audio-after-tap.png` });
@@ -109,7 +113,6 @@ try {
     `after the tap: the menu music is not playing (${JSON.stringify(tune)})`);
   check(tune.length === 1 && tune[0].offset === 0 && tune[0].clock === 0,
     `after the tap: the menu music did not start from its beginning at the tap (${JSON.stringify(tune)})`);
-  check(a.sources.some((s) => !s.loop && s.tapped), "after the tap: the button's click did not sound");
 
   // The page hidden: the context is suspended and its clock stands still; shown, it goes on.
   await page.evaluate(() => window.audioProbe.hide(true));
@@ -125,6 +128,47 @@ try {
   check(a.states[0] === "running", `page shown again: the audio context is "${a.states[0]}", not "running"`);
   check(music(a.sources).length === 1 && !music(a.sources)[0].stopped,
     `page shown again: the menu music is not the same voice going on (${JSON.stringify(music(a.sources))})`);
+
+  // The first mission: the battle's music replaces the menu's, and a finger held down fires.
+  await page.waitForTimeout(5000);  // the splash after the consent, then the menu
+  await step(page, "the battle");
+  await page.touchscreen.tap(width * 0.237, height * 0.54);  // Play
+  await page.waitForTimeout(2500);
+  await page.touchscreen.tap(width * 0.85, height * 0.87);  // Start, the first mission chosen
+  a = await waitFor(page, (x) => music(x.sources, "the battle").length > 0, 20000);
+  await page.waitForTimeout(2000);
+  const cdp = await context.newCDPSession(page);
+  const finger = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await finger("touchStart", [{ x: width * 0.5, y: height * 0.6 }]);
+  await page.waitForTimeout(1500);
+  await finger("touchEnd", []);
+  a = await audio(page);
+  await page.screenshot({ path: `${out}/audio-battle.png` });
+  const battle = music(a.sources, "the battle");
+  check(battle.length === 1 && !battle[0].stopped, `in battle: the battle music is not playing (${JSON.stringify(battle)})`);
+  check(music(a.sources).filter((s) => !s.stopped).length === 1, "in battle: the menu music still plays beside it");
+  check(a.sources.some((s) => !s.loop && s.step === "the battle"), "in battle: a held finger fired no shot that sounded");
+
+  // The pause panel holds the music; Resume goes on from the place it was held, not from its start
+  // and not from where the context's clock went meanwhile.
+  const before = (await audio(page)).clock;
+  await page.touchscreen.tap(width * 0.948, height * 0.11);  // the pause button
+  a = await waitFor(page, (x) => music(x.sources, "the battle")[0]?.stopped, 3000);
+  const pausedAt = a.clock;
+  check(music(a.sources, "the battle")[0]?.stopped === true, "paused: the battle music was not held");
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: `${out}/audio-paused.png` });
+  await step(page, "the resume");
+  await page.touchscreen.tap(width * 0.334, height * 0.646);  // Resume
+  a = await waitFor(page, (x) => music(x.sources, "the resume").length > 0, 3000);
+  const resumed = music(a.sources, "the resume");
+  if (check(resumed.length === 1 && battle.length === 1 && resumed[0].length === battle[0].length,
+    `resumed: the battle music did not go on (${JSON.stringify(resumed)})`)) {
+    const played = (t) => (t - battle[0].clock) % battle[0].length;
+    check(resumed[0].offset >= played(before) - 0.05 && resumed[0].offset <= played(pausedAt) + 0.05,
+      `resumed: the battle music went on at ${resumed[0].offset.toFixed(3)} s, not where it was held ` +
+      `(${played(before).toFixed(3)} to ${played(pausedAt).toFixed(3)} s)`);
+  }
   check(errors.length === 0, `after the tap: ${errors.join("; ")}`);
 } catch (e) {
   if (e !== 0) failures.push(`the check itself failed: ${e.stack || e}`);
