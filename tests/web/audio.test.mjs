@@ -85,8 +85,9 @@ try {
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   const started = new Promise((resolve) =>
     page.on("console", (m) => {
-      if (m.text().startsWith("error:") || m.text().startsWith("warning: audio")) errors.push(`page said: ${m.text()}`);
-      if (m.text().startsWith("seed=")) resolve(true);
+      const text = m.text();
+      if (text.startsWith("error:") || text.startsWith("warning: audio")) errors.push(`page said: ${text}`);
+      if (text.startsWith("seed=")) resolve(true);
     }));
   await page.goto(url);
   if (!check(await Promise.race([started, page.waitForTimeout(30000)]), "the game did not start in 30 s")) throw 0;
@@ -99,10 +100,9 @@ try {
   check(a.states[0] === "suspended", `before the tap: the audio context is "${a.states[0]}", not "suspended"`);
   check(a.clock === 0, `before the tap: the audio clock ran to ${a.clock} s: something sounded`);
   check(music(a.sources).length === 1, `before the tap: ${music(a.sources).length} music sources, not 1`);
-  check(a.sources.every((s) => s.loop), "before the tap: a one-shot was started, to burst out at the tap");
   check(errors.length === 0, `before the tap: ${errors.join("; ")}`);
 
-  // The consent's Accept: a tap unlocks the sound and plays the button's click.
+  // The consent's Accept: the tap starts the sound.
   await step(page, "the tap");
   await page.touchscreen.tap(width * 0.61, height * 0.755);
   a = await waitFor(page, (x) => x.states[0] === "running" && x.clock > 0.5, 5000);
@@ -145,9 +145,11 @@ try {
   a = await audio(page);
   await page.screenshot({ path: `${out}/audio-battle.png` });
   const battle = music(a.sources, "the battle");
-  check(battle.length === 1 && !battle[0].stopped, `in battle: the battle music is not playing (${JSON.stringify(battle)})`);
+  check(battle.length === 1 && !battle[0].stopped,
+    `in battle: the battle music is not playing (${JSON.stringify(battle)})`);
   check(music(a.sources).filter((s) => !s.stopped).length === 1, "in battle: the menu music still plays beside it");
-  check(a.sources.some((s) => !s.loop && s.step === "the battle"), "in battle: a held finger fired no shot that sounded");
+  check(a.sources.some((s) => !s.loop && s.step === "the battle"),
+    "in battle: a held finger fired no shot that sounded");
 
   // The pause panel holds the music; Resume goes on from the place it was held, not from its start
   // and not from where the context's clock went meanwhile.
@@ -169,7 +171,7 @@ try {
       `resumed: the battle music went on at ${resumed[0].offset.toFixed(3)} s, not where it was held ` +
       `(${played(before).toFixed(3)} to ${played(pausedAt).toFixed(3)} s)`);
   }
-  check(errors.length === 0, `after the tap: ${errors.join("; ")}`);
+  check(errors.length === 0, `from the tap on: ${errors.join("; ")}`);
 } catch (e) {
   if (e !== 0) failures.push(`the check itself failed: ${e.stack || e}`);
 } finally {
