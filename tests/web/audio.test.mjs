@@ -148,8 +148,14 @@ try {
   check(battle.length === 1 && !battle[0].stopped,
     `in battle: the battle music is not playing (${JSON.stringify(battle)})`);
   check(music(a.sources).filter((s) => !s.stopped).length === 1, "in battle: the menu music still plays beside it");
-  check(a.sources.some((s) => !s.loop && s.step === "the battle"),
-    "in battle: a held finger fired no shot that sounded");
+  const shots = a.sources.filter((s) => !s.loop && s.step === "the battle");
+  check(shots.length > 0, "in battle: a held finger fired no shot that sounded");
+  // A shot that has sounded to its end leaves the graph by the next frames.
+  await page.waitForTimeout(1000);
+  a = await audio(page);
+  const kept = a.sources.filter((s) => !s.loop && s.step === "the battle" && !s.stopped &&
+    s.clock + s.length - s.offset < a.clock - 0.5);
+  check(kept.length === 0, `in battle: ${kept.length} shots ended long ago but were never freed`);
 
   // The pause panel holds the music; Resume goes on from the place it was held, not from its start
   // and not from where the context's clock went meanwhile.
