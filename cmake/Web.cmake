@@ -123,12 +123,21 @@ function(gh_web_tests)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  foreach(dir compat)
-    gh_glob(srcs ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
-    add_executable(test_web_${dir} EXCLUDE_FROM_ALL ${srcs})
-    target_link_libraries(test_web_${dir} PRIVATE gtest_main gh_warnings)
-    target_link_options(test_web_${dir} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+  # Each row: a test's name, its sources (a glob under tests/) and what it links.
+  set(rows
+    "compat|compat/*.cpp|"
+    # The random ranges draw what the desktop's do, with the browser's own standard library.
+    "random|engine/core/RandomTest.cpp|gh_core")
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 glob)
+    list(GET fields 2 libs)
+    gh_glob(srcs ${PROJECT_SOURCE_DIR}/tests/${glob})
+    add_executable(test_web_${name} EXCLUDE_FROM_ALL ${srcs})
+    target_link_libraries(test_web_${name} PRIVATE gtest_main gh_warnings ${libs})
+    target_link_options(test_web_${name} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
       -sALLOW_MEMORY_GROWTH=1)
-    add_test(NAME web_${dir} COMMAND node $<TARGET_FILE:test_web_${dir}>)
+    add_test(NAME web_${name} COMMAND node $<TARGET_FILE:test_web_${name}>)
   endforeach()
 endfunction()
