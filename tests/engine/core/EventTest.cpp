@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Event.hpp"
+#include "engine/core/Random.hpp"
 
 TEST(Event, InvokesInOrderAndSurvivesChangesDuringInvoke) {
   engine::Event<int> e;
@@ -52,4 +53,27 @@ TEST(Event, SubscriptionsLeaveWhenDroppedAndMayOutliveTheEvent) {
   EXPECT_FALSE(kept.Active());
   kept.Reset();
   last = engine::Subscription();
+}
+
+TEST(Random, RangesStayInBoundsAndRepeatWithTheSeed) {
+  auto draw = [] {
+    std::vector<float> seq;
+    bool sawMin = false, sawLast = false;
+    for (int i = 0; i < 2000; ++i) {
+      const int v = engine::Random::Range(0, 3);
+      EXPECT_TRUE(v >= 0 && v < 3) << v;
+      sawMin |= v == 0;
+      sawLast |= v == 2;
+      const float f = engine::Random::Range(1.0f, 2.0f);
+      EXPECT_TRUE(f >= 1.0f && f <= 2.0f) << f;
+      seq.push_back(static_cast<float>(v) + f);
+    }
+    EXPECT_TRUE(sawMin && sawLast);
+    return seq;
+  };
+  engine::Random::Seed(42);
+  const auto first = draw();
+  engine::Random::Seed(42);
+  EXPECT_EQ(draw(), first);
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
 }

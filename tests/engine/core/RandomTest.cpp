@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.hpp"
@@ -52,6 +53,17 @@ TEST(Random, ASeedDrawsTheSameIntsAndFloatsOnEveryBuild) {
   }
 }
 
+// The lowest and the highest of a few thousand draws from [min, maxExclusive).
+std::pair<std::int64_t, std::int64_t> Spread(int min, int maxExclusive) {
+  std::int64_t lowest = INT64_MAX, highest = INT64_MIN;
+  for (int i = 0; i < 4000; ++i) {
+    const std::int64_t v = engine::Random::Range(min, maxExclusive);
+    lowest = std::min(lowest, v);
+    highest = std::max(highest, v);
+  }
+  return {lowest, highest};
+}
+
 TEST(Random, IntRangesReachBothEndsAndNeverLeaveThem) {
   struct Case {
     int min, maxExclusive;
@@ -61,25 +73,21 @@ TEST(Random, IntRangesReachBothEndsAndNeverLeaveThem) {
       {INT_MIN, 0}, {0, INT_MAX}, {INT_MIN, INT_MAX}};
   engine::Random::Seed(3);
   for (const Case& c : cases) {
-    const std::int64_t span = std::int64_t{c.maxExclusive} - c.min;
-    std::int64_t lowest = INT64_MAX, highest = INT64_MIN;
-    for (int i = 0; i < 4000; ++i) {
-      const std::int64_t v = engine::Random::Range(c.min, c.maxExclusive);
-      lowest = std::min(lowest, v);
-      highest = std::max(highest, v);
-    }
-    SCOPED_TRACE(testing::Message() << "Range(" << c.min << ", " << c.maxExclusive << ")");
-    EXPECT_GE(lowest, c.min);
-    EXPECT_LT(highest, c.maxExclusive);
-    // Within a 64th of the span of each end: the very ends for a small span.
-    EXPECT_LE(lowest - c.min, span / 64);
-    EXPECT_LE(c.maxExclusive - 1 - highest, span / 64);
+    const auto [lowest, highest] = Spread(c.min, c.maxExclusive);
+    // Never outside, and within a 64th of the span of each end: the very ends for a small span.
+    const std::int64_t reach = (std::int64_t{c.maxExclusive} - c.min) / 64;
+    EXPECT_TRUE(lowest >= c.min && highest < c.maxExclusive && lowest - c.min <= reach &&
+                c.maxExclusive - 1 - highest <= reach)
+        << "Range(" << c.min << ", " << c.maxExclusive << ") drew from " << lowest << " to " << highest;
   }
-  // An empty or reversed range gives its min and draws nothing.
+}
+
+TEST(Random, AnEmptyRangeGivesItsMinAndDrawsNothing) {
   engine::Random::Seed(5489);
-  for (const Case& c : std::initializer_list<Case>{{5, 5}, {5, 4}, {INT_MAX, INT_MIN}})
-    EXPECT_EQ(engine::Random::Range(c.min, c.maxExclusive), c.min);
-  EXPECT_EQ(engine::Random::Range(0, 6), 4) << "an empty range drew from the generator";
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
+  EXPECT_EQ(engine::Random::Range(5, 4), 5);
+  EXPECT_EQ(engine::Random::Range(INT_MAX, INT_MIN), INT_MAX);
+  EXPECT_EQ(engine::Random::Range(0, 6), 4) << "seed 5489's first draw was used up";
 }
 
 TEST(Random, IntRangesFavourNoValue) {
@@ -106,29 +114,6 @@ TEST(Random, IntRangesFavourNoValue) {
     EXPECT_LT(chi, c.limit) << "Range(" << c.min << ", " << c.maxExclusive << ") in " << c.buckets
                             << " parts";
   }
-}
-
-TEST(Random, RangesStayInBoundsAndRepeatWithTheSeed) {
-  auto draw = [] {
-    std::vector<float> seq;
-    bool sawMin = false, sawLast = false;
-    for (int i = 0; i < 2000; ++i) {
-      const int v = engine::Random::Range(0, 3);
-      EXPECT_TRUE(v >= 0 && v < 3) << v;
-      sawMin |= v == 0;
-      sawLast |= v == 2;
-      const float f = engine::Random::Range(1.0f, 2.0f);
-      EXPECT_TRUE(f >= 1.0f && f <= 2.0f) << f;
-      seq.push_back(static_cast<float>(v) + f);
-    }
-    EXPECT_TRUE(sawMin && sawLast);
-    return seq;
-  };
-  engine::Random::Seed(42);
-  const auto first = draw();
-  engine::Random::Seed(42);
-  EXPECT_EQ(draw(), first);
-  EXPECT_EQ(engine::Random::Range(5, 5), 5);
 }
 
 }  // namespace
