@@ -23,6 +23,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/scene/LoadError.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -34,13 +35,14 @@
 #include "backends/sdl/SdlApp.hpp"
 #include "backends/sdl/SdlAudioDevice.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/scene/SceneManager.hpp"
 #endif
 #if GATEHOLD_HAS_WEB
 #include "backends/web/WebApp.hpp"
 #include "backends/web/WebAudioDevice.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/scene/SceneManager.hpp"
+#endif
+#if defined(__EMSCRIPTEN__) && !GATEHOLD_HAS_WEB
+#include <emscripten.h>
 #endif
 
 namespace {
@@ -60,6 +62,8 @@ std::string ExecutableFolder() {
   return "/";  // the page's file system holds the packed assets at its root
 #elif GATEHOLD_HAS_SDL
   return engine::SdlPlatform::BaseFolder();
+#elif defined(__EMSCRIPTEN__)
+  return std::string(emscripten_run_script_string("__dirname")) + "/";  // node: the script's folder
 #else
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -63,7 +63,8 @@ add_library(PkgConfig::SQLITE3 ALIAS gh_sqlite3)
 
 # gh_host_tools(): builds sfxgen and spritegen for this machine and runs them, writing the sounds
 # and pictures into GATEHOLD_HOST_ASSETS (target gh_host_assets, whose files GH_HOST_ASSET_FILES
-# lists: what follows them is redone only when they change).
+# lists: what follows them is redone only when they change). It also builds the headless game for
+# this machine (GATEHOLD_HOST_GAME), which the browser build's own runs are compared with.
 set(GATEHOLD_HOST_ASSETS ${CMAKE_BINARY_DIR}/host/assets)
 include(${PROJECT_SOURCE_DIR}/cmake/GeneratedAssets.cmake)
 set(GH_HOST_ASSET_FILES)
@@ -73,6 +74,13 @@ endforeach()
 foreach(name IN LISTS GATEHOLD_SPRITE_NAMES)
   list(APPEND GH_HOST_ASSET_FILES ${GATEHOLD_HOST_ASSETS}/sprites/${name}.png)
 endforeach()
+set(GATEHOLD_HOST_GAME ${CMAKE_BINARY_DIR}/host/app/gatehold)
+# The build tree's made assets lie where the desktop's do (CMAKE_BINARY_DIR/assets beside the
+# fonts), so a game run from the build tree finds them as the desktop's build tree does.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/assets)
+foreach(kind sounds sprites)
+  file(CREATE_LINK ${GATEHOLD_HOST_ASSETS}/${kind} ${CMAKE_BINARY_DIR}/assets/${kind} SYMBOLIC)
+endforeach()
 macro(gh_host_tools)
   include(ExternalProject)
   ExternalProject_Add(gh_host_assets
@@ -80,10 +88,10 @@ macro(gh_host_tools)
     BINARY_DIR ${CMAKE_BINARY_DIR}/host
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DGATEHOLD_TESTS=OFF -DGATEHOLD_BENCH=OFF -DGATEHOLD_SDL=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target gh_sounds gh_sprites
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target gh_sounds gh_sprites gatehold
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${GH_HOST_ASSET_FILES}
+    BUILD_BYPRODUCTS ${GH_HOST_ASSET_FILES} ${GATEHOLD_HOST_GAME}
     USES_TERMINAL_BUILD ON)
 endmacro()
 
@@ -116,6 +124,18 @@ function(gh_web_page target)
       ${GATEHOLD_WEB_DIR}/icon-512.png)
 endfunction()
 
+# gh_node_game(TARGET): TARGET becomes the game as a node program, beside the build tree's other
+# programs: headless runs only (no page, no WebGL), reading the machine's own files (the build tree's
+# assets, the saved game named with --prefs) as the desktop's build tree does.
+function(gh_node_game target)
+  set(environment ${PROJECT_SOURCE_DIR}/app/NodeEnvironment.js)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 "SHELL:--pre-js ${environment}")
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${environment})
+  add_dependencies(${target} gh_host_assets)
+endfunction()
+
 # Tests of the browser build itself, run under node (`ctest --preset web`): GoogleTest compiled
 # from Debian's googletest source package (libgtest-dev ships it), on one thread.
 function(gh_web_tests)
@@ -123,12 +143,28 @@ function(gh_web_tests)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  foreach(dir compat)
-    gh_glob(srcs ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
-    add_executable(test_web_${dir} EXCLUDE_FROM_ALL ${srcs})
-    target_link_libraries(test_web_${dir} PRIVATE gtest_main gh_warnings)
-    target_link_options(test_web_${dir} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+  # Each row: a test's name, its sources (a glob under tests/) and what it links.
+  set(rows
+    "compat|compat/*.cpp|"
+    # The random ranges draw what the desktop's do, with the browser's own standard library.
+    "random|engine/core/RandomTest.cpp|gh_core")
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 glob)
+    list(GET fields 2 libs)
+    gh_glob(srcs ${PROJECT_SOURCE_DIR}/tests/${glob})
+    add_executable(test_web_${name} EXCLUDE_FROM_ALL ${srcs})
+    target_link_libraries(test_web_${name} PRIVATE gtest_main gh_warnings ${libs})
+    target_link_options(test_web_${name} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
       -sALLOW_MEMORY_GROWTH=1)
-    add_test(NAME web_${dir} COMMAND node $<TARGET_FILE:test_web_${dir}>)
+    add_test(NAME web_${name} COMMAND node $<TARGET_FILE:test_web_${name}>)
   endforeach()
+  # A seed plays the same campaign here as on the desktop: the headless game built for this machine
+  # and the node one, line for line. Seed 1 plays all twelve missions, each wave's enemies, delays
+  # and reward drawn, and buys four guns on the way.
+  add_test(NAME web_same_campaign COMMAND ${CMAKE_COMMAND} -DNATIVE=${GATEHOLD_HOST_GAME}
+    -DNODE_GAME=$<TARGET_FILE:gatehold_node> -DSEED=1
+    -DWORK=${CMAKE_BINARY_DIR}/same-campaign -P ${PROJECT_SOURCE_DIR}/tests/web/SameCampaign.cmake)
+  set_tests_properties(web_same_campaign PROPERTIES TIMEOUT 300)
 endfunction()

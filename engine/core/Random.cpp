@@ -28,8 +28,17 @@ std::uint32_t Random::EntropySeed() {
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
-  std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-  return d(Generator());
+  // Our own mapping from the 32-bit draws, so every standard library gives the same ints for a
+  // seed: the draw times the span, whose high half is the offset (Lemire's multiply-shift). Draws
+  // whose low half falls below 2^32 mod span are drawn again, so no offset comes up more often.
+  const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
+  const auto draw = [span] { return static_cast<std::uint64_t>(Generator()()) * span; };
+  std::uint64_t product = draw();
+  if (static_cast<std::uint32_t>(product) < span) {
+    const std::uint32_t rejectBelow = (0u - span) % span;
+    while (static_cast<std::uint32_t>(product) < rejectBelow) product = draw();
+  }
+  return static_cast<int>(min + static_cast<std::int64_t>(product >> 32));
 }
 
 float Random::Value() {

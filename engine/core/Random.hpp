@@ -12,7 +12,8 @@ class Random {
   /// A seed that differs from launch to launch: the system's entropy source mixed with the clock
   /// (the clock alone where the entropy source is a fixed sequence).
   static std::uint32_t EntropySeed();
-  /// An int in [min, maxExclusive); min when the range is empty.
+  /// An int in [min, maxExclusive), each as likely; min when the range is empty (nothing is drawn).
+  /// The engine maps the generator's draws itself, so a seed gives the same values on every build.
   static int Range(int min, int maxExclusive);
   /// A float in [min, maxInclusive].
   static float Range(float min, float maxInclusive);
