@@ -3,7 +3,7 @@
 
 namespace engine {
 
-/// Thrown by the WAV reader and writer. what() is "<file or clip name>: <what is wrong>", e.g.
+/// Thrown by the sound file readers (WAV, Ogg Vorbis) and the WAV writer. what() is "<file or clip name>: <what is wrong>", e.g.
 /// "sounds/shoot.wav: data chunk at byte 36 runs past the end of the file: claims 800 bytes, 120 remain".
 class WavError : public std::runtime_error {
  public:

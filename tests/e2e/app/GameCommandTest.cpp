@@ -390,7 +390,7 @@ TEST(GameCommand, ADamagedFontOrAPipeInTheAssetsFolderIsRefusedByName) {
   } rows[] = {
       {"fonts/DejaVuSans.ttf", false, true, ": not a font that can be read: table 'GPOS'"},
       {"fonts/DejaVuSans-Bold.ttf", true, true, ": a pipe, not a file to read"},
-      {"sounds/menu_music.wav", true, false, ": a pipe, not a file to read"},
+      {"sounds/menu_music.ogg", true, false, ": a pipe, not a file to read"},
   };
   int n = 0;
   for (const auto& row : rows) {
