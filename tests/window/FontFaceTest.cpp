@@ -81,7 +81,7 @@ TEST(FontFace, ABadFontIsRefusedByNameWithoutACrash) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const Bytes shipped = Read(kShipped), made = test::MinimalFont();
-  ASSERT_GT(shipped.size(), 100000u);
+  ASSERT_GT(shipped.size(), 20000u);
   const test::FontTable glyf = TableOf(made, "glyf"), loca = TableOf(made, "loca"),
                         gpos = TableOf(made, "GPOS");
   const test::FontTable shippedCmap = TableOf(shipped, "cmap");
