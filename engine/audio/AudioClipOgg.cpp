@@ -50,16 +50,26 @@ std::uint32_t PageCrc(std::span<const std::uint8_t> page) {
 
 const char* DecoderError(int code) {
   switch (code) {
-    case VORBIS_outofmem: return "out of memory";
-    case VORBIS_feature_not_supported: return "uses a feature the decoder lacks (floor 0)";
-    case VORBIS_too_many_channels: return "has too many channels";
-    case VORBIS_unexpected_eof: return "ends inside its headers";
-    case VORBIS_invalid_setup: return "has a malformed setup header";
-    case VORBIS_invalid_stream: return "has a malformed packet";
-    case VORBIS_invalid_first_page: return "does not start with a Vorbis identification header";
-    case VORBIS_bad_packet_type: return "has a header packet of the wrong type";
-    case VORBIS_ogg_skeleton_not_supported: return "holds an Ogg skeleton stream";
-    default: return "is malformed";
+    case VORBIS_outofmem:
+      return "out of memory";
+    case VORBIS_feature_not_supported:
+      return "uses a feature the decoder lacks (floor 0)";
+    case VORBIS_too_many_channels:
+      return "has too many channels";
+    case VORBIS_unexpected_eof:
+      return "ends inside its headers";
+    case VORBIS_invalid_setup:
+      return "has a malformed setup header";
+    case VORBIS_invalid_stream:
+      return "has a malformed packet";
+    case VORBIS_invalid_first_page:
+      return "does not start with a Vorbis identification header";
+    case VORBIS_bad_packet_type:
+      return "has a header packet of the wrong type";
+    case VORBIS_ogg_skeleton_not_supported:
+      return "holds an Ogg skeleton stream";
+    default:
+      return "is malformed";
   }
 }
 
@@ -150,7 +160,8 @@ class OggReader {
       if (PageCrc(bytes_.subspan(at, size)) != Read32(header + 22)) Fail(page + " fails its checksum");
       if (at == 0) serial = Read32(header + 14);
       if (Read32(header + 14) != serial) Fail(page + " belongs to a second stream; only one is read");
-      granule = static_cast<std::uint64_t>(Read32(header + 6)) | static_cast<std::uint64_t>(Read32(header + 10)) << 32;
+      granule = static_cast<std::uint64_t>(Read32(header + 6)) |
+                static_cast<std::uint64_t>(Read32(header + 10)) << 32;
       ended = (header[5] & kEndOfStream) != 0;
       at += size;
     }

@@ -1,8 +1,8 @@
 // sfxgen: synthesises the game's sound effects and music loops into WAV files.
 // Usage: sfxgen SOUND_FOLDER LOOP_FOLDER: the effects go to SOUND_FOLDER, the music loops to
-// LOOP_FOLDER (the build encodes them as Ogg Vorbis into SOUND_FOLDER). Prints one line per sound (length, peak and RMS level) and fails,
-// naming the sound, when a result is not fit to ship: off its target peak, clicking at its ends, or a
-// loop whose seam jumps.
+// LOOP_FOLDER (the build encodes them as Ogg Vorbis into SOUND_FOLDER). Prints one line per sound (length,
+// peak and RMS level) and fails, naming the sound, when a result is not fit to ship: off its target peak,
+// clicking at its ends, or a loop whose seam jumps.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
