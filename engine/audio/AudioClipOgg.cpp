@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 
@@ -16,10 +17,14 @@ namespace {
 
 constexpr std::size_t kPageHeaderBytes = 27;
 constexpr std::uint8_t kEndOfStream = 0x04;
+// Tags and a name or two; a bound keeps the decoder's list of them within its memory.
+constexpr std::size_t kMaxCommentBytes = std::size_t{64} << 10;
 // Far above any real rate, as for WAV files.
 constexpr std::uint32_t kMaxSampleRate = 1'000'000;
 // The decoder counts bytes in an int.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+// What the decoder may use: the game's music needs about 200 KiB.
+constexpr std::size_t kDecoderBytes = std::size_t{2} << 20;
 // Decoded clips stay within what the asset database reads of a WAV file.
 constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{64} << 20;
 
@@ -83,9 +88,14 @@ class OggReader {
            " MiB an Ogg file may hold");
     }
     const std::uint64_t frames = WalkPages();
+    // The decoder works in memory of ours, a fixed amount: a hostile setup header cannot ask for
+    // more, and a stream it gives up on cannot leak what it took (stb_vorbis loses its scratch
+    // memory on some failures when it allocates for itself).
+    std::vector<char> memory(kDecoderBytes);
+    const stb_vorbis_alloc arena{memory.data(), static_cast<int>(memory.size())};
     int error = 0;
     const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(
-        stb_vorbis_open_memory(bytes_.data(), static_cast<int>(bytes_.size()), &error, nullptr),
+        stb_vorbis_open_memory(bytes_.data(), static_cast<int>(bytes_.size()), &error, &arena),
         &stb_vorbis_close);
     if (!vorbis) Fail(std::string("the Vorbis stream ") + DecoderError(error));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
@@ -137,6 +147,7 @@ class OggReader {
     std::uint32_t serial = 0;
     std::uint64_t granule = 0;
     bool ended = false;
+    std::vector<std::vector<std::uint8_t>> headers(1);
     while (at < bytes_.size()) {
       const std::string page = "page at byte " + std::to_string(at);
       if (ended) Fail(page + " follows the end-of-stream page");
@@ -160,13 +171,45 @@ class OggReader {
       if (PageCrc(bytes_.subspan(at, size)) != Read32(header + 22)) Fail(page + " fails its checksum");
       if (at == 0) serial = Read32(header + 14);
       if (Read32(header + 14) != serial) Fail(page + " belongs to a second stream; only one is read");
+      // The first two packets, the identification and comment headers, are gathered for CheckComments.
+      std::size_t data = at + kPageHeaderBytes + segments;
+      for (std::size_t s = 0; s < segments && headers.size() < 3; ++s) {
+        const std::size_t lacing = header[kPageHeaderBytes + s];
+        if (headers.back().size() + lacing > kMaxCommentBytes)
+          Fail("the Vorbis comment header is over " + std::to_string(kMaxCommentBytes >> 10) + " KiB");
+        headers.back().insert(headers.back().end(), bytes_.begin() + static_cast<long>(data),
+                              bytes_.begin() + static_cast<long>(data + lacing));
+        data += lacing;
+        if (lacing < 255) headers.emplace_back();
+      }
       granule = static_cast<std::uint64_t>(Read32(header + 6)) |
                 static_cast<std::uint64_t>(Read32(header + 10)) << 32;
       ended = (header[5] & kEndOfStream) != 0;
       at += size;
     }
     if (!ended) Fail("ends without an end-of-stream page: the file is cut short");
+    if (headers.size() > 1) CheckComments(headers[1]);
     return granule;
+  }
+
+  // stb_vorbis, given a comment count its header cannot hold, sizes its list of them with an
+  // overflowing multiplication and writes past it (or fails and frees the list it never made):
+  // the comment header is checked to hold the comments it counts first. The decoder checks the
+  // rest of the headers itself.
+  void CheckComments(std::span<const std::uint8_t> comments) const {
+    if (comments.size() < 7 || std::memcmp(comments.data(), "\x03vorbis", 7) != 0) return;
+    std::size_t at = 7;
+    const auto take = [&](std::size_t n) {
+      if (comments.size() - at < n) Fail("the Vorbis comment header runs past its end");
+      at += n;
+    };
+    const auto length = [&] {
+      take(4);
+      return std::size_t{Read32(comments.data() + at - 4)};
+    };
+    take(length());  // the vendor
+    for (std::size_t count = length(); count > 0; --count) take(length());
+    take(1);  // the framing bit
   }
 
   std::span<const std::uint8_t> bytes_;

@@ -157,6 +157,14 @@ TEST(AudioClipOgg, DamagedFilesAreRefusedWithTheirNameAndTheFault) {
          std::fill_n(setup + 7, 40, 0xFF);
        })),
        "the Vorbis stream has a malformed setup header"},
+      // Debian's stb_vorbis, told of more comments than its header holds, writes past its memory.
+      {"a comment count past the header's end", Rechecked(changed([&](Bytes& b) {
+         const auto comments =
+             std::search(b.begin(), b.end(), std::begin("\x03vorbis"), std::end("\x03vorbis") - 1);
+         const auto count = comments + 11 + static_cast<long>(comments[7] | comments[8] << 8);
+         std::fill_n(count, 4, 0x7F);
+       })),
+       "the Vorbis comment header runs past its end"},
       {"a last page claiming more frames",
        Rechecked(changed([&](Bytes& b) { PutGranule(b, last, frames + 1000); })),
        "frames, its last page gives " + std::to_string(frames + 1000)},
