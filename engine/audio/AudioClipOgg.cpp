@@ -17,8 +17,9 @@ namespace {
 
 constexpr std::size_t kPageHeaderBytes = 27;
 constexpr std::uint8_t kEndOfStream = 0x04;
-// Tags and a name or two; a bound keeps the decoder's list of them within its memory.
-constexpr std::size_t kMaxCommentBytes = std::size_t{64} << 10;
+// The identification and comment headers hold a few tags; a bound keeps the decoder's list of
+// comments within its memory.
+constexpr std::size_t kMaxHeaderBytes = std::size_t{64} << 10;
 // Far above any real rate, as for WAV files.
 constexpr std::uint32_t kMaxSampleRate = 1'000'000;
 // The decoder counts bytes in an int.
@@ -143,45 +144,18 @@ class OggReader {
     if (bytes_.size() < 4 || std::memcmp(bytes_.data(), "OggS", 4) != 0) {
       Fail("not an Ogg file: no \"OggS\" page at byte 0");
     }
-    std::size_t at = 0;
-    std::uint32_t serial = 0;
     std::uint64_t granule = 0;
     bool ended = false;
+    // The first two packets, the identification and comment headers, gathered for CheckComments.
     std::vector<std::vector<std::uint8_t>> headers(1);
-    while (at < bytes_.size()) {
-      const std::string page = "page at byte " + std::to_string(at);
-      if (ended) Fail(page + " follows the end-of-stream page");
-      const std::size_t remain = bytes_.size() - at;
+    for (std::size_t at = 0; at < bytes_.size();) {
+      if (ended) Fail("page at byte " + std::to_string(at) + " follows the end-of-stream page");
+      const std::size_t size = CheckPage(at);
       const std::uint8_t* header = bytes_.data() + at;
-      if (remain < kPageHeaderBytes || std::memcmp(header, "OggS", 4) != 0) {
-        Fail(remain < kPageHeaderBytes ? page + " is cut short: " + std::to_string(remain) +
-                                             " bytes, a page header is " + std::to_string(kPageHeaderBytes)
-                                       : page + " does not start with \"OggS\"");
+      if (Read32(header + 14) != Read32(bytes_.data() + 14)) {
+        Fail("page at byte " + std::to_string(at) + " belongs to a second stream; only one is read");
       }
-      if (header[4] != 0) Fail(page + " has unsupported Ogg version " + std::to_string(header[4]));
-      const std::size_t segments = header[26];
-      if (remain < kPageHeaderBytes + segments) Fail(page + " is cut short inside its segment table");
-      std::size_t body = 0;
-      for (std::size_t s = 0; s < segments; ++s) body += header[kPageHeaderBytes + s];
-      const std::size_t size = kPageHeaderBytes + segments + body;
-      if (size > remain) {
-        Fail(page + " runs past the end of the file: claims " + std::to_string(size) + " bytes, " +
-             std::to_string(remain) + " remain");
-      }
-      if (PageCrc(bytes_.subspan(at, size)) != Read32(header + 22)) Fail(page + " fails its checksum");
-      if (at == 0) serial = Read32(header + 14);
-      if (Read32(header + 14) != serial) Fail(page + " belongs to a second stream; only one is read");
-      // The first two packets, the identification and comment headers, are gathered for CheckComments.
-      std::size_t data = at + kPageHeaderBytes + segments;
-      for (std::size_t s = 0; s < segments && headers.size() < 3; ++s) {
-        const std::size_t lacing = header[kPageHeaderBytes + s];
-        if (headers.back().size() + lacing > kMaxCommentBytes)
-          Fail("the Vorbis comment header is over " + std::to_string(kMaxCommentBytes >> 10) + " KiB");
-        headers.back().insert(headers.back().end(), bytes_.begin() + static_cast<long>(data),
-                              bytes_.begin() + static_cast<long>(data + lacing));
-        data += lacing;
-        if (lacing < 255) headers.emplace_back();
-      }
+      Gather(at, headers);
       granule = static_cast<std::uint64_t>(Read32(header + 6)) |
                 static_cast<std::uint64_t>(Read32(header + 10)) << 32;
       ended = (header[5] & kEndOfStream) != 0;
@@ -190,6 +164,46 @@ class OggReader {
     if (!ended) Fail("ends without an end-of-stream page: the file is cut short");
     if (headers.size() > 1) CheckComments(headers[1]);
     return granule;
+  }
+
+  // Checks that the page at `at` lies inside the file and passes its checksum; returns its size.
+  std::size_t CheckPage(std::size_t at) const {
+    const std::string page = "page at byte " + std::to_string(at);
+    const std::size_t remain = bytes_.size() - at;
+    const std::uint8_t* header = bytes_.data() + at;
+    if (remain < kPageHeaderBytes) {
+      Fail(page + " is cut short: " + std::to_string(remain) + " bytes, a page header is " +
+           std::to_string(kPageHeaderBytes));
+    }
+    if (std::memcmp(header, "OggS", 4) != 0) Fail(page + " does not start with \"OggS\"");
+    if (header[4] != 0) Fail(page + " has unsupported Ogg version " + std::to_string(header[4]));
+    const std::size_t segments = header[26];
+    if (remain < kPageHeaderBytes + segments) Fail(page + " is cut short inside its segment table");
+    std::size_t size = kPageHeaderBytes + segments;
+    for (std::size_t s = 0; s < segments; ++s) size += header[kPageHeaderBytes + s];
+    if (size > remain) {
+      Fail(page + " runs past the end of the file: claims " + std::to_string(size) + " bytes, " +
+           std::to_string(remain) + " remain");
+    }
+    if (PageCrc(bytes_.subspan(at, size)) != Read32(header + 22)) Fail(page + " fails its checksum");
+    return size;
+  }
+
+  // Adds the page at `at`'s segments to the packets in `headers` until the first two are whole.
+  void Gather(std::size_t at, std::vector<std::vector<std::uint8_t>>& headers) const {
+    const std::uint8_t* header = bytes_.data() + at;
+    const std::size_t segments = header[26];
+    std::size_t data = at + kPageHeaderBytes + segments;
+    for (std::size_t s = 0; s < segments && headers.size() < 3; ++s) {
+      const std::size_t lacing = header[kPageHeaderBytes + s];
+      if (headers.back().size() + lacing > kMaxHeaderBytes) {
+        Fail("a Vorbis header packet is over " + std::to_string(kMaxHeaderBytes >> 10) + " KiB");
+      }
+      const auto from = bytes_.begin() + static_cast<std::ptrdiff_t>(data);
+      headers.back().insert(headers.back().end(), from, from + static_cast<std::ptrdiff_t>(lacing));
+      data += lacing;
+      if (lacing < 255) headers.emplace_back();
+    }
   }
 
   // stb_vorbis, given a comment count its header cannot hold, sizes its list of them with an
