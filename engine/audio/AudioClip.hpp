@@ -45,8 +45,8 @@ AudioClip LoadWavFromMemory(std::span<const std::uint8_t> bytes, std::string_vie
 /// Reads an Ogg Vorbis file image: one stream, mono or stereo, 1 to 1 000 000 Hz, decoding to at
 /// most 64 MiB of samples; `name` starts every error message. The clip has exactly the frames the
 /// stream's last page gives, so a loop keeps its length. Throws WavError naming `name` when a
-/// page is cut short, fails its checksum or belongs to a second stream, when the stream has no end
-/// or its Vorbis data does not decode.
+/// page is cut short, fails its checksum or belongs to a second stream, when the stream has no end,
+/// when its headers do not hold what they claim or its Vorbis data does not decode.
 AudioClip LoadOggFromMemory(std::span<const std::uint8_t> bytes, std::string_view name);
 
 /// The clip as a 16-bit PCM WAV file image (44-byte header, then the samples).

@@ -1,7 +1,6 @@
-// Clips in scene and prefab fields ("sounds/shoot.wav", "sounds/menu_music.ogg") are read from WAV
-// or, named .ogg, Ogg Vorbis files through the asset
-// database, which looks in the asset folder and then in the search folders (the build's
-// generated sounds).
+// Clips in scene and prefab fields ("sounds/shoot.wav", "sounds/menu_music.ogg") are read through
+// the asset database, which looks in the asset folder and then in the search folders (the build's
+// generated sounds): a path ending in .ogg as Ogg Vorbis, any other as WAV.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

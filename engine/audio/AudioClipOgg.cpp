@@ -1,7 +1,8 @@
 // Ogg Vorbis files, decoded by stb_vorbis. stb_vorbis takes the stream's pages on trust, so the
 // pages are walked first: each must lie inside the file and pass its checksum, all must belong to
-// one stream, and the last must close it. The last page's granule position is the stream's
-// length in frames, which the decoded clip must match exactly (a loop must not gain or lose a frame).
+// one stream, the last must close it, and the comment header must hold the comments it counts.
+// The last page's granule position is the stream's length in frames, which the decoded clip must
+// match exactly (a loop must not gain or lose a frame).
 #include <array>
 #include <cstring>
 #include <memory>
@@ -24,7 +25,7 @@ constexpr std::size_t kMaxHeaderBytes = std::size_t{64} << 10;
 constexpr std::uint32_t kMaxSampleRate = 1'000'000;
 // The decoder counts bytes in an int.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-// What the decoder may use: the game's music needs about 200 KiB.
+// What the decoder may use (DecoderError names it): the game's music needs about 200 KiB.
 constexpr std::size_t kDecoderBytes = std::size_t{2} << 20;
 // Decoded clips stay within what the asset database reads of a WAV file.
 constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{64} << 20;
@@ -57,7 +58,7 @@ std::uint32_t PageCrc(std::span<const std::uint8_t> page) {
 const char* DecoderError(int code) {
   switch (code) {
     case VORBIS_outofmem:
-      return "out of memory";
+      return "needs more than the 2 MiB of decoder memory a clip may use";
     case VORBIS_feature_not_supported:
       return "uses a feature the decoder lacks (floor 0)";
     case VORBIS_too_many_channels:
