@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Everything the game, its tests and benchmarks build against or run with.
 GATEHOLD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libglm-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev libbullet-dev xvfb xauth xdotool python3 libgl1-mesa-dri fonts-dejavu-core)
+  libbenchmark-dev libbullet-dev xvfb xauth xdotool python3 libgl1-mesa-dri fonts-dejavu-core
+  vorbis-tools fonttools)
 
 # What scripts/web adds: Debian's emscripten (with its node-acorn), and what makes SQLite's one-file
 # source from Debian's source package (dpkg-source, tclsh); Chromium for the page checks.

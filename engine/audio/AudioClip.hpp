@@ -1,5 +1,6 @@
 #pragma once
-// Sound data in memory, and the WAV files it is read from and written to.
+// Sound data in memory, the WAV files it is read from and written to, and the Ogg Vorbis files
+// it is read from.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,13 @@ AudioClip LoadWav(const std::filesystem::path& path);
 
 /// As LoadWav, from bytes in memory; `name` becomes the clip's name and starts every error message.
 AudioClip LoadWavFromMemory(std::span<const std::uint8_t> bytes, std::string_view name);
+
+/// Reads an Ogg Vorbis file image: one stream, mono or stereo, 1 to 1 000 000 Hz, decoding to at
+/// most 64 MiB of samples; `name` starts every error message. The clip has exactly the frames the
+/// stream's last page gives, so a loop keeps its length. Throws WavError naming `name` when a
+/// page is cut short, fails its checksum or belongs to a second stream, when the stream has no end,
+/// when its headers do not hold what they claim or its Vorbis data does not decode.
+AudioClip LoadOggFromMemory(std::span<const std::uint8_t> bytes, std::string_view name);
 
 /// The clip as a 16-bit PCM WAV file image (44-byte header, then the samples).
 /// Throws WavError naming the clip when it is not mono or stereo, its rate is outside 1 to 1 000 000 Hz,

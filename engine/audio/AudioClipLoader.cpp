@@ -1,9 +1,10 @@
-// Clips in scene and prefab fields ("sounds/shoot.wav") are read from WAV files through the asset
-// database, which looks in the asset folder and then in the search folders (the build's
-// generated sounds).
+// Clips in scene and prefab fields ("sounds/shoot.wav", "sounds/menu_music.ogg") are read through
+// the asset database, which looks in the asset folder and then in the search folders (the build's
+// generated sounds): a path ending in .ogg as Ogg Vorbis, any other as WAV.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "engine/audio/AudioClip.hpp"
@@ -23,9 +24,11 @@ namespace {
     } catch (const std::runtime_error& e) {
       throw WavError(e.what());
     }
-    auto clip = std::make_shared<AudioClip>(
-        LoadWavFromMemory({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, path));
-    clip->name = std::filesystem::path(path).stem().string();
+    const std::span bytes{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+    const std::filesystem::path name(path);
+    auto clip = std::make_shared<AudioClip>(name.extension() == ".ogg" ? LoadOggFromMemory(bytes, path)
+                                                                       : LoadWavFromMemory(bytes, path));
+    clip->name = name.stem().string();
     return std::static_pointer_cast<void>(clip);
   });
   return true;

@@ -15,7 +15,7 @@ namespace game {
 /// once, the one enabled last wins.
 class SceneMusic : public engine::Component {
  public:
-  /// The track (an asset path such as "sounds/battle_music.wav"); null asks for silence.
+  /// The track (an asset path such as "sounds/battle_music.ogg"); null asks for silence.
   std::shared_ptr<engine::AudioClip> clip;
   /// The track's level, 0 to 1, multiplied by the player's music volume.
   float volume = 1;

@@ -81,7 +81,7 @@ TEST(FontFace, ABadFontIsRefusedByNameWithoutACrash) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const Bytes shipped = Read(kShipped), made = test::MinimalFont();
-  ASSERT_GT(shipped.size(), 100000u);
+  ASSERT_GT(shipped.size(), 20000u);
   const test::FontTable glyf = TableOf(made, "glyf"), loca = TableOf(made, "loca"),
                         gpos = TableOf(made, "GPOS");
   const test::FontTable shippedCmap = TableOf(shipped, "cmap");
@@ -158,6 +158,42 @@ TEST(FontFace, ABadFontIsRefusedByNameWithoutACrash) {
     EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(row.says), std::string::npos) << error;
   }
+}
+
+// The shipped fonts are cut to a set of characters at build time; a character the game can show
+// that the cut left out would be drawn as U+FFFD. Every character of every text in the game's data
+// (scenes, prefabs, missions, documents) and in its code must have a glyph in both fonts.
+TEST(FontFace, EveryCharacterTheGameCanShowHasAGlyphInTheCutFonts) {
+  std::vector<FontFace> fonts(2);
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    std::string error;
+    ASSERT_TRUE(fonts[i].Load(
+        (kShipped.parent_path() / (i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string(), error))
+        << error;
+    EXPECT_TRUE(fonts[i].HasGlyph(0xFFFD)) << "the glyph drawn for a missing one";
+  }
+  const fs::path source = fs::path(GATEHOLD_ASSET_DIR).parent_path();
+  std::size_t scanned = 0;
+  for (const char* folder : {"assets", "game", "app"}) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / folder)) {
+      if (!entry.is_regular_file()) continue;
+      const Bytes bytes = Read(entry.path());
+      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      ++scanned;
+      int line = 1;
+      for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = FontFace::NextCodepoint(text, i);
+        if (cp == '\n') ++line;
+        if (cp < 0x20 || cp == 0x7F) continue;
+        for (std::size_t f = 0; f < fonts.size(); ++f) {
+          EXPECT_TRUE(fonts[f].HasGlyph(cp))
+              << "U+" << std::hex << std::uppercase << cp << std::dec << " at " << entry.path().string()
+              << ":" << line << " has no glyph in " << (f ? "the bold font" : "the regular font");
+        }
+      }
+    }
+  }
+  EXPECT_GT(scanned, 100u) << "the game's source folders under " << source;
 }
 
 // A font whose glyphs would take long to bake at the size asked is drawn blank at that size,

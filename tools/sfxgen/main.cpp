@@ -1,7 +1,8 @@
 // sfxgen: synthesises the game's sound effects and music loops into WAV files.
-// Usage: sfxgen OUTPUT_FOLDER. Prints one line per sound (length, peak and RMS level) and fails,
-// naming the sound, when a result is not fit to ship: off its target peak, clicking at its ends, or a
-// loop whose seam jumps.
+// Usage: sfxgen SOUND_FOLDER LOOP_FOLDER: the effects go to SOUND_FOLDER, the music loops to
+// LOOP_FOLDER (the build encodes them as Ogg Vorbis into SOUND_FOLDER). Prints one line per sound (length,
+// peak and RMS level) and fails, naming the sound, when a result is not fit to ship: off its target peak,
+// clicking at its ends, or a loop whose seam jumps.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -45,13 +46,14 @@ std::string Fault(const engine::AudioClip& clip, bool loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: sfxgen OUTPUT_FOLDER\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: sfxgen SOUND_FOLDER LOOP_FOLDER\n");
     return 2;
   }
-  const std::filesystem::path folder = argv[1];
+  const std::filesystem::path sounds = argv[1], loops = argv[2];
   try {
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(sounds);
+    std::filesystem::create_directories(loops);
     for (const sfxgen::Sound& sound : sfxgen::GameSounds()) {
       sfxgen::Track track = sound.make();
       if (!track.Loops()) track.FadeEdges(0.002, 0.015);
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
       std::printf("%-14s %6.3f s  %d ch  peak %6.2f dBFS  RMS %6.2f dBFS\n", sound.name.c_str(),
                   clip.LengthSeconds(), clip.channels, Db(peak / 32768.0),
                   Db(std::sqrt(sum / static_cast<double>(clip.samples.size()))));
-      engine::SaveWav(clip, folder / (sound.name + ".wav"));
+      engine::SaveWav(clip, (track.Loops() ? loops : sounds) / (sound.name + ".wav"));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sfxgen: %s\n", e.what());

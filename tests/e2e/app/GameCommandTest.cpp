@@ -388,9 +388,9 @@ TEST(GameCommand, ADamagedFontOrAPipeInTheAssetsFolderIsRefusedByName) {
     bool needsWindow;
     const char* says;  // after the file's path
   } rows[] = {
-      {"fonts/DejaVuSans.ttf", false, true, ": not a font that can be read: table 'GPOS'"},
+      {"fonts/DejaVuSans.ttf", false, true, ": not a font that can be read: table 'GDEF'"},
       {"fonts/DejaVuSans-Bold.ttf", true, true, ": a pipe, not a file to read"},
-      {"sounds/menu_music.wav", true, false, ": a pipe, not a file to read"},
+      {"sounds/menu_music.ogg", true, false, ": a pipe, not a file to read"},
   };
   int n = 0;
   for (const auto& row : rows) {

@@ -30,6 +30,9 @@ class ClipLoader : public ::testing::Test {
     engine::SaveWav(*test::MakeClip("success", 0.5), generated / "sounds/success.wav");
     std::ofstream(root / "sounds/noise.wav", std::ios::binary) << "RIFX this is not a wave file at all";
     std::ofstream(root / "sounds/short.wav", std::ios::binary) << "RIFF";
+    std::ofstream(root / "sounds/short.ogg", std::ios::binary) << "OggS";
+    // A .ogg name reads the file as Ogg Vorbis, whatever it holds.
+    engine::SaveWav(*test::MakeClip("wave", 0.1), root / "sounds/wave.ogg");
     // No writer ever opens the pipe: a reader that waited on it would never return.
     fs::remove(root / "sounds/pipe.wav");
     ASSERT_EQ(::mkfifo((root / "sounds/pipe.wav").c_str(), 0600), 0);
@@ -100,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadClip{"sounds/folder.wav", "sounds/folder.wav: a folder, not a file to read"},
                       BadClip{"sounds/noise.wav", "sounds/noise.wav: wrong magic \"RIFX\" at byte 0"},
                       BadClip{"sounds/short.wav", "sounds/short.wav: truncated header"},
+                      BadClip{"sounds/short.ogg", "sounds/short.ogg: page at byte 0 is cut short: 4 bytes"},
+                      BadClip{"sounds/wave.ogg", "sounds/wave.ogg: not an Ogg file"},
                       BadClip{"../outside.wav", "may not leave the asset folder"}));
 
 TEST_F(ClipLoader, FailedLoadIsNotCachedSoAFixedFileLoads) {

@@ -26,7 +26,7 @@ TEST_F(FocusLoss, PausesARunningMissionUntilThePlayerResumes) {
   // The music player the menu leaves running, which the gameplay scene turns to its own track.
   engine::GameObject& player = world.Engine().CreateObject("BackgroundMusic");
   auto* music = &player.AddComponent<engine::AudioSource>();
-  music->clip = engine::Assets().Load<engine::AudioClip>("sounds/menu_music.wav");
+  music->clip = engine::Assets().Load<engine::AudioClip>("sounds/menu_music.ogg");
   music->loop = true;
   player.AddComponent<game::BackgroundMusic>();
   Open(1);  // a timed mission
@@ -118,7 +118,7 @@ TEST_F(FocusLoss, MusicThatSurvivesTheSceneIsGivenBackWhenLeavingFromThePausePan
   engine::GameObject& player = world.Engine().CreateObject("MusicPlayer");
   world.Engine().DontDestroyOnLoad(player);
   auto& menuMusic = player.AddComponent<engine::AudioSource>();
-  menuMusic.clip = engine::Assets().Load<engine::AudioClip>("sounds/menu_music.wav");
+  menuMusic.clip = engine::Assets().Load<engine::AudioClip>("sounds/menu_music.ogg");
   menuMusic.loop = true;
   menuMusic.Play();
   auto& stopped = world.Engine().CreateObject("Silent").AddComponent<engine::AudioSource>();
