@@ -113,7 +113,9 @@ async function phone() {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   context.on("page", (page) => {
     page.started = false;
+    page.lines = [];
     page.on("console", (m) => {
+      page.lines.push(m.text());
       if (m.text().startsWith("seed=")) page.started = true;
       if (m.text().startsWith("gatehold: saved game stored")) flushes.push(m.text());
       if (m.type() === "error" && m.text().startsWith("gatehold:")) console.log(`${caseName}: page: ${m.text()}`);
@@ -210,12 +212,38 @@ const cases = {
     if (!(await open(first))) return;
     const second = await context.newPage();
     await second.goto(url);
-    check(!(await started(second, 8)), "a second tab started the game");
+    // Until the tab has either started the game or said why not, then a little longer.
+    for (let i = 0; i < 150 && !second.started && !(await notice(second)); ++i) await second.waitForTimeout(200);
+    await second.waitForTimeout(3000);
+    check(!second.started, "a second tab started the game");
     const text = await notice(second);
     check(text.includes("already open in another tab"), `the second tab says "${text}"`);
     await shoot(second, "second");
     await first.close();
     if (await open(second, true)) await accept(second);
+  },
+  // The site's storage full: the failed store is said with its reason, and once there is room the
+  // next store holds everything, the write that failed with it.
+  async "full-storage"() {
+    const context = await phone();
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const origin = new URL(url).origin;
+    await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1000 });
+    if (!(await open(page)) || !(await accept(page))) return;
+    const logged = (text) => page.lines.some((line) => line.includes(text));
+    check(logged("the saved game is not stored: the browser's storage for this site is full"),
+      "a store refused for want of room is not reported with its reason");
+    await cdp.send("Storage.overrideQuotaForOrigin", { origin });
+    await garage(page, "garage");
+    await tap(page, layout.buyTap);
+    for (let i = 0; i < 50 && !logged("the saved game is stored again"); ++i) await page.waitForTimeout(200);
+    check(logged("the saved game is stored again"), "the store after room was made is not reported");
+    await page.close();
+    const again = await context.newPage();
+    if (!(await open(again)) || !(await returns(again, "new-tab"))) return;
+    const after = await garage(again, "new-tab-garage");
+    check(share(after, layout.buyButton, blue) > 0.8, "the purchase made after the failure is not kept");
   },
   // Quit stops the game, says it is closed, and its button starts it again.
   async quit() {
@@ -231,7 +259,7 @@ const cases = {
     const text = await notice(page);
     check(text.includes("Gatehold is closed"), `after Quit the page says "${text}"`);
     const frames = await page.evaluate(() => new Promise((r) => setTimeout(() => r(Module.canvas.style.display), 500)));
-    check(frames === "none", "after Quit the game is still shown");
+    if (!check(frames === "none", "after Quit the game is still shown")) return;
     await Promise.all([page.waitForNavigation(), page.getByRole("button", { name: "Play again" }).click()]);
     check(await started(page), "Play again did not start the game");
   },
@@ -243,7 +271,11 @@ try {
     if (only && !only.includes(name)) continue;
     caseName = name;
     const failed = failures.length;
-    await run();
+    try {
+      await run();
+    } catch (e) {
+      check(false, e.message.split("\n")[0]);
+    }
     console.log(`${failures.length === failed ? "ok  " : "FAIL"} ${name}`);
   }
 } finally {
