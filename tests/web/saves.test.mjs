@@ -5,7 +5,9 @@
 // viewport with touch; screenshots of each step are written into ARTIFACTS_DIR. Exit status 0 only
 // when every check held; each failed check prints a line naming the case and what was wrong.
 import { chromium } from "playwright-core";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 
 const [url, out] = process.argv.slice(2);
@@ -103,14 +105,23 @@ const screens = {
   menu: (shot) => share(shot, layout.garageTile, orange) > 0.8 && share(shot, layout.accept, green) < 0.1,
 };
 
-const browser = await chromium.launch({
+const launchOptions = {
   executablePath: process.env.GATEHOLD_CHROMIUM || "/usr/bin/chromium",
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-});
+};
+const browser = await chromium.launch(launchOptions);
 
 // A phone's browser with a profile of its own; each page remembers whether its game started.
+const phoneOptions = { viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 async function phone() {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  return watched(await browser.newContext(phoneOptions));
+}
+// A phone's browser of its own on a profile kept in `folder`, as a browser that is closed and
+// started again finds it.
+async function phoneOnDisk(folder) {
+  return watched(await chromium.launchPersistentContext(folder, { ...launchOptions, ...phoneOptions }));
+}
+function watched(context) {
   context.on("page", (page) => {
     page.started = false;
     page.lines = [];
@@ -203,6 +214,22 @@ const cases = {
     await page.close();
     const again = await context.newPage();
     if (await open(again)) await returns(again, "new-tab");
+  },
+  // The browser closed and started again on its profile: not asked again.
+  async restart() {
+    const profile = mkdtempSync(join(tmpdir(), "gatehold-saves-"));
+    try {
+      let context = await phoneOnDisk(profile);
+      const page = await context.newPage();
+      if (!(await open(page)) || !(await accept(page))) return;
+      await context.close();
+      context = await phoneOnDisk(profile);
+      const again = await context.newPage();
+      if (await open(again)) await returns(again, "restarted");
+      await context.close();
+    } finally {
+      rmSync(profile, { recursive: true, force: true });
+    }
   },
   // A second tab says the game is open elsewhere and does not start; once the first is closed, a
   // reload starts it.
