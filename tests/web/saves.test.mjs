@@ -5,9 +5,10 @@
 // viewport with touch; screenshots of each step are written into ARTIFACTS_DIR. Exit status 0 only
 // when every check held; each failed check prints a line naming the case and what was wrong.
 import { chromium } from "playwright-core";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { spawn } from "node:child_process";
 import { inflateSync } from "node:zlib";
 
 const [url, out] = process.argv.slice(2);
@@ -154,7 +155,8 @@ async function awaitScreen(page, screen, name, seconds = 30) {
   }
 }
 async function tap(page, [x, y]) {
-  await page.touchscreen.tap(x * viewport.width, y * viewport.height);
+  if (page.mouseOnly) await page.mouse.click(x * viewport.width, y * viewport.height);
+  else await page.touchscreen.tap(x * viewport.width, y * viewport.height);
 }
 async function started(page, seconds = 30) {
   const until = Date.now() + seconds * 1000;
@@ -228,6 +230,43 @@ const cases = {
       if (await open(again)) await returns(again, "restarted");
       await context.close();
     } finally {
+      rmSync(profile, { recursive: true, force: true });
+    }
+  },
+  // The browser killed once the game's store reached the browser's storage: a browser started again
+  // on the profile is not asked again.
+  async killed() {
+    const profile = mkdtempSync(join(tmpdir(), "gatehold-saves-"));
+    // The browser itself, not Debian's wrapper script around it, so that the kill reaches it.
+    const binary = existsSync("/usr/lib/chromium/chromium") ? "/usr/lib/chromium/chromium" : launchOptions.executablePath;
+    const killed = spawn(binary, [...launchOptions.args, "--headless=new",
+      "--no-sandbox", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run", "about:blank"]);
+    try {
+      const endpoint = await new Promise((resolve, reject) => {
+        let text = "";
+        killed.stderr.on("data", (d) => {
+          text += d;
+          const found = /DevTools listening on (ws:\S+)/.exec(text);
+          if (found) resolve(found[1]);
+        });
+        killed.on("exit", () => reject(new Error(`the browser to kill did not start: ${text.slice(-300)}`)));
+      });
+      const remote = await chromium.connectOverCDP(endpoint);
+      const page = await watched(remote.contexts()[0]).newPage();
+      await page.setViewportSize(viewport);
+      page.mouseOnly = true;  // a browser started without playwright has no touch screen of its own
+      if (!(await open(page)) || !(await accept(page))) return;
+      const stored = page.lines.filter((line) => line.startsWith("gatehold: saved game stored")).length;
+      for (let i = 0; i < 50 && page.lines.filter((l) => l.startsWith("gatehold: saved game stored")).length === stored; ++i)
+        await page.waitForTimeout(100);
+      killed.kill("SIGKILL");
+      await new Promise((resolve) => killed.exitCode !== null || killed.signalCode !== null ? resolve() : killed.on("exit", resolve));
+      const context = await phoneOnDisk(profile);
+      const again = await context.newPage();
+      if (await open(again)) await returns(again, "after-kill");
+      await context.close();
+    } finally {
+      killed.kill("SIGKILL");
       rmSync(profile, { recursive: true, force: true });
     }
   },
