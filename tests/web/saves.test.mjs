@@ -129,7 +129,8 @@ function watched(context) {
     page.on("console", (m) => {
       page.lines.push(m.text());
       if (m.text().startsWith("seed=")) page.started = true;
-      if (m.text().startsWith("gatehold: saved game stored")) flushes.push(m.text());
+      const flush = /^gatehold: saved game stored \(\d+ bytes in ([\d.]+) ms\)/.exec(m.text());
+      if (flush) flushTimes.push(Number(flush[1]));
       if (m.type() === "error" && m.text().startsWith("gatehold:")) console.log(`${caseName}: page: ${m.text()}`);
     });
     page.on("pageerror", (e) => check(false, `page error: ${e.message}`));
@@ -137,7 +138,8 @@ function watched(context) {
   });
   return context;
 }
-const flushes = [];
+const flushTimes = [];  // ms, as the page measured each store of the saved game
+const stores = (page) => page.lines.filter((line) => line.startsWith("gatehold: saved game stored")).length;
 
 async function shoot(page, name) {
   const png = await page.screenshot();
@@ -175,11 +177,14 @@ async function accept(page) {
   await tap(page, layout.acceptTap);
   return check(await awaitScreen(page, screens.menu, "menu", 10), "Accept did not lead to the menu");
 }
-// A later visit: the menu shows, and no consent at any time up to it.
+// A later visit: the menu shows, with no consent before it nor over it a little later.
 async function returns(page, name) {
-  const shot = await awaitScreen(page, (s) => screens.consent(s) || screens.menu(s), name);
-  check(shot && screens.menu(shot), `the consent was asked again (or no menu): see ${caseName}-${name}.png`);
-  return shot && screens.menu(shot);
+  let shot = await awaitScreen(page, (s) => screens.consent(s) || screens.menu(s), name);
+  if (shot && screens.menu(shot)) {
+    await page.waitForTimeout(2000);
+    shot = await shoot(page, name);
+  }
+  return check(shot && screens.menu(shot), `the consent was asked again (or no menu): see ${caseName}-${name}.png`);
 }
 async function garage(page, name) {
   await tap(page, layout.garageTap);
@@ -256,9 +261,8 @@ const cases = {
       await page.setViewportSize(viewport);
       page.mouseOnly = true;  // a browser started without playwright has no touch screen of its own
       if (!(await open(page)) || !(await accept(page))) return;
-      const stored = page.lines.filter((line) => line.startsWith("gatehold: saved game stored")).length;
-      for (let i = 0; i < 50 && page.lines.filter((l) => l.startsWith("gatehold: saved game stored")).length === stored; ++i)
-        await page.waitForTimeout(100);
+      const before = stores(page);
+      for (let i = 0; i < 50 && stores(page) === before; ++i) await page.waitForTimeout(100);
       killed.kill("SIGKILL");
       await new Promise((resolve) => killed.exitCode !== null || killed.signalCode !== null ? resolve() : killed.on("exit", resolve));
       const context = await phoneOnDisk(profile);
@@ -347,8 +351,8 @@ try {
 } finally {
   await browser.close();
 }
-const times = flushes.map((line) => Number(/in ([\d.]+) ms/.exec(line)?.[1])).filter((t) => t >= 0).sort((a, b) => a - b);
+const times = flushTimes.sort((a, b) => a - b);
 if (times.length)
-  console.log(`saved game flushes: ${times.length}, median ${times[times.length >> 1]} ms, longest ${times.at(-1)} ms`);
+  console.log(`saved game stores: ${times.length}, median ${times[times.length >> 1]} ms, longest ${times.at(-1)} ms`);
 for (const f of failures) console.error(f);
 process.exit(failures.length ? 1 : 0);
