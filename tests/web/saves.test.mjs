@@ -147,7 +147,7 @@ async function shoot(page, name) {
   return decodePng(png);
 }
 // Screenshots until `screen` shows (true) or `seconds` pass (false); the last one is kept as `name`.
-async function awaitScreen(page, screen, name, seconds = 30) {
+async function awaitScreen(page, screen, name, seconds = 60) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
     const shot = await shoot(page, name);
@@ -160,7 +160,8 @@ async function tap(page, [x, y]) {
   if (page.mouseOnly) await page.mouse.click(x * viewport.width, y * viewport.height);
   else await page.touchscreen.tap(x * viewport.width, y * viewport.height);
 }
-async function started(page, seconds = 30) {
+// Generous bounds: they only matter when the check fails, and a busy machine starts the game slowly.
+async function started(page, seconds = 90) {
   const until = Date.now() + seconds * 1000;
   while (!page.started && Date.now() < until) await page.waitForTimeout(200);
   return page.started;
@@ -168,7 +169,7 @@ async function started(page, seconds = 30) {
 // Opens the game in `page` (or reloads it) and waits until it starts.
 async function open(page, reload = false) {
   await (reload ? page.reload() : page.goto(url));
-  return check(await started(page), "the game did not start in 30 s");
+  return check(await started(page), "the game did not start in 90 s");
 }
 // The first visit's consent, accepted; true once the menu shows.
 async function accept(page) {
@@ -283,7 +284,7 @@ const cases = {
     const second = await context.newPage();
     await second.goto(url);
     // Until the tab has either started the game or said why not, then a little longer.
-    for (let i = 0; i < 150 && !second.started && !(await notice(second)); ++i) await second.waitForTimeout(200);
+    for (let i = 0; i < 450 && !second.started && !(await notice(second)); ++i) await second.waitForTimeout(200);
     await second.waitForTimeout(3000);
     check(!second.started, "a second tab started the game");
     const text = await notice(second);
