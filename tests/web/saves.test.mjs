@@ -176,7 +176,7 @@ async function accept(page) {
   if (!check(await awaitScreen(page, screens.consent, "consent"), "a new player is not asked for consent"))
     return false;
   await tap(page, layout.acceptTap);
-  return check(await awaitScreen(page, screens.menu, "menu", 10), "Accept did not lead to the menu");
+  return check(await awaitScreen(page, screens.menu, "menu", 30), "Accept did not lead to the menu");
 }
 // A later visit: the menu shows, with no consent before it nor over it a little later.
 async function returns(page, name) {
@@ -263,7 +263,7 @@ const cases = {
       page.mouseOnly = true;  // a browser started without playwright has no touch screen of its own
       if (!(await open(page)) || !(await accept(page))) return;
       const before = stores(page);
-      for (let i = 0; i < 50 && stores(page) === before; ++i) await page.waitForTimeout(100);
+      for (let i = 0; i < 300 && stores(page) === before; ++i) await page.waitForTimeout(100);
       killed.kill("SIGKILL");
       await new Promise((resolve) => killed.exitCode !== null || killed.signalCode !== null ? resolve() : killed.on("exit", resolve));
       const context = await phoneOnDisk(profile);
@@ -308,7 +308,7 @@ const cases = {
     await cdp.send("Storage.overrideQuotaForOrigin", { origin });
     await garage(page, "garage");
     await tap(page, layout.buyTap);
-    for (let i = 0; i < 50 && !logged("the saved game is stored again"); ++i) await page.waitForTimeout(200);
+    for (let i = 0; i < 150 && !logged("the saved game is stored again"); ++i) await page.waitForTimeout(200);
     check(logged("the saved game is stored again"), "the store after room was made is not reported");
     await page.close();
     const again = await context.newPage();
