@@ -297,6 +297,10 @@ int RunInPage(const app::CommandLine& o, engine::EngineOptions eo) {
   eo.platform = &app.Platform();
   engine::WebAudioDevice audio;  // outlives the engine, which stops its voices first
   const auto save = engine::OpenPrefs(o.prefs.empty() ? app.Platform().DataFolder() + "prefs.db" : o.prefs);
+  // The page's files live in its memory: every store the game makes goes on to the browser's storage
+  // as it lands, and so does what opening made or set aside.
+  save->OnCommit(engine::WebPlatform::StoreSaves);
+  engine::WebPlatform::StoreSaves();
   eo.prefs = save.get();
   engine::Engine engine(eo);
   std::vector<std::string> folders = {eo.assetRoot};
@@ -311,6 +315,15 @@ int RunInPage(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::SceneManager::LoadScene(StartScene(o));
   bool failed = false;
   app.Run([&] {
+    // A page cannot close itself: Quit stores what is left, stops the frames and says the game is
+    // closed, with a way to start it again.
+    if (app.Platform().QuitRequested()) {
+      if (!save->Save())
+        std::fprintf(stderr, "gatehold: progress is not saved: %s\n", save->Unsaved().c_str());
+      app.Stop();
+      engine::WebPlatform::ShowClosed();
+      return;
+    }
     if (failed) return;
     try {
       app.RunFrame(engine);

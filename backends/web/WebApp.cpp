@@ -75,4 +75,9 @@ void WebApp::Run(std::function<void()> frame) {
   __builtin_unreachable();
 }
 
+void WebApp::Stop() {
+  input_.Stop();
+  emscripten_cancel_main_loop();
+}
+
 }  // namespace engine

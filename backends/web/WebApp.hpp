@@ -44,6 +44,8 @@ class WebApp {
   /// Runs `frame` at every animation frame of the page. Never returns: the page's event loop
   /// takes over, and what the caller made before stays alive.
   [[noreturn]] void Run(std::function<void()> frame);
+  /// Ends Run's frames (called from within one): no frame runs after it, and the page stays.
+  void Stop();
 
  private:
   struct PageRenderer : engine::Renderer {

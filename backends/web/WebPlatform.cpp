@@ -26,6 +26,14 @@ EM_JS(void, ReadSafeArea, (float* out), {
 EM_JS(int, TouchIsThePointer, (),
       { return navigator.maxTouchPoints > 0 && matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 
+// backends/web/saves.js; absent (a page without it) does nothing.
+EM_JS(void, FlushSaveFolder, (), {
+  if (Module.saves) Module.saves.flush();
+});
+EM_JS(void, CloseSaveFolder, (), {
+  if (Module.saves) Module.saves.close();
+});
+
 namespace engine {
 
 bool WebPlatform::CanOpenURL(const std::string& url) const {
@@ -61,6 +69,10 @@ std::string WebPlatform::DataFolder() const {
     Log::Warning(std::string("cannot make the save folder ") + folder + ": " + std::strerror(errno));
   return folder;
 }
+
+void WebPlatform::StoreSaves() { FlushSaveFolder(); }
+
+void WebPlatform::ShowClosed() { CloseSaveFolder(); }
 
 bool WebPlatform::FitCanvas() {
   double cssW = 0, cssH = 0;

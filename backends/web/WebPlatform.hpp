@@ -22,8 +22,16 @@ class WebPlatform : public Platform {
   ScreenInsets SafeAreaInsets() const override;
   /// True where touch is the main pointer (a coarse pointer with touch points): phones, tablets.
   bool IsMobile() const override;
-  /// "/save/", made on first use.
+  /// "/save/", made on first use. It lives in the page's memory; the browser keeps it in IndexedDB
+  /// (backends/web/saves.js): read in before the game starts, written back by StoreSaves.
   std::string DataFolder() const override;
+
+  /// Starts writing the data folder, whole, to the browser's storage; one write runs at a time and one
+  /// asked for meanwhile follows it. A failure is logged with its reason and the next call tries again.
+  static void StoreSaves();
+  /// The game has stopped: stores the data folder, lets another tab open the game, and shows a page
+  /// saying the game is closed, with a button that starts it again.
+  static void ShowClosed();
 
   /// Sets the canvas's drawable size to its size on the page at the device's pixel ratio; true
   /// when that changed it.

@@ -924,6 +924,7 @@ bool PreferenceStorage::Save(std::chrono::milliseconds wait) {
   pending_.clear();
   pendingClear_ = false;
   if (++commitsInLog_ >= kCommitsPerLog) RestartLog();
+  if (onCommit_) onCommit_();
   return true;
 }
 

@@ -139,6 +139,11 @@ class PreferenceStorage {
   /// process's lock; true when nothing is left unsaved. Stores nothing while a group is open.
   bool Save(std::chrono::milliseconds wait = kBusyWait);
 
+  /// Calls `committed` after every transaction that stored changes in the file (a write, a group's
+  /// Commit, a Save that stored what was kept), once that store returned; a platform whose files live
+  /// in memory copies them to lasting storage there. Empty: nothing is called.
+  void OnCommit(std::function<void()> committed) { onCommit_ = std::move(committed); }
+
  private:
   // One stored row as it is in the file; a row this storage cannot read keeps why in `text`.
   struct Value {
@@ -207,6 +212,7 @@ class PreferenceStorage {
   int lockFd_ = -1;
   std::int32_t identity_ = 0;
   int commitsInLog_ = 0;
+  std::function<void()> onCommit_;
 };
 
 }  // namespace engine

@@ -1046,6 +1046,64 @@ TEST_F(PreferenceStorageTest, AValueLongerThanTheFileCanHoldIsRefusedAtOnce) {
   EXPECT_FALSE(storage->HasKey("coins"));
 }
 
+// One step of a game's writes, and what the file holds when the storage says a commit landed
+// (nullptr: no commit is announced for the step).
+struct CommitStep {
+  const char* name;
+  std::function<void(PreferenceStorage&, test::LockHolder&)> step;
+  const char* announced;
+};
+
+// A platform that copies the file elsewhere after each commit copies exactly what was stored: the
+// storage announces every store that reached the file, once, with the file already holding it, and
+// nothing else.
+TEST_F(PreferenceStorageTest, EveryStoreThatReachesTheFileIsAnnouncedOnceAfterItLanded) {
+  using Storage = PreferenceStorage;
+  const CommitStep steps[] = {
+      {"a write", [](Storage& s, test::LockHolder&) { s.SetInt("coins", 1); }, "coins=1 "},
+      {"a deletion", [](Storage& s, test::LockHolder&) { s.DeleteKey("coins"); }, ""},
+      {"the deletion of an absent key", [](Storage& s, test::LockHolder&) { s.DeleteKey("none"); }, nullptr},
+      {"a committed group",
+       [](Storage& s, test::LockHolder&) {
+         Storage::Transaction group(s);
+         s.SetInt("a", 1);
+         s.SetString("b", "x");
+         group.Commit();
+       },
+       "a=1 b=x "},
+      {"a group left without its commit",
+       [](Storage& s, test::LockHolder&) {
+         Storage::Transaction group(s);
+         s.SetInt("a", 2);
+       },
+       nullptr},
+      {"a write while another process holds the file",
+       [](Storage& s, test::LockHolder& other) {
+         ASSERT_TRUE(other.Hold(-1));
+         s.SetInt("a", 3);
+       },
+       nullptr},
+      {"a save that stores what was kept",
+       [](Storage& s, test::LockHolder& other) {
+         other.Release();
+         s.Save();
+       },
+       "a=3 b=x "},
+      {"a save with nothing kept", [](Storage& s, test::LockHolder&) { s.Save(); }, nullptr},
+  };
+  test::LockHolder other(path);  // started before this process opens the file
+  auto storage = OpenClean();
+  ASSERT_TRUE(storage);
+  std::vector<std::string> seen;  // what the file held at each announcement
+  storage->OnCommit([&] { seen.push_back(OnDisk(path)); });
+  for (const CommitStep& s : steps) {
+    SCOPED_TRACE(s.name);
+    seen.clear();
+    s.step(*storage, other);
+    EXPECT_EQ(seen, s.announced ? std::vector<std::string>{s.announced} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(PreferenceStorageTest, PrefsReturnsTheStorageInUse) {
   auto storage = OpenClean();
   ASSERT_TRUE(storage);
