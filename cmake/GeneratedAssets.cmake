@@ -28,3 +28,6 @@ endwhile()
 list(APPEND sprite_names outfit_none logo splash_bg)
 set(GATEHOLD_SPRITE_NAMES ${sprite_names} CACHE INTERNAL
   "Names of the drawn pictures, each a <name>.png in GATEHOLD_SPRITE_DIR")
+# The browser game's home-screen icons (AppIcons() in tools/spritegen/ArtPictures.cpp), beside its page.
+set(GATEHOLD_APP_ICONS icon-192 icon-512 icon-maskable-512 apple-touch-icon CACHE INTERNAL
+  "Names of the home-screen icons, each a <name>.png")

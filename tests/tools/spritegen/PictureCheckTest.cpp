@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -94,6 +95,47 @@ TEST(PictureCheck, EveryGamePictureHasAUniqueFileName) {
   for (const Picture& p : GamePictures()) {
     EXPECT_TRUE(names.insert(p.name).second) << p.name << " twice";
     EXPECT_EQ(p.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos) << p.name;
+  }
+}
+
+// Every home-screen icon passes the checks the game's pictures pass. A launcher may cut a full-bleed
+// icon down to the circle of 40 % of its width in radius: outside it only the sky shows (a
+// vertical gradient, the same along each row), and the logo is inside it.
+TEST(AppIcons, FullBleedIconsKeepTheLogoInsideTheSafeCircle) {
+  for (const Picture& icon : AppIcons()) {
+    SCOPED_TRACE(icon.name);
+    Canvas canvas(icon.width, icon.height);
+    icon.draw(canvas);
+    const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
+    EXPECT_EQ(PictureFault(icon, rgba), "");
+    if (icon.frame != Frame::Opaque) continue;
+    const float middle = static_cast<float>(icon.width) / 2, safe = 0.4f * static_cast<float>(icon.width);
+    const auto at = [&](int x, int y, int channel) {
+      return static_cast<int>(rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(icon.width) +
+                                    static_cast<std::size_t>(x)) *
+                                       4 +
+                                   static_cast<std::size_t>(channel)]);
+    };
+    const auto differs = [&](int x, int y, int sx) {
+      for (int ch = 0; ch < 3; ++ch)
+        if (std::abs(at(x, y, ch) - at(sx, y, ch)) > 1) return true;
+      return false;
+    };
+    int logoPixels = 0;
+    for (int y = 0; y < icon.height; ++y) {
+      for (int x = 0; x < icon.width; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - middle, dy = static_cast<float>(y) + 0.5f - middle;
+        const bool inside = dx * dx + dy * dy < safe * safe;
+        if (!inside) {
+          EXPECT_FALSE(differs(x, y, 0))
+              << "pixel " << x << ", " << y << " outside the safe circle is not sky";
+          if (differs(x, y, 0)) return;
+        } else if (differs(x, y, 0)) {
+          ++logoPixels;
+        }
+      }
+    }
+    EXPECT_GT(logoPixels, icon.width * icon.height / 4) << "the logo fills the safe circle";
   }
 }
 
