@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tools/spritegen/PictureCheck.hpp"
 #include "tools/spritegen/PngFile.hpp"
@@ -98,44 +100,46 @@ TEST(PictureCheck, EveryGamePictureHasAUniqueFileName) {
   }
 }
 
-// Every home-screen icon passes the checks the game's pictures pass. A launcher may cut a full-bleed
-// icon down to the circle of 40 % of its width in radius: outside it only the sky shows (a
-// vertical gradient, the same along each row), and the logo is inside it.
+// Where a full-bleed icon of `size` x `size` pixels (8-bit RGBA rows) shows more than sky outside
+// the circle of 40 % of its width in radius that a launcher may cut it down to, or shows too little
+// inside it; empty when neither. The sky is a vertical gradient: the same colour along each row.
+std::string OutsideTheSafeCircle(const std::vector<std::uint8_t>& rgba, int size) {
+  const auto differsFromRowStart = [&](int x, int y) {
+    const auto at = [&](int px, int channel) {
+      return static_cast<int>(
+          rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(px)) *
+                   4 +
+               static_cast<std::size_t>(channel)]);
+    };
+    return std::abs(at(x, 0) - at(0, 0)) > 1 || std::abs(at(x, 1) - at(0, 1)) > 1 ||
+           std::abs(at(x, 2) - at(0, 2)) > 1;
+  };
+  const float middle = static_cast<float>(size) / 2, safe = 0.4f * static_cast<float>(size);
+  int logo = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Vec2 d(static_cast<float>(x) + 0.5f - middle, static_cast<float>(y) + 0.5f - middle);
+      if (!differsFromRowStart(x, y)) continue;
+      if (glm::dot(d, d) >= safe * safe)
+        return "pixel " + std::to_string(x) + ", " + std::to_string(y) +
+               " outside the safe circle is not sky";
+      ++logo;
+    }
+  }
+  return logo > size * size / 4 ? "" : "the logo covers only " + std::to_string(logo) + " pixels";
+}
+
+// Every home-screen icon passes the checks the game's pictures pass, and a full-bleed one keeps
+// its logo inside the circle every launcher's cut keeps.
 TEST(AppIcons, FullBleedIconsKeepTheLogoInsideTheSafeCircle) {
   for (const Picture& icon : AppIcons()) {
-    SCOPED_TRACE(icon.name);
     Canvas canvas(icon.width, icon.height);
     icon.draw(canvas);
     const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
-    EXPECT_EQ(PictureFault(icon, rgba), "");
-    if (icon.frame != Frame::Opaque) continue;
-    const float middle = static_cast<float>(icon.width) / 2, safe = 0.4f * static_cast<float>(icon.width);
-    const auto at = [&](int x, int y, int channel) {
-      return static_cast<int>(rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(icon.width) +
-                                    static_cast<std::size_t>(x)) *
-                                       4 +
-                                   static_cast<std::size_t>(channel)]);
-    };
-    const auto differs = [&](int x, int y, int sx) {
-      for (int ch = 0; ch < 3; ++ch)
-        if (std::abs(at(x, y, ch) - at(sx, y, ch)) > 1) return true;
-      return false;
-    };
-    int logoPixels = 0;
-    for (int y = 0; y < icon.height; ++y) {
-      for (int x = 0; x < icon.width; ++x) {
-        const float dx = static_cast<float>(x) + 0.5f - middle, dy = static_cast<float>(y) + 0.5f - middle;
-        const bool inside = dx * dx + dy * dy < safe * safe;
-        if (!inside) {
-          EXPECT_FALSE(differs(x, y, 0))
-              << "pixel " << x << ", " << y << " outside the safe circle is not sky";
-          if (differs(x, y, 0)) return;
-        } else if (differs(x, y, 0)) {
-          ++logoPixels;
-        }
-      }
+    EXPECT_EQ(PictureFault(icon, rgba), "") << icon.name;
+    if (icon.frame == Frame::Opaque) {
+      EXPECT_EQ(OutsideTheSafeCircle(rgba, icon.width), "") << icon.name;
     }
-    EXPECT_GT(logoPixels, icon.width * icon.height / 4) << "the logo fills the safe circle";
   }
 }
 
