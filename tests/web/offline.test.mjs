@@ -9,8 +9,8 @@
 //   - the canvas is drawn at the device's pixel ratio capped by the graphics quality, at three
 //     levels chosen on the settings screen by taps made at the ratio before each;
 //   - offline, a reload starts the game from the cache and its menu draws;
-//   - after a new build the worker takes a new cache, deletes the old one, and the new build
-//     starts offline.
+//   - linking the same game again keeps the cache's name; after a new build the worker takes a
+//     new cache, deletes the old one, and the new build starts offline.
 // Exit status 0 only when every check held; each failed check prints one line. Screenshots of
 // each step go to ARTIFACTS_DIR.
 import { chromium } from "playwright-core";
@@ -194,19 +194,28 @@ try {
       "offline reload: the page is not served by the service worker");
   }
 
+  // The build's worker step on the copy: the cache name it writes after `edit`.
+  const rewritten = (edit) => {
+    edit();
+    const step = spawnSync("cmake", ["-D", `WEB_DIR=${folder}`, "-P", join(root, "cmake/WebWorker.cmake")], { encoding: "utf8" });
+    check(step.status === 0, `cmake/WebWorker.cmake failed on the copy: ${step.stderr}`);
+    return workerOf(readFileSync(join(folder, "sw.js"), "utf8"));
+  };
+  // Linking the same game again: emscripten writes a new random package id into gatehold.js.
+  const js = readFileSync(join(folder, "gatehold.js"), "utf8");
+  const relinked = rewritten(() => writeFileSync(join(folder, "gatehold.js"),
+    js.replace(/"package_uuid":"[^"]*"/, '"package_uuid":"00000000-0000-4000-8000-000000000000"')));
+  check(relinked.cache === first.cache, `the same game linked again names a new cache ${relinked.cache}, not ${first.cache}`);
+
   // A new build: one byte of the packed data changed, the worker rewritten by the build's step.
   await context.setOffline(false);
-  const js = readFileSync(join(folder, "gatehold.js"), "utf8");
   const entry = js.match(/"filename":"\/assets\/docs\/terms\.txt","start":(\d+),"end":(\d+)/);
   check(entry, "gatehold.js lists no /assets/docs/terms.txt to change a byte of");
   const data = readFileSync(join(folder, "gatehold.data"));
   let at = entry ? Math.floor((Number(entry[1]) + Number(entry[2])) / 2) : 0;
   while (at < data.length - 1 && !(data[at] >= 0x61 && data[at] <= 0x7a)) ++at;
   data[at] = data[at] === 0x61 ? 0x62 : 0x61;
-  writeFileSync(join(folder, "gatehold.data"), data);
-  const step = spawnSync("cmake", ["-D", `WEB_DIR=${folder}`, "-P", join(root, "cmake/WebWorker.cmake")], { encoding: "utf8" });
-  check(step.status === 0, `cmake/WebWorker.cmake failed on the new build: ${step.stderr}`);
-  const second = workerOf(readFileSync(join(folder, "sw.js"), "utf8"));
+  const second = rewritten(() => writeFileSync(join(folder, "gatehold.data"), data));
   check(second.cache && second.cache !== first.cache, `the new build's worker keeps the cache name ${first.cache}`);
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
   await waitFor(`new build: ${second.cache} replaces ${first.cache}, holding every file`, 30,
