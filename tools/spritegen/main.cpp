@@ -1,7 +1,7 @@
 // spritegen: draws the game's pictures into PNG files (8-bit RGBA, straight alpha).
 // Usage: spritegen OUTPUT_FOLDER [NAME...]. With names, the pictures drawn must be exactly those
-// (the build's list of outputs). spritegen --app-icons OUTPUT_FOLDER draws the browser game's
-// home-screen icons instead. Prints one line per picture and fails, naming it, when a result is
+// (the build's list of outputs). spritegen --app-icons OUTPUT_FOLDER [NAME...] draws the browser
+// game's home-screen icons instead. Prints one line per picture and fails, naming it, when a result is
 // not fit to ship: nearly empty, hard-edged, off its frame, wrongly coloured, or not read back intact.
 //
 // White pictures, tinted by the UI at run time: panel, button, circle, glow, bar_fill,
@@ -68,13 +68,14 @@ int DrawAll(const std::filesystem::path& folder, const std::vector<spritegen::Pi
 
 int main(int argc, char** argv) {
   const bool icons = argc > 1 && std::string(argv[1]) == "--app-icons";
-  if (argc < 2 + (icons ? 1 : 0)) {
-    std::fprintf(stderr, "usage: spritegen OUTPUT_FOLDER [NAME...] | spritegen --app-icons OUTPUT_FOLDER\n");
+  const int folder = icons ? 2 : 1;
+  if (argc <= folder) {
+    std::fprintf(stderr, "usage: spritegen [--app-icons] OUTPUT_FOLDER [NAME...]\n");
     return 2;
   }
   try {
-    if (icons) return DrawAll(argv[2], spritegen::AppIcons(), {});
-    return DrawAll(argv[1], spritegen::GamePictures(), std::set<std::string>(argv + 2, argv + argc));
+    return DrawAll(argv[folder], icons ? spritegen::AppIcons() : spritegen::GamePictures(),
+                   std::set<std::string>(argv + folder + 1, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "spritegen: %s\n", e.what());
     return 1;
