@@ -55,3 +55,7 @@ function(gh_encode_music loop_dir sound_dir out_var)
   endforeach()
   set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
+
+# The browser game's home-screen icons (AppIcons() in tools/spritegen/ArtPictures.cpp), beside its page.
+set(GATEHOLD_APP_ICONS icon-192 icon-512 icon-maskable-512 apple-touch-icon CACHE INTERNAL
+  "Names of the home-screen icons, each a <name>.png")

@@ -63,9 +63,10 @@ target_compile_definitions(gh_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LO
 add_library(PkgConfig::SQLITE3 ALIAS gh_sqlite3)
 
 # gh_host_tools(): builds sfxgen and spritegen for this machine and runs them, writing the sounds
-# and pictures into GATEHOLD_HOST_ASSETS (target gh_host_assets, whose files GH_HOST_ASSET_FILES
-# lists: what follows them is redone only when they change). It also builds the headless game for
-# this machine (GATEHOLD_HOST_GAME), which the browser build's own runs are compared with.
+# and pictures into GATEHOLD_HOST_ASSETS and the home-screen icons beside them (target
+# gh_host_assets, whose files GH_HOST_ASSET_FILES and GH_HOST_ICON_FILES list: what follows them
+# is redone only when they change). It also builds the headless game for this machine
+# (GATEHOLD_HOST_GAME), which the browser build's own runs are compared with.
 set(GATEHOLD_HOST_ASSETS ${CMAKE_BINARY_DIR}/host/assets)
 include(${PROJECT_SOURCE_DIR}/cmake/GeneratedAssets.cmake)
 set(GH_HOST_ASSET_FILES)
@@ -77,6 +78,10 @@ foreach(name IN LISTS GATEHOLD_MUSIC_NAMES)
 endforeach()
 foreach(name IN LISTS GATEHOLD_SPRITE_NAMES)
   list(APPEND GH_HOST_ASSET_FILES ${GATEHOLD_HOST_ASSETS}/sprites/${name}.png)
+endforeach()
+set(GH_HOST_ICON_FILES)
+foreach(name IN LISTS GATEHOLD_APP_ICONS)
+  list(APPEND GH_HOST_ICON_FILES ${CMAKE_BINARY_DIR}/host/app-icons/${name}.png)
 endforeach()
 set(GATEHOLD_HOST_GAME ${CMAKE_BINARY_DIR}/host/app/gatehold)
 # The build tree's made assets lie where the desktop's do (CMAKE_BINARY_DIR/assets beside the
@@ -92,17 +97,17 @@ macro(gh_host_tools)
     BINARY_DIR ${CMAKE_BINARY_DIR}/host
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DGATEHOLD_TESTS=OFF -DGATEHOLD_BENCH=OFF -DGATEHOLD_SDL=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target gh_sounds gh_sprites gatehold
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target gh_sounds gh_sprites gh_app_icons gatehold
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${GH_HOST_ASSET_FILES} ${GATEHOLD_HOST_GAME}
+    BUILD_BYPRODUCTS ${GH_HOST_ASSET_FILES} ${GH_HOST_ICON_FILES} ${GATEHOLD_HOST_GAME}
     USES_TERMINAL_BUILD ON)
 endmacro()
 
 # gh_web_page(TARGET): TARGET becomes the browser game in GATEHOLD_WEB_DIR: TARGET.js and
 # TARGET.wasm, TARGET.data with every asset (the source assets with the made sounds, pictures and
 # fonts, laid out as an installed game's assets folder), the page (index.html) with its web app
-# manifest and icon.
+# manifest and home-screen icons, and last the service worker (sw.js) naming them all.
 function(gh_web_page target)
   set(packed
     ${PROJECT_SOURCE_DIR}/assets@/assets
@@ -115,17 +120,18 @@ function(gh_web_page target)
   endforeach()
   target_link_options(${target} PRIVATE ${options})
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GATEHOLD_WEB_DIR})
-  # The packed data is made at link time: the link waits for the made assets and follows the source ones.
+  # The packed data is made at link time: the link waits for the made assets and follows the source
+  # ones; the page's files follow the link, so a change to any of them links again too.
   add_dependencies(${target} gh_host_assets)
   gh_glob(assets ${PROJECT_SOURCE_DIR}/assets/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${GH_HOST_ASSET_FILES})
-  foreach(page index.html manifest.webmanifest)
-    configure_file(${PROJECT_SOURCE_DIR}/backends/web/${page} ${GATEHOLD_WEB_DIR}/${page} COPYONLY)
-  endforeach()
-  # The home screen's icon is the game's logo, as the picture generator draws it.
+  set(page ${PROJECT_SOURCE_DIR}/backends/web/index.html ${PROJECT_SOURCE_DIR}/backends/web/manifest.webmanifest
+    ${GH_HOST_ICON_FILES})
+  set(worker ${PROJECT_SOURCE_DIR}/backends/web/sw.js ${PROJECT_SOURCE_DIR}/cmake/WebWorker.cmake)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${GH_HOST_ASSET_FILES} ${page} ${worker})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GATEHOLD_HOST_ASSETS}/sprites/logo.png
-      ${GATEHOLD_WEB_DIR}/icon-512.png)
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} ${GATEHOLD_WEB_DIR}
+    COMMAND ${CMAKE_COMMAND} -D WEB_DIR=${GATEHOLD_WEB_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/WebWorker.cmake
+    VERBATIM)
 endfunction()
 
 # gh_node_game(TARGET): TARGET becomes the game as a node program, beside the build tree's other

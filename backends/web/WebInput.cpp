@@ -39,14 +39,13 @@ std::optional<int> ButtonOf(unsigned short b) {
   }
 }
 
+// Into the drawable size the next frame has (the canvas is fitted at its start, before its input
+// step), so a press between a resize or a quality change and that frame lands where it was made.
 Vec2 CanvasPixels(long x, long y) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(WebPlatform::kCanvas, &cssW, &cssH);
-  int w = 0, h = 0;
-  emscripten_get_canvas_element_size(WebPlatform::kCanvas, &w, &h);
   return WebInput::ToPixels({static_cast<float>(x), static_cast<float>(y)},
-                            {static_cast<float>(cssW), static_cast<float>(cssH)},
-                            {static_cast<float>(w), static_cast<float>(h)});
+                            {static_cast<float>(cssW), static_cast<float>(cssH)}, WebPlatform::FittedSize());
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {

@@ -4,11 +4,13 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/RenderQuality.hpp"
 
 // "noopener": the page opened cannot reach back into the game's page.
 EM_JS(int, OpenTab, (const char* url),
@@ -57,8 +59,12 @@ Vec2 WebPlatform::ScreenSize() const {
 ScreenInsets WebPlatform::SafeAreaInsets() const {
   float css[4] = {};
   ReadSafeArea(css);
-  const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
-  return {css[0] * ratio, css[1] * ratio, css[2] * ratio, css[3] * ratio};
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  const Vec2 drawable = ScreenSize();
+  const float sx = cssW > 0 ? drawable.x / static_cast<float>(cssW) : 1;
+  const float sy = cssH > 0 ? drawable.y / static_cast<float>(cssH) : 1;
+  return {css[0] * sx, css[1] * sx, css[2] * sy, css[3] * sy};
 }
 
 bool WebPlatform::IsMobile() const { return TouchIsThePointer() != 0; }
@@ -74,11 +80,17 @@ void WebPlatform::StoreSaves() { FlushSaveFolder(); }
 
 void WebPlatform::ShowClosed() { CloseSaveFolder(); }
 
-bool WebPlatform::FitCanvas() {
+Vec2 WebPlatform::FittedSize() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const int w = static_cast<int>(std::lround(cssW * ratio)), h = static_cast<int>(std::lround(cssH * ratio));
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(),
+                                static_cast<double>(RenderQuality::Current().maxPixelRatio));
+  return {static_cast<float>(std::lround(cssW * ratio)), static_cast<float>(std::lround(cssH * ratio))};
+}
+
+bool WebPlatform::FitCanvas() {
+  const Vec2 size = FittedSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
   int oldW = 0, oldH = 0;
   emscripten_get_canvas_element_size(kCanvas, &oldW, &oldH);
   if ((w == oldW && h == oldH) || w <= 0 || h <= 0) return false;

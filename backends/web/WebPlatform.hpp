@@ -17,8 +17,8 @@ class WebPlatform : public Platform {
   /// Web addresses only: the browser has no app store.
   bool CanOpenURL(const std::string& url) const override;
   Vec2 ScreenSize() const override;
-  /// The page's `env(safe-area-inset-*)` (the notch, rounded corners, the home bar) at the
-  /// canvas's pixel ratio, read from an invisible element of the page that spans the safe area.
+  /// The page's `env(safe-area-inset-*)` (the notch, rounded corners, the home bar) in the
+  /// canvas's drawable pixels, read from an invisible element of the page that spans the safe area.
   ScreenInsets SafeAreaInsets() const override;
   /// True where touch is the main pointer (a coarse pointer with touch points): phones, tablets.
   bool IsMobile() const override;
@@ -33,8 +33,10 @@ class WebPlatform : public Platform {
   /// saying the game is closed, with a button that starts it again.
   static void ShowClosed();
 
-  /// Sets the canvas's drawable size to its size on the page at the device's pixel ratio; true
-  /// when that changed it.
+  /// The drawable size FitCanvas gives the canvas, in pixels: its size on the page at the
+  /// device's pixel ratio, capped by the quality level (RenderQuality::maxPixelRatio).
+  static Vec2 FittedSize();
+  /// Sets the canvas's drawable size to FittedSize; true when that changed it.
   static bool FitCanvas();
 };
 

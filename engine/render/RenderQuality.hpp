@@ -20,6 +20,9 @@ struct RenderQuality {
   int skyBands;
   /// World labels whose line is shorter than this many pixels on screen are left out.
   float minLabelPixels;
+  /// Window pixels per point at most, where the screen has more (a phone's browser at a device
+  /// pixel ratio of 3): the window is drawn at the lower ratio and shown stretched.
+  float maxPixelRatio;
 
   /// The row for `level`, clamped to 0..5.
   static const RenderQuality& ForLevel(int level);

@@ -51,6 +51,9 @@ void Gatehouse(Canvas& c, float mid, float base, float unit, Color stone, Color 
   c.Fill(bars & opening, door);
 }
 
+// The logo is drawn for a square of this many units.
+constexpr float kLogoSize = 512;
+
 void Logo(Canvas& c) {
   const Shape shield = Shield(256, 44, 466, 184);
   c.Fill(shield.Grown(22).Moved({0, 8}), Color{0, 0, 0, 0.25f}, 12);
@@ -58,7 +61,7 @@ void Logo(Canvas& c) {
   c.Fill(shield.Grown(17), Linear({0, 30}, {0, 500}, Hex(0xFFE27A), Hex(0xE0901A)));
   c.Fill(shield.Grown(4), Hex(0xB8700E));
 
-  Canvas scene(c.Width(), c.Height());
+  Canvas scene = c.Layer();
   scene.Fill(Rect({0, 0}, {512, 512}), Linear({0, 40}, {0, 330}, Hex(0x3E9BE8), Hex(0xC8ECFF)));
   scene.Fill(Circle({256, 170}, 120),
              Radial({256, 170}, 120, Color{1, 0.97f, 0.75f, 0.9f}, Color{1, 1, 0.8f, 0}));
@@ -127,7 +130,40 @@ void SplashBackground(Canvas& c) {
   c.Fill(Ridge(kW, 566, 50, 1.1f, 4.2f, 80), Hex(0x4FAE45));
 }
 
+// The logo fills the icon; around it the icon stays clear.
+void LogoIcon(Canvas& c) {
+  Canvas logo(c.Width(), c.Height(), static_cast<float>(c.Width()) / kLogoSize);
+  Logo(logo);
+  c.Composite(logo);
+}
+
+// An icon the home screen cuts to its own shape (a circle, a squircle, rounded corners): the
+// evening sky to every edge, and the logo inside the middle circle of 40 % of its width in radius,
+// which every such cut keeps.
+void FullBleedIcon(Canvas& c) {
+  const float scale = static_cast<float>(c.Width()) / kLogoSize;
+  Canvas sky(c.Width(), c.Height(), scale);
+  sky.Fill(Rect({0, 0}, {kLogoSize, kLogoSize}),
+           Linear({0, 0}, {0, kLogoSize}, Hex(0x2C63C9), Hex(0x1B2447)));
+  c.Composite(sky);
+  // The logo's shield, rim and shadow reach about 320 units from the middle of its field.
+  constexpr float kShrink = 0.62f;
+  const Vec2 middle(256, 266);
+  Canvas logo(c.Width(), c.Height(), scale * kShrink, (Vec2(kLogoSize / 2) - middle * kShrink) * scale);
+  Logo(logo);
+  c.Composite(logo);
+}
+
 }  // namespace
+
+std::vector<Picture> AppIcons() {
+  return {
+      {"icon-192", 192, 192, Frame::Clear, false, LogoIcon},
+      {"icon-512", 512, 512, Frame::Clear, false, LogoIcon},
+      {"icon-maskable-512", 512, 512, Frame::Opaque, false, FullBleedIcon},
+      {"apple-touch-icon", 180, 180, Frame::Opaque, false, FullBleedIcon},
+  };
+}
 
 std::vector<Picture> ArtPictures() {
   return {

@@ -20,26 +20,36 @@ std::uint8_t Byte(float v) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height, float scale, Vec2 origin)
     : width_(width),
       height_(height),
+      scale_(scale),
+      origin_(origin),
       pixels_(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0))) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("canvas of " + std::to_string(width) + " x " + std::to_string(height) +
                                 " pixels");
+  if (!(scale > 0)) throw std::invalid_argument("canvas at scale " + std::to_string(scale));
 }
 
-Box Canvas::Bounds() const { return {{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}}; }
+Box Canvas::Bounds() const {
+  return {-origin_ / scale_,
+          (Vec2(static_cast<float>(width_), static_cast<float>(height_)) - origin_) / scale_};
+}
 
 template <typename Apply>
 void Canvas::Cover(const Shape& shape, float soft, Apply apply) {
-  const Box box = shape.Bounds().Grown(soft + 1).Overlap(Bounds());
-  const int x0 = static_cast<int>(std::floor(box.min.x)), x1 = static_cast<int>(std::ceil(box.max.x));
-  const int y0 = static_cast<int>(std::floor(box.min.y)), y1 = static_cast<int>(std::ceil(box.max.y));
+  const float edge = 1 + std::max(soft - 1, 0.0f) * scale_;  // in pixels
+  const Box box = shape.Bounds().Grown((edge + 1) / scale_).Overlap(Bounds());
+  const Vec2 lo = origin_ + box.min * scale_, hi = origin_ + box.max * scale_;
+  const int x0 = std::max(static_cast<int>(std::floor(lo.x)), 0);
+  const int x1 = std::min(static_cast<int>(std::ceil(hi.x)), width_);
+  const int y0 = std::max(static_cast<int>(std::floor(lo.y)), 0);
+  const int y1 = std::min(static_cast<int>(std::ceil(hi.y)), height_);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const Vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const float c = Coverage(shape(centre), soft);
+      const Vec2 centre = Centre(x, y);
+      const float c = Coverage(shape(centre) * scale_, edge);
       if (c > 0) apply(pixels_[Index(x, y)], centre, c);
     }
   }
@@ -64,8 +74,7 @@ void Canvas::Erase(const Shape& shape, float soft) {
 void Canvas::Clip(const Shape& shape) {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      const Vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      pixels_[Index(x, y)] *= Coverage(shape(centre), 1);
+      pixels_[Index(x, y)] *= Coverage(shape(Centre(x, y)) * scale_, 1);
     }
   }
 }

@@ -38,5 +38,9 @@ std::vector<Picture> OutfitPictures();
 std::vector<Picture> ArtPictures();
 /// Every picture above, in a fixed order; the same code always draws the same pixels.
 std::vector<Picture> GamePictures();
+/// The browser game's home-screen icons, apart from the game's pictures: the logo at 192 and 512
+/// pixels, and at 512 and 180 (iOS) on a full square whose middle circle of 40 % of its width in
+/// radius holds the logo, for launchers that cut the icon to their own shape.
+std::vector<Picture> AppIcons();
 
 }  // namespace spritegen

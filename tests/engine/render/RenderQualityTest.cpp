@@ -22,7 +22,7 @@ TEST(RenderQuality, EachLevelSetsItsRow) {
   test::World world;
   const Row rows[] = {{0.5f, 0, false, 4}, {0.6f, 0, true, 8}, {0.75f, 2, true, 16},
                       {0.85f, 2, true, 0}, {1, 4, true, 0},    {1, 4, true, 0}};
-  float reach = 1e9f;
+  float reach = 1e9f, pixelRatio = 1;
   for (int level = 0; level <= 5; ++level) {
     SCOPED_TRACE(level);
     const RenderQuality& q = RenderQuality::ForLevel(level);
@@ -32,6 +32,9 @@ TEST(RenderQuality, EachLevelSetsItsRow) {
     EXPECT_EQ(q.skyBands, rows[level].skyBands);
     EXPECT_LT(q.minLabelPixels, reach) << "each level shows smaller labels than the one below";
     reach = q.minLabelPixels;
+    EXPECT_GE(q.maxPixelRatio, pixelRatio)
+        << "no level draws fewer pixels per point than the one below, nor than 1";
+    pixelRatio = q.maxPixelRatio;
     EXPECT_EQ(RenderQuality::Names()[static_cast<size_t>(level)], std::string(q.name));
     Application::SetQualityLevel(level);
     EXPECT_EQ(&RenderQuality::Current(), &q);

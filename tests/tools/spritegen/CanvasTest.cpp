@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tools/spritegen/Canvas.hpp"
 
 namespace {
@@ -84,6 +86,36 @@ TEST(Canvas, ExportBleedsColourIntoInvisibleNeighbours) {
     EXPECT_EQ(rgba[x * 4 + 3], 0) << x;
   }
   EXPECT_EQ(rgba[11 * 4 + 0], 0);
+}
+
+struct UnitCase {
+  std::string what;
+  float scale;
+  Vec2 origin;
+  Box filled;   // in units
+  int x, y;     // a pixel
+  float alpha;  // its coverage
+};
+
+// A picture drawn in units lands where its scale and origin put it, with edges still smoothed over
+// one pixel however small it is drawn.
+TEST(Canvas, DrawsInUnitsAtItsScaleAndOrigin) {
+  const UnitCase cases[] = {
+      {"half size: the top-left quarter", 0.5f, Vec2(0), {{0, 0}, {8, 8}}, 3, 3, 1},
+      {"half size: nothing beyond it", 0.5f, Vec2(0), {{0, 0}, {8, 8}}, 4, 3, 0},
+      {"double size, moved right", 2, {2, 0}, {{0, 0}, {1, 1}}, 3, 1, 1},
+      {"double size, left of the origin", 2, {2, 0}, {{0, 0}, {1, 1}}, 1, 0, 0},
+      {"a quarter: an edge through a pixel's middle", 0.25f, Vec2(0), {{0, 0}, {6, 8}}, 1, 0, 0.5f},
+  };
+  for (const UnitCase& c : cases) {
+    Canvas canvas(8, 8, c.scale, c.origin);
+    canvas.Fill(Rect(c.filled.min, c.filled.max), Color{1, 1, 1, 1});
+    EXPECT_NEAR(canvas.At(c.x, c.y).a, c.alpha, 1e-5f) << c.what;
+    const Box b = canvas.Layer().Bounds();
+    EXPECT_EQ(b.min, -c.origin / c.scale) << c.what;
+    EXPECT_EQ(b.max, (Vec2(8) - c.origin) / c.scale) << c.what;
+  }
+  EXPECT_THROW(Canvas(4, 4, 0), std::invalid_argument);
 }
 
 TEST(Canvas, RefusesEmptySizesAndOutsidePixels) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tools/spritegen/PictureCheck.hpp"
 #include "tools/spritegen/PngFile.hpp"
@@ -94,6 +97,49 @@ TEST(PictureCheck, EveryGamePictureHasAUniqueFileName) {
   for (const Picture& p : GamePictures()) {
     EXPECT_TRUE(names.insert(p.name).second) << p.name << " twice";
     EXPECT_EQ(p.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string::npos) << p.name;
+  }
+}
+
+// Where a full-bleed icon of `size` x `size` pixels (8-bit RGBA rows) shows more than sky outside
+// the circle of 40 % of its width in radius that a launcher may cut it down to, or shows too little
+// inside it; empty when neither. The sky is a vertical gradient: the same colour along each row.
+std::string OutsideTheSafeCircle(const std::vector<std::uint8_t>& rgba, int size) {
+  const auto differsFromRowStart = [&](int x, int y) {
+    const auto at = [&](int px, int channel) {
+      return static_cast<int>(
+          rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(px)) *
+                   4 +
+               static_cast<std::size_t>(channel)]);
+    };
+    return std::abs(at(x, 0) - at(0, 0)) > 1 || std::abs(at(x, 1) - at(0, 1)) > 1 ||
+           std::abs(at(x, 2) - at(0, 2)) > 1;
+  };
+  const float middle = static_cast<float>(size) / 2, safe = 0.4f * static_cast<float>(size);
+  int logo = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Vec2 d(static_cast<float>(x) + 0.5f - middle, static_cast<float>(y) + 0.5f - middle);
+      if (!differsFromRowStart(x, y)) continue;
+      if (glm::dot(d, d) >= safe * safe)
+        return "pixel " + std::to_string(x) + ", " + std::to_string(y) +
+               " outside the safe circle is not sky";
+      ++logo;
+    }
+  }
+  return logo > size * size / 4 ? "" : "the logo covers only " + std::to_string(logo) + " pixels";
+}
+
+// Every home-screen icon passes the checks the game's pictures pass, and a full-bleed one keeps
+// its logo inside the circle every launcher's cut keeps.
+TEST(AppIcons, FullBleedIconsKeepTheLogoInsideTheSafeCircle) {
+  for (const Picture& icon : AppIcons()) {
+    Canvas canvas(icon.width, icon.height);
+    icon.draw(canvas);
+    const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
+    EXPECT_EQ(PictureFault(icon, rgba), "") << icon.name;
+    if (icon.frame == Frame::Opaque) {
+      EXPECT_EQ(OutsideTheSafeCircle(rgba, icon.width), "") << icon.name;
+    }
   }
 }
 
