@@ -37,6 +37,7 @@ export class Finger {
   constructor(cdp, ratio) {
     this.cdp = cdp;
     this.ratio = ratio;
+    this.id = 0;  // a new one for each touch, as a browser numbers them
   }
   static async on(page) {
     const ratio = await page.evaluate(() => window.devicePixelRatio);
@@ -45,10 +46,11 @@ export class Finger {
   #send(type, points) {
     return this.cdp.send("Input.dispatchTouchEvent", {
       type,
-      touchPoints: points.map(([x, y]) => ({ x: x / this.ratio, y: y / this.ratio, id: 0 })),
+      touchPoints: points.map(([x, y]) => ({ x: x / this.ratio, y: y / this.ratio, id: this.id })),
     });
   }
   down(x, y) {
+    ++this.id;
     return this.#send("touchStart", [[x, y]]);
   }
   move(x, y) {
@@ -74,9 +76,15 @@ export async function screenshot(page, dir, name) {
   return readPng(png);
 }
 
+/// A quick look: a screenshot at one pixel per CSS pixel, not kept.
+export async function glance(page) {
+  return readPng(await page.screenshot({ scale: "css" }), 1 / (await page.evaluate(() => window.devicePixelRatio)));
+}
+
 /// Decodes an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium writes) into
-/// {width, height, pixel(x, y) -> [r, g, b]}.
-export function readPng(buf) {
+/// {width, height, ratio, pixel(x, y) -> [r, g, b]}; `ratio` is its pixels per screen pixel, for
+/// a screenshot taken smaller than the screen (the checks below take rects in screen pixels).
+export function readPng(buf, ratio = 1) {
   if (buf.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
   let at = 8, width = 0, height = 0, channels = 0;
   const idat = [];
@@ -108,6 +116,7 @@ export function readPng(buf) {
   return {
     width,
     height,
+    ratio,
     pixel: (x, y) => {
       const o = y * stride + x * channels;
       return [px[o], px[o + 1], px[o + 2]];
@@ -120,6 +129,10 @@ const inside = (r, x, y) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y
 /// The pixels of `rect` (screen pixels, clipped to the image) outside the `skip` rects, every
 /// `step`-th in each direction.
 function* pixelsIn(img, rect, step = 2, skip = []) {
+  if (img.ratio !== 1) {
+    const scaled = (r) => ({ x: r.x * img.ratio, y: r.y * img.ratio, width: r.width * img.ratio, height: r.height * img.ratio });
+    [rect, skip, step] = [scaled(rect), skip.map(scaled), Math.max(1, Math.round(step * img.ratio))];
+  }
   const x0 = Math.max(0, Math.round(rect.x)), x1 = Math.min(img.width, Math.round(rect.x + rect.width));
   const y0 = Math.max(0, Math.round(rect.y)), y1 = Math.min(img.height, Math.round(rect.y + rect.height));
   for (let y = y0; y < y1; y += step)

@@ -6,7 +6,7 @@
 // game from the cache. Each step waits (up to its time) for a screenshot that shows what it must,
 // read from the game's own layout: the panels where the scene files put them, in their colours.
 // Every screenshot is kept in ARTIFACTS_DIR; each check that fails prints one line.
-import { PHONE, Finger, checkArgs, difference, launch, medianColour, readPng, screenshot, shareNear, sleep, spread } from "./browser.mjs";
+import { PHONE, Finger, checkArgs, difference, launch, medianColour, glance, screenshot, shareNear, sleep, spread } from "./browser.mjs";
 import { missionTile, uiElement } from "./ui.mjs";
 
 const { url, out } = checkArgs("session.test.mjs");
@@ -119,7 +119,7 @@ function aim(img) {
   // The enemy's x brought to the character's depth, less the character's x, in screen widths.
   const depth = (label[1] - vy) / (me[1] - vy);
   const error = (vx + (label[0] - vx) / depth - me[0]) / img.width;
-  return 0.5 + Math.max(-0.45, Math.min(0.45, error * 4));
+  return 0.5 + Math.max(-0.45, Math.min(0.45, error * 1.5));
 }
 
 // Holds a finger on the lane (clear of the HUD) until the outcome panel shows; returns "won",
@@ -131,17 +131,16 @@ async function play(page, finger, seconds) {
   let at = 0.5;
   await finger.down(at * screen.width, y);
   try {
-    for (let n = 0; Date.now() < end; ++n) {
-      const want = aim(readPng(await page.screenshot({ scale: "css" })));
-      if (Math.abs(want - at) > 0.04) {
-        for (const step of [0.25, 0.5, 0.75, 1]) await finger.move((at + (want - at) * step) * screen.width, y);
-        await finger.up();
+    while (Date.now() < end) {
+      const view = await glance(page);
+      if (outcomeOf(view)) return outcomeOf(view);
+      const want = aim(view);
+      if (Math.abs(want - at) > 0.05) {
+        // The lift and the new touch in frames of their own: a touch is taken as it goes down.
+        await Promise.all([finger.move(want * screen.width, y), finger.up()]);
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        await finger.down(want * screen.width, y);
         at = want;
-        await finger.down(at * screen.width, y);
-      }
-      if (n % 10 === 0) {
-        const result = outcomeOf(await screenshot(page, out, "6-outcome"));
-        if (result) return result;
       }
     }
   } finally {
@@ -174,12 +173,11 @@ try {
   else {
     console.log(`mission 0: ${result}`);
     const ending = outcome[result];
-    const img = await waitFor(page, "6-outcome", [panel(ending.window, `the ${result} panel`), panel(ending.menu, "its Menu button")], 10);
+    await waitFor(page, "6-outcome", [panel(ending.window, `the ${result} panel`), panel(ending.menu, "its Menu button")], 10);
     await finger.tap(ending.menu);
-    void img;
   }
 
-  const menuAfter = await waitFor(page, "7-menu", menuShows.filter((c) => c !== consentGone), 30);
+  const menuAfter = await waitFor(page, "7-menu", menuShows, 30);
   const earned = difference(firstMenu, menuAfter, mainMenu.coinsLabel);
   if (result === "won" && earned < 1) fail("7-menu", `the coins label at (${mainMenu.coins.x | 0}, ${mainMenu.coins.y | 0}) did not change after a won mission`);
   await finger.tap(mainMenu.play);
@@ -189,7 +187,13 @@ try {
 
   // Reloading keeps the saved game: no consent, the same coins label, mission 1 as it was.
   await page.reload();
-  const reloaded = await waitFor(page, "9-reload-menu", menuShows, 60, [(img) => (panel(consent.panel, "")(img) ? "" : "the consent is asked again")]);
+  const asked = (img) => (panel(consent.panel, "")(img) ? "" : "the consent is asked again");
+  let reloaded = await waitFor(page, "9-reload-menu", menuShows, 60, [asked]);
+  if (asked(reloaded)) {
+    // Accepted again, so that the steps after it still show what they can.
+    await finger.tap(consent.accept);
+    reloaded = await waitFor(page, "9-reload-menu", menuShows, 20);
+  }
   const moved = difference(menuAfter, reloaded, mainMenu.coinsLabel);
   if (moved > 2) fail("9-reload-menu", `the coins label at (${mainMenu.coins.x | 0}, ${mainMenu.coins.y | 0}) differs from before the reload (mean ${moved.toFixed(1)} per channel)`);
   await finger.tap(mainMenu.play);
@@ -203,7 +207,7 @@ try {
     await waitFor(page, "11-offline", menuShows, 60);
   } catch (e) {
     fail("11-offline", `the page did not load offline: ${e.message.split("\n")[0]}`);
-    await screenshot(page, out, "11-offline");
+    await screenshot(page, out, "11-offline").catch(() => {});
   }
 } catch (e) {
   fail("session", e.stack || String(e));
