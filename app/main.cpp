@@ -38,6 +38,8 @@
 #endif
 #if GATEHOLD_HAS_WEB
 #include "backends/web/WebApp.hpp"
+#include "backends/web/WebAudioDevice.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/scene/SceneManager.hpp"
 #endif
 
@@ -289,6 +291,7 @@ int PlayWindow(engine::SdlApp& app, engine::Engine& engine, const app::CommandLi
 int RunInPage(const app::CommandLine& o, engine::EngineOptions eo) {
   engine::WebApp app;
   eo.platform = &app.Platform();
+  engine::WebAudioDevice audio;  // outlives the engine, which stops its voices first
   const auto save = engine::OpenPrefs(o.prefs.empty() ? app.Platform().DataFolder() + "prefs.db" : o.prefs);
   eo.prefs = save.get();
   engine::Engine engine(eo);
@@ -298,6 +301,7 @@ int RunInPage(const app::CommandLine& o, engine::EngineOptions eo) {
     std::fprintf(stderr, "gatehold: %s\n", app.Error().c_str());
     return 1;
   }
+  if (audio.IsOpen()) engine.System<engine::AudioSystem>().SetDevice(&audio);
   app.Attach(engine);
   std::printf("seed=%u\n", eo.seed);
   engine::SceneManager::LoadScene(StartScene(o));
