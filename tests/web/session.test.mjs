@@ -1,7 +1,8 @@
 // A player's first session on a phone held sideways, in headless Chromium with touch:
 //   node tests/web/session.test.mjs URL ARTIFACTS_DIR
 // The splash, then the consent, accepted by a tap; the missions screen; mission 0 played by a
-// held finger sliding left and right until the outcome panel shows; back to the menu; a reload
+// held finger, slid and put down again towards the enemy nearest the gate, until the outcome
+// panel shows (a win or a loss, read from its title's colour); back to the menu; a reload
 // (no consent asked again, the coins and the unlocked mission kept); offline, a reload starts the
 // game from the cache. Each step waits (up to its time) for a screenshot that shows what it must,
 // read from the game's own layout: the panels where the scene files put them, in their colours.

@@ -124,8 +124,3 @@ export function missionTile(index, path, screen) {
   };
   return walk(childFrame(grid.frame, placed), placed, path ? path.split("/") : [], screen);
 }
-
-/// A component's fields of the object at `path` in a scene (for colours the game sets at run time).
-export function componentOf(scene, path, type, screen) {
-  return component(uiElement(scene, path, screen).object, type);
-}
