@@ -10,12 +10,16 @@ import { inflateSync } from "node:zlib";
 /// A phone held sideways: 844 x 390 CSS pixels at pixel ratio 3, so the game draws 2532 x 1170.
 export const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-/// Headless Chromium from Debian (GATEHOLD_CHROMIUM names another), WebGL2 by SwiftShader.
-export function launch() {
+/// WebGL2 on Chromium's own software renderer, or on Mesa's llvmpipe (the desktop's under Xvfb).
+export const SWIFTSHADER = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+export const LLVMPIPE = ["--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist"];
+
+/// Headless Chromium from Debian (GATEHOLD_CHROMIUM names another), WebGL2 by `renderer`.
+export function launch(renderer = SWIFTSHADER) {
   return chromium.launch({
     executablePath: process.env.GATEHOLD_CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+    args: renderer,
   });
 }
 
