@@ -71,8 +71,12 @@ const menuShows = [notBlank, panel(mainMenu.play, "the menu's Play tile"), panel
 const missionsShow = [notBlank, panel(missions.details, "the mission details panel"), panel(missions.start, "its START button"),
   (img) => (lockOf(img, 0) === "unlocked" ? "" : `mission 0's lock badge at (${tile(0).x | 0}, ${tile(0).y | 0}) is ${lockOf(img, 0)}`)];
 const hudShows = [notBlank, ...hud.map(([n, el]) => panel(el, `the HUD's ${n}`))];
+// An outcome panel shows its window (the fail panel's is the smaller, inside the other), and its
+// title's colour tells which: yellow for a win, red for a loss.
 const outcomeOf = (img) =>
-  Object.keys(outcome).find((k) => !text(outcome[k].title, textColour(outcome[k].title), "", 0.04)(img));
+  panel(outcome.lost.window, "")(img)
+    ? undefined
+    : Object.keys(outcome).find((k) => !text(outcome[k].title, textColour(outcome[k].title), "", 0.04)(img));
 
 const failures = [];
 const fail = (step, what) => {
@@ -105,7 +109,8 @@ async function waitFor(page, name, checks, seconds, never = []) {
 // its shirt low in the middle, the enemy nearest the gate the lowest white health label on the
 // lane. A bullet flies straight down the lane, which on the screen is the line from the character
 // to the lane's vanishing point; the finger goes to the side the character must move to put the
-// enemy on that line (the farther from the middle, the faster it slides), or to the middle.
+// enemy on that line (the farther from the middle, the faster it slides), or to the very middle
+// (firing without moving) once it is nearly there or nobody is in sight.
 const VANISH = [0.5, 0.106];
 function aim(img) {
   let red = 0, x = 0, y = 0, label = null;
@@ -120,7 +125,7 @@ function aim(img) {
   // The enemy's x brought to the character's depth, less the character's x, in screen widths.
   const depth = (label[1] - vy) / (me[1] - vy);
   const error = (vx + (label[0] - vx) / depth - me[0]) / img.width;
-  return 0.5 + Math.max(-0.45, Math.min(0.45, error * 1.5));
+  return Math.abs(error) < 0.015 ? 0.5 : 0.5 + Math.max(-0.45, Math.min(0.45, error * 2));
 }
 
 // Holds a finger on the lane (clear of the HUD) until the outcome panel shows; returns "won",
@@ -136,7 +141,7 @@ async function play(page, finger, seconds) {
       const view = await glance(page);
       if (outcomeOf(view)) return outcomeOf(view);
       const want = aim(view);
-      if (Math.abs(want - at) > 0.05) {
+      if (Math.abs(want - at) > 0.03) {
         // The lift and the new touch in frames of their own: a touch is taken as it goes down.
         await Promise.all([finger.move(want * screen.width, y), finger.up()]);
         await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
