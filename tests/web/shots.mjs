@@ -3,7 +3,7 @@
 // consent, the menu, the missions and the battle as PNGs and prints the battle's frame rate:
 //   node tests/web/shots.mjs URL OUTDIR
 // It fails when the page reports an error or the game never starts.
-import { chromium } from "playwright-core";
+import { launch } from "./browser.mjs";
 import { mkdirSync } from "node:fs";
 
 const [url, out] = process.argv.slice(2);
@@ -12,10 +12,7 @@ if (!url || !out) {
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
-const browser = await chromium.launch({
-  executablePath: process.env.GATEHOLD_CHROMIUM || "/usr/bin/chromium",
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-});
+const browser = await launch();
 let failure = "";
 try {
   const width = 1280, height = 720;
