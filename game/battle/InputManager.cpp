@@ -41,15 +41,13 @@ bool InputManager::ReadTouch() {
       if (!steering || (steering->phase == engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Ended))
         steering = &t;
     }
-    if (steering) {
-      touchStartPosition = steering->position;
-      touchFingerId = steering->fingerId;
-    }
+    if (steering) touchFingerId = steering->fingerId;
   }
   if (!steering) {
     isTouching = false;
     return false;
   }
+  touchPosition = steering->position;
   const bool lifted = steering->phase == engine::TouchPhase::Ended;
   isTouching = !lifted && steering->phase != engine::TouchPhase::Canceled;
   return isTouching || (steering->began && lifted);
@@ -67,7 +65,7 @@ void InputManager::Update() {
   screenCenterX = engine::Screen::Width() * 0.5f;
   const bool mobile = engine::Engine::Current().GetPlatform().IsMobile();
   const bool pressed = mobile ? ReadTouch() : ReadMouse();
-  const float x = mobile ? touchStartPosition.x : engine::Input::MousePosition().x;
+  const float x = mobile ? touchPosition.x : engine::Input::MousePosition().x;
   currentInput =
       pressed && screenCenterX > 0 ? std::clamp((x - screenCenterX) / screenCenterX, -1.0f, 1.0f) : 0.0f;
   attack = pressed;

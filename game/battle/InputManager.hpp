@@ -4,18 +4,18 @@
 
 namespace game {
 
-/// Reads the pointer once per frame and publishes a steering value and a fire flag. On touch
-/// platforms the steering is fixed by where the first finger went down; with a mouse it follows
-/// the pointer while the left button is held. Holding anywhere fires. A press that ends within
+/// Reads the pointer once per frame and publishes a steering value and a fire flag. The steering
+/// follows the held finger as it slides (on touch platforms) or the pointer while the left button
+/// is held (with a mouse). Holding anywhere fires. A press that ends within
 /// the frame it began (a quick click or tap) steers and fires for that frame only. A press that
 /// began over the UI (a button, a panel) is the UI's: it neither fires nor steers. With several
 /// fingers down, the first one that went down off the UI counts until it lifts.
 class InputManager : public engine::Component {
  public:
-  bool isTouching = false;             // the steering finger is down and still held
-  engine::Vec2 touchStartPosition{0};  // screen pixels
-  bool isMouseDown = false;            // the left button is held at the end of this frame's events
-  float screenCenterX = 0;             // screen pixels; half the current width, read every frame
+  bool isTouching = false;        // the steering finger is down and still held
+  engine::Vec2 touchPosition{0};  // where the steering finger is, screen pixels
+  bool isMouseDown = false;       // the left button is held at the end of this frame's events
+  float screenCenterX = 0;        // screen pixels; half the current width, read every frame
 
   /// Steering in [-1, 1]: -1 full speed left, 1 full speed right.
   static float CurrentInput();

@@ -128,10 +128,9 @@ function aim(img) {
   return Math.abs(error) < 0.015 ? 0.5 : 0.5 + Math.max(-0.45, Math.min(0.45, error * 2));
 }
 
-// Holds a finger on the lane (clear of the HUD) until the outcome panel shows; returns "won",
-// "lost" or nothing when the mission did not end in time. A touch steers by where it went down
-// (sliding a held finger fires on but does not steer), so when aim() wants another place the
-// finger slides there and is put down again.
+// Holds a finger on the lane (clear of the HUD) until the outcome panel shows, sliding it to
+// where aim() wants the character; returns "won", "lost" or nothing when the mission did not end
+// in time.
 async function play(page, finger, seconds) {
   const y = screen.height * 0.75, end = Date.now() + seconds * 1000;
   let at = 0.5;
@@ -142,10 +141,7 @@ async function play(page, finger, seconds) {
       if (outcomeOf(view)) return outcomeOf(view);
       const want = aim(view);
       if (Math.abs(want - at) > 0.03) {
-        // The lift and the new touch in frames of their own: a touch is taken as it goes down.
-        await Promise.all([finger.move(want * screen.width, y), finger.up()]);
-        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-        await finger.down(want * screen.width, y);
+        await finger.move(want * screen.width, y);
         at = want;
       }
     }

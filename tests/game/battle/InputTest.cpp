@@ -18,9 +18,13 @@ struct TouchCase {
   float steering;
 };
 
+// Where the finger of every row slides to while held, and the steering there.
+constexpr float kSlideX = 1440;
+constexpr float kSlideSteering = 0.5f;
+
 class TouchSteering : public ::testing::TestWithParam<TouchCase> {};
 
-TEST_P(TouchSteering, IsFixedByWhereTheTouchBegan) {
+TEST_P(TouchSteering, FollowsTheHeldFingerAsItSlides) {
   test::World world;
   world.Platform().mobile = true;
   world.Engine().CreateObject("Input").AddComponent<InputManager>();
@@ -30,10 +34,13 @@ TEST_P(TouchSteering, IsFixedByWhereTheTouchBegan) {
   world.Step();
   EXPECT_TRUE(InputManager::Attack());
   EXPECT_FLOAT_EQ(InputManager::CurrentInput(), GetParam().steering);
-  input.QueueTouchMove(1, {1900, 500});  // moving the finger does not steer
-  world.Step(2);
-  EXPECT_FLOAT_EQ(InputManager::CurrentInput(), GetParam().steering);
-  input.QueueTouchEnd(1, {1900, 500});
+  input.QueueTouchMove(1, {kSlideX, 500});
+  world.Step();
+  EXPECT_TRUE(InputManager::Attack());
+  EXPECT_FLOAT_EQ(InputManager::CurrentInput(), kSlideSteering);
+  world.Step();  // a finger held still keeps its place
+  EXPECT_FLOAT_EQ(InputManager::CurrentInput(), kSlideSteering);
+  input.QueueTouchEnd(1, {kSlideX, 500});
   world.Step();
   EXPECT_FALSE(InputManager::Attack());
   EXPECT_FLOAT_EQ(InputManager::CurrentInput(), 0);
@@ -123,6 +130,13 @@ TEST_P(Fingers, OneFingerSteersAndFiresUntilItLifts) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Fingers,
     ::testing::Values(
+        // The steering finger slides while a second one goes down and slides: only the first steers.
+        FingersCase{"SteeringFingerSlides",
+                    {{{{'B', 1, 480}}, true, -0.5f},
+                     {{{'M', 1, 1440}}, true, 0.5f},
+                     {{{'B', 2, 0}}, true, 0.5f},
+                     {{{'M', 2, 1920}, {'M', 1, 960}}, true, 0},
+                     {{{'E', 1, 960}}, false, 0}}},
         // The second finger goes down, slides and lifts: the first one keeps steering and firing.
         FingersCase{"SecondFingerIsIgnored",
                     {{{{'B', 1, 480}}, true, -0.5f},
