@@ -147,13 +147,20 @@ Module.saves = (() => {
       console.warn("gatehold: this browser cannot tell other tabs of the game: keep it open in one tab only");
       return go();
     }
-    navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        notice("Gatehold is already open in another tab. Close it, then reload this one.");
-        return;  // the game never starts in this tab
-      }
+    // Held for the page's life: the save is this tab's until it closes or the game quits.
+    const hold = () => {
       go();
       return new Promise((resolve) => (releaseLock = resolve));
+    };
+    navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
+      if (lock) return hold();
+      // Another tab has the save, or is closing right now: say so, and start here once it is free.
+      notice("Gatehold is already open in another tab. It starts here once that tab is closed.");
+      navigator.locks.request(lockName, () => {
+        document.getElementById("saves-notice")?.remove();
+        return hold();
+      });
+      return undefined;
     });
   }
 

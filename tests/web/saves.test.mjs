@@ -275,8 +275,8 @@ const cases = {
       rmSync(profile, { recursive: true, force: true });
     }
   },
-  // A second tab says the game is open elsewhere and does not start; once the first is closed, a
-  // reload starts it.
+  // A second tab says the game is open elsewhere and does not start; once the first is closed, it
+  // starts by itself.
   async "second-tab"() {
     const context = await phone();
     const first = await context.newPage();
@@ -290,8 +290,9 @@ const cases = {
     const text = await notice(second);
     check(text.includes("already open in another tab"), `the second tab says "${text}"`);
     await shoot(second, "second");
+    // Once the first tab closes, the waiting one starts by itself.
     await first.close();
-    if (await open(second, true)) await accept(second);
+    if (check(await started(second), "the second tab did not start once the first was closed")) await accept(second);
   },
   // The site's storage full: the failed store is said with its reason, and once there is room the
   // next store holds everything, the write that failed with it.
