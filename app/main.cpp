@@ -182,6 +182,7 @@ int RunHeadless(const app::CommandLine& o, engine::EngineOptions eo) {
   return CheckSaved(*save, CheckClicks(clicks, run.autoplay && !run.decided ? 2 : 0));
 }
 
+#if GATEHOLD_HAS_SDL || GATEHOLD_HAS_WEB
 // The first scene could not be loaded: say why on screen, where a player looks, until the
 // window is closed, instead of running an empty world.
 void ShowStartFailure(engine::Engine& engine, const std::string& what) {
@@ -198,6 +199,7 @@ void ShowStartFailure(engine::Engine& engine, const std::string& what) {
   text.alignment = engine::TextAlignment::MiddleCenter;
   text.color = {1, 1, 1, 1};
 }
+#endif
 
 // Plays the campaign from the stored state to the end, shopping between missions; one line per attempt.
 int RunCampaign(const app::CommandLine& o, engine::EngineOptions eo) {

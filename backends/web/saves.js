@@ -157,7 +157,8 @@ Module.saves = (() => {
       // Another tab has the save, or is closing right now: say so, and start here once it is free.
       notice("Gatehold is already open in another tab. It starts here once that tab is closed.");
       navigator.locks.request(lockName, () => {
-        document.getElementById("saves-notice")?.remove();
+        const waiting = document.getElementById("saves-notice");
+        if (waiting) waiting.remove();
         return hold();
       });
       return undefined;

@@ -117,12 +117,16 @@ const phoneOptions = { viewport, deviceScaleFactor: 3, isMobile: true, hasTouch:
 async function phone() {
   return watched(await browser.newContext(phoneOptions));
 }
+// Every context a case opens is closed after it, so no game of an earlier case plays on beside
+// the next one (on a two-core machine a page left running starves the next case's).
+const contexts = [];
 // A phone's browser of its own on a profile kept in `folder`, as a browser that is closed and
 // started again finds it.
 async function phoneOnDisk(folder) {
   return watched(await chromium.launchPersistentContext(folder, { ...launchOptions, ...phoneOptions }));
 }
 function watched(context) {
+  contexts.push(context);
   context.on("page", (page) => {
     page.started = false;
     page.lines = [];
@@ -348,6 +352,7 @@ try {
     } catch (e) {
       check(false, e.message.split("\n")[0]);
     }
+    await Promise.all(contexts.splice(0).map((context) => context.close().catch(() => {})));
     console.log(`${failures.length === failed ? "ok  " : "FAIL"} ${name}`);
   }
 } finally {
