@@ -338,7 +338,8 @@ TEST_P(GameLayout, TheGuidedStartCoversNoPartOfTheHud) {
   for (const char* moment : {"under the opening hint", "after it"}) {
     ASSERT_TRUE(hint.ActiveInHierarchy()) << moment;
     const Rect h = RectTransform::ScreenRectOf(hint);
-    EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.XMax() <= screen.x && h.YMax() <= screen.y) << moment << Describe(h);
+    EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.XMax() <= screen.x && h.YMax() <= screen.y)
+        << moment << Describe(h);
     int shown = 0;
     for (const char* part : {"KillsBox", "EntriesBox", "HealthBox", "TimerUI", "PauseButton", "Banner"}) {
       GameObject& b = Child(Canvas(), part);
@@ -351,7 +352,8 @@ TEST_P(GameLayout, TheGuidedStartCoversNoPartOfTheHud) {
     const Rect label = DrawnText(*Child(hint, "Label").GetComponent<Text>());
     const Rect skip = RectTransform::ScreenRectOf(Child(hint, "SkipButton"));
     for (const Rect& inside : {label, skip})
-      EXPECT_TRUE(inside.x >= h.x && inside.y >= h.y && inside.XMax() <= h.XMax() && inside.YMax() <= h.YMax())
+      EXPECT_TRUE(inside.x >= h.x && inside.y >= h.y && inside.XMax() <= h.XMax() &&
+                  inside.YMax() <= h.YMax())
           << moment << Describe(inside) << " in " << Describe(h);
     EXPECT_FALSE(Overlap(label, skip)) << moment;
     world->StepSeconds(3);  // the opening hint closes; nobody fires, so the guided start waits
