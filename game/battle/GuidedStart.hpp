@@ -28,6 +28,8 @@ class GuidedStart : public engine::Component {
  public:
   /// The saved-game key set once the guided start is over.
   static constexpr const char* SEEN_KEY = "guidedStartSeen";
+  /// Waiting: the run has not yet said its mission; Fire and Aim: what is being taught; Over:
+  /// done, skipped or not for this player.
   enum class Step { Waiting, Fire, Aim, Over };
 
   engine::Ref<engine::GameObject> Hint;  // the panel shown; a point-anchored child of a full-screen parent
