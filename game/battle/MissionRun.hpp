@@ -16,6 +16,8 @@ class MissionRun : public engine::Component {
 
   /// The catalogue position of the mission being played; -1 while none is.
   virtual int PlayingIndex() const = 0;
+  /// This save has won a mission before (any of them, this run not counted).
+  virtual bool WonBefore() const = 0;
   /// The run is over: won or lost, nothing counts any more.
   virtual bool Completed() const = 0;
   /// An enemy walked through the kingdom's gate.

@@ -316,6 +316,13 @@ MissionOutcome MissionsGamePlay::Outcome() const {
 
 int MissionsGamePlay::PlayingIndex() const { return CurrentMissionObject ? CurrentMissionObject->index : -1; }
 
+bool MissionsGamePlay::WonBefore() const {
+  const int count = missionsList ? static_cast<int>(missionsList->Missions.size()) : 0;
+  for (int i = 1; i <= count; ++i)
+    if (!missionsList->IsMissionLocked(i)) return true;
+  return false;
+}
+
 bool MissionsGamePlay::Completed() const { return MissionCompleted; }
 
 std::string MissionsGamePlay::FailureReason() const {

@@ -95,6 +95,8 @@ class MissionsGamePlay : public MissionRun {
   MissionOutcome Outcome() const;
   /// The position of CurrentMissionObject, the record shared across scenes; -1 while it is null.
   int PlayingIndex() const override;
+  /// A mission after the first is unlocked, or the last one was won: only a win unlocks them.
+  bool WonBefore() const override;
   /// MissionCompleted.
   bool Completed() const override;
 

@@ -1,6 +1,7 @@
 // Presses on the battle's buttons and panels belong to the UI: they neither fire nor steer.
 #include "engine/ui/UiSystem.hpp"
 #include "game/battle/BulletController.hpp"
+#include "game/battle/GuidedStart.hpp"
 #include "game/battle/InputManager.hpp"
 #include "tests/e2e/MissionFixture.hpp"
 
@@ -112,15 +113,19 @@ INSTANTIATE_TEST_SUITE_P(Table, UiPressOn,
                          PressName);
 
 // The HUD shows, it does not take presses: in the first seconds of a mission, with the start
-// banner up, a tap on anything the battle draws but the pause button fires.
+// banner and a new player's guided start up, a tap on anything the battle draws but the pause
+// button and the guided start's skip control fires.
 TEST_F(UiPress, ATapOnTheHudButThePauseButtonPlays) {
   Open(0);
   const engine::Rect button = engine::RectTransform::ScreenRectOf(Manager().UIButtons.PauseButton->Owner());
+  const game::GuidedStart& guide = world.Get<game::GuidedStart>("GuidedStart");
+  ASSERT_TRUE(guide.Hint->ActiveInHierarchy());
+  const engine::Rect skip = engine::RectTransform::ScreenRectOf(guide.SkipButton->Owner());
   const std::vector<engine::UiDrawable> drawn = engine::UiSystem::Get().Drawables();
   ASSERT_GT(drawn.size(), 5u) << "the HUD is up";
   for (const engine::UiDrawable& d : drawn) {
     const Vec2 p = d.rect.Center();
-    if (button.Contains(p)) continue;
+    if (button.Contains(p) || skip.Contains(p)) continue;
     Down(p, false);
     Up(p, false);
     world.Step();

@@ -327,6 +327,39 @@ TEST_P(GameLayout, TheOpeningHintCoversNoPartOfTheHud) {
       << Describe(t) << " in " << Describe(h);
 }
 
+// A new player's guided start keeps to free space beside every part of the HUD that shows, both
+// while the opening hint is up and once it has gone, with its text and skip control inside it.
+TEST_P(GameLayout, TheGuidedStartCoversNoPartOfTheHud) {
+  game::MissionsGamePlay::SetCurrentMissionIndex(0);  // the one mission it teaches
+  engine::SceneManager::LoadScene("Game");
+  world->Step(2);
+  GameObject& hint = Child(Child(Canvas(), "GuidedStart"), "Hint");
+  const Vec2 screen = app->Platform().ScreenSize();
+  for (const char* moment : {"under the opening hint", "after it"}) {
+    ASSERT_TRUE(hint.ActiveInHierarchy()) << moment;
+    const Rect h = RectTransform::ScreenRectOf(hint);
+    EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.XMax() <= screen.x && h.YMax() <= screen.y)
+        << moment << Describe(h);
+    int shown = 0;
+    for (const char* part : {"KillsBox", "EntriesBox", "HealthBox", "TimerUI", "PauseButton", "Banner"}) {
+      GameObject& b = Child(Canvas(), part);
+      const Rect r = RectTransform::ScreenRectOf(b);
+      if (!b.ActiveInHierarchy() || r.width <= 0 || r.height <= 0) continue;
+      ++shown;
+      EXPECT_FALSE(Overlap(h, r)) << moment << ": " << part << " " << Describe(r) << " under " << Describe(h);
+    }
+    EXPECT_GE(shown, 4) << moment;
+    const Rect label = DrawnText(*Child(hint, "Label").GetComponent<Text>());
+    const Rect skip = RectTransform::ScreenRectOf(Child(hint, "SkipButton"));
+    for (const Rect& inside : {label, skip})
+      EXPECT_TRUE(inside.x >= h.x && inside.y >= h.y && inside.XMax() <= h.XMax() &&
+                  inside.YMax() <= h.YMax())
+          << moment << Describe(inside) << " in " << Describe(h);
+    EXPECT_FALSE(Overlap(label, skip)) << moment;
+    world->StepSeconds(3);  // the opening hint closes; nobody fires, so the guided start waits
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, GameLayout, ::testing::ValuesIn(kShapes), ShapeName);
 
 }  // namespace
