@@ -9,7 +9,7 @@ import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { spawn } from "node:child_process";
-import { inflateSync } from "node:zlib";
+import { readPng, SWIFTSHADER } from "./browser.mjs";
 
 const [url, out] = process.argv.slice(2);
 if (!url || !out) {
@@ -26,46 +26,11 @@ function check(ok, what) {
   return ok;
 }
 
-// A screenshot as RGB(A) pixels (the 8-bit, non-interlaced PNG that Chromium writes).
-function decodePng(png) {
-  let width = 0, height = 0, channels = 0, pos = 8;
-  const data = [];
-  while (pos < png.length) {
-    const length = png.readUInt32BE(pos), type = png.toString("ascii", pos + 4, pos + 8);
-    const body = png.subarray(pos + 8, pos + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error("screenshot: not an 8-bit RGB(A) PNG");
-    } else if (type === "IDAT") {
-      data.push(body);
-    }
-    pos += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data)), stride = width * channels, px = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], src = y * (stride + 1) + 1, row = y * stride;
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? px[row + x - channels] : 0, b = y > 0 ? px[row - stride + x] : 0;
-      const c = x >= channels && y > 0 ? px[row - stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      px[row + x] = (raw[src + x] + [0, a, b, (a + b) >> 1, paeth][filter]) & 255;
-    }
-  }
-  return { width, height, channels, px };
-}
-
 // The pixels of `box` ([left, top, right, bottom] as parts of the screen's width and height).
 function* pixels(shot, box) {
   const [x0, y0, x1, y1] = [box[0] * shot.width, box[1] * shot.height, box[2] * shot.width, box[3] * shot.height]
     .map(Math.round);
-  for (let y = y0; y < y1; ++y)
-    for (let x = x0; x < x1; ++x) {
-      const i = (y * shot.width + x) * shot.channels;
-      yield [shot.px[i], shot.px[i + 1], shot.px[i + 2]];
-    }
+  for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) yield shot.pixel(x, y);
 }
 // The share of `box`'s pixels that are of `colour`.
 function share(shot, box, colour) {
@@ -108,7 +73,7 @@ const screens = {
 
 const launchOptions = {
   executablePath: process.env.GATEHOLD_CHROMIUM || "/usr/bin/chromium",
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  args: SWIFTSHADER,
 };
 const browser = await chromium.launch(launchOptions);
 
@@ -148,7 +113,7 @@ const stores = (page) => page.lines.filter((line) => line.startsWith("gatehold: 
 async function shoot(page, name) {
   const png = await page.screenshot();
   writeFileSync(`${out}/${caseName}-${name}.png`, png);
-  return decodePng(png);
+  return readPng(png);
 }
 // Screenshots until `screen` shows (true) or `seconds` pass (false); the last one is kept as `name`.
 async function awaitScreen(page, screen, name, seconds = 60) {
